@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,8 +38,15 @@ PathStatus ToPathStatus(const std::filesystem::file_status& status)
     }
 }
 
+std::atomic<int> gWriteFault{0};
+
 bool WriteAll(int fd, std::string_view content)
 {
+    if (const int fault = gWriteFault.load())
+    {
+        errno = fault;
+        return false;
+    }
     while (!content.empty())
     {
         const ssize_t written = ::write(fd, content.data(), content.size());
@@ -178,7 +186,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
     }
     if (fd < 0)
     {
-        CLOG(kCategory, CLog::kError, "Cannot write file: ", path, " (", std::strerror(errno), ")");
+        const int error = errno;
+        CLOG(kCategory, CLog::kError, "Cannot write file: ", path, " (", std::strerror(error), ")");
+        errno = error;
         return false;
     }
 
@@ -210,10 +220,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
     {
         ::unlink(temporary.c_str());
         CLOG(kCategory, CLog::kError, "Cannot write file: ", path, " (", std::strerror(error), ")");
+        errno = error;
         return false;
     }
     SyncFolder(folder.empty() && !path.empty() && path[0] == '/' ? std::string("/") : folder);
     return true;
+}
+
+void SetFileWriteFault(int error)
+{
+    gWriteFault.store(error);
 }
 
 } // namespace Corvane

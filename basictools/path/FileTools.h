@@ -80,8 +80,15 @@ inline bool ReadWideFileToString(const std::string& path, std::string& content, 
     (category "description") and the result is false. An existing target keeps
     its permissions. A check, when given, runs on the flushed temporary file
     (its path is the argument) before the rename; false (or an exception)
-    from it abandons the write the same way. */
+    from it abandons the write the same way, and errno then holds the
+    reason. */
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          const std::function<bool(const std::string& temporaryPath)>& check = nullptr);
+
+/** Makes every WriteFileAtomically of this module fail after it opened its
+    temporary file, as a full disk fails it, with that error number (ENOSPC);
+    0, the default, writes again. How the project's own hosts show what the
+    user is told of a full disk without filling one. Any thread. */
+void SetFileWriteFault(int error);
 
 } // namespace Corvane

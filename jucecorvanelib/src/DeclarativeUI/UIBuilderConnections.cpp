@@ -5,7 +5,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include "basictools/log/CLog.h"
 
 #include <array>
 #include <climits>
@@ -32,6 +35,21 @@ std::string CannotConnect(const std::string& signal, const std::string& src, con
     return "Cannot connect signal " + signal + " from component  (" + src + ") to slot " + slot + " for component (" +
            dest + ")";
 }
+
+/** A connection that a stand-in lacks the signal or slot of is left out:
+    the rest of the GUI builds. Those it has (the base ones) are made. */
+bool LeftOutForStandIn(Signals* source, Slots* destination, const std::string& signal, const std::string& src,
+                       const std::string& slotText, const std::string& dest)
+{
+    if (!StandInComponent::IsStandIn(source) && !StandInComponent::IsStandIn(destination))
+        return false;
+    SignalSlotEntry entry;
+    if (source != nullptr && destination != nullptr && source->GetSignal(signal, entry) &&
+        destination->GetSlot(slotText.substr(0, slotText.find('(')), entry))
+        return false;
+    CLOG("gui", CLog::kNotice, "[XML] Left out for a stand-in: ", CannotConnect(signal, src, slotText, dest));
+    return true;
+}
 } // namespace
 
 bool UIBuilder::BuildConnectNode(XmlNode& element)
@@ -54,7 +72,8 @@ bool UIBuilder::BuildConnectNode(XmlNode& element)
         return true;
     }
     Slots* destination = mContext.FindConnectorDestination(dest);
-    if (!SignalConnector(source, destination).Connect(signal, slot))
+    if (!LeftOutForStandIn(source, destination, signal, src, slot, dest) &&
+        !SignalConnector(source, destination).Connect(signal, slot))
         CORVANE_THROW(CannotConnect(signal, src, slot, dest));
     return true;
 }
@@ -65,7 +84,8 @@ void UIBuilder::ConnectToAll(Signals& source, const std::string& signal, const s
     const bool all = dest == "*";
     for (auto& [name, component] : mContext.components)
         if (component != nullptr && (all || name.find(dest) != std::string::npos))
-            if (!SignalConnector(&source, component).Connect(signal, slot))
+            if (!LeftOutForStandIn(&source, component, signal, src, slot, name) &&
+                !SignalConnector(&source, component).Connect(signal, slot))
                 CORVANE_THROW(CannotConnect(signal, src, slot, name));
     for (auto& [name, action] : mContext.actions)
     {
@@ -107,7 +127,9 @@ bool UIBuilder::BuildMultiConnectNode(XmlNode& element)
                 return true;
             if (source == nullptr)
                 CORVANE_THROW("[multi_connect] Connector src (" + r + ") not found on component or listener");
-            if (!SignalConnector(source, mContext.FindConnectorDestination(s)).Connect(signal, slot))
+            Slots* destination = mContext.FindConnectorDestination(s);
+            if (!LeftOutForStandIn(source, destination, signal, r, slot, s) &&
+                !SignalConnector(source, destination).Connect(signal, slot))
                 CORVANE_THROW("[multi_connect] " + CannotConnect(signal, r, slot, s));
         }
     return true;

@@ -447,11 +447,30 @@ std::shared_ptr<const RecordApplication> IPresetManager::ApplyPresetRecord(const
     return application;
 }
 
-bool IPresetManager::ReadSelectedPreset(const PresetDataId& identity, PresetData& record)
+std::string IPresetManager::GetLibraryRoot() const
 {
     std::string root = mPresetFolder.empty() ? GetPresetsFolder() : mPresetFolder;
-    if (!root.empty() && root.back() != '/')
+    if (root.empty() || root.front() != '/')
+        return {};
+    if (root.back() != '/')
         root += '/';
+    return root;
+}
+
+std::string IPresetManager::DescribeMissingLibrary() const
+{
+    if (!GetLibraryRoot().empty())
+        return {};
+    if (!mPresetFolder.empty())
+        return "The presets folder " + mPresetFolder + " is not an absolute path";
+    return DescribeMissingPresetsFolder();
+}
+
+bool IPresetManager::ReadSelectedPreset(const PresetDataId& identity, PresetData& record)
+{
+    const std::string root = GetLibraryRoot();
+    if (root.empty())
+        return false;
     const std::uint32_t type = identity.instrumentType != 0 ? identity.instrumentType : kProductInstrumentType;
     const std::string path =
         identity.GetPresetFilePath(root + JuceCorvaneLib::GetInstrumentFullName(type, true) + "/", identity.factory);

@@ -40,6 +40,9 @@ struct PresetSaveResult
     bool success = false;
     /** The file written. */
     std::string path;
+    /** What the user is told: why nothing was saved, or that the file was
+        saved but the library could not list it; "" for a whole save. */
+    std::string problem;
 };
 
 /** Whether an identity may be saved; when not, what the user is shown. */
@@ -285,6 +288,10 @@ public:
     virtual bool PresetFileExists(const PresetDataId& /*identity*/) const { return false; }
     /** Not a factory preset, or sound-design mode on. */
     bool MaySaveCurrentPreset() const;
+    /** What the user is told of the last save through this manager: why it
+        was refused or failed, or that its file was written but the library
+        could not list it; "" when it went whole. Message thread. */
+    const std::string& GetLastSaveProblem() const { return mLastSaveProblem; }
     virtual bool WriteCurrentPresetToTempFile(std::string& /*path*/) { return false; }
     /** Removes "tmp" in the presets folder; whether anything was removed. */
     virtual bool RemoveTemporaryFolder() { return false; }
@@ -435,6 +442,19 @@ public:
     //--- Life cycle (the plug-in shell)
     virtual void SetPresetFolder(const std::string& folder) { mPresetFolder = folder; }
     const std::string& GetPresetFolder() const { return mPresetFolder; }
+    /** The library's presets root ("<root>/"), always absolute: the folder
+        set, else GetPresetsFolder(); "" when there is none, and then no path
+        of the library may be made (it would be relative to the host's
+        working folder). */
+    std::string GetLibraryRoot() const;
+    /** While GetLibraryRoot() is "": what the user is told, the folder that
+        could not be made and why; "" while there is a root. */
+    std::string DescribeMissingLibrary() const;
+    /** Why the library is unavailable to the browser (its database cannot
+        be opened, or there is no presets root): what the browser's places
+        show; "" while it is available. Set by the plug-in shell. */
+    void SetLibraryUnavailable(std::string reason) { mLibraryUnavailable = std::move(reason); }
+    const std::string& GetLibraryUnavailable() const { return mLibraryUnavailable; }
     virtual void Start(double /*time*/) {}
     virtual void SetSessionData(const nlohmann::json& /*sessionData*/) {}
     void SetClosing(bool closing) { mClosing.store(closing); }
@@ -501,6 +521,8 @@ protected:
     bool mPanelSave = false;
     bool mListRefresh = false;
     std::string mPresetFolder;
+    std::string mLastSaveProblem;
+    std::string mLibraryUnavailable;
     const std::vector<std::string>* mInstrumentList = nullptr;
 
 private:

@@ -161,7 +161,8 @@ public:
     static bool ReadPresetId(const std::string& path, PresetDataId& identity, int flags);
     /** Creates the missing folders, writes the archive to a temporary file
         beside the target, reads it back and renames it over the target. On
-        failure the old file is untouched and the result is false. */
+        failure the old file is untouched, the result is false and errno
+        holds the system's reason when it gave one. */
     static bool WritePresetFile(const std::string& path, const PresetData& record);
 };
 

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 
@@ -56,6 +57,7 @@ bool WriteArchiveFile(const std::string& path, const std::string& content)
     if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec)
     {
         CLOG(kPresetLog, CLog::kError, "Cannot create the folder of ", path, ": ", ec.message());
+        errno = ec.value();
         return false;
     }
     const bool written = WriteFileAtomically(path, content, [&](const std::string& temporary) {
@@ -67,7 +69,12 @@ bool WriteArchiveFile(const std::string& path, const std::string& content)
         return true;
     });
     if (!written)
+    {
+        // The caller tells the user the system's reason.
+        const int error = errno;
         CLOG(kPresetLog, CLog::kError, "Cannot write preset file ", path);
+        errno = error;
+    }
     return written;
 }
 

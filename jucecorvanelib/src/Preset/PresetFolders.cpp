@@ -34,6 +34,28 @@ void WarnOncePerFolder(const std::string& folder, const std::string& text)
     CLOG(kPresetLog, CLog::kWarning, text);
 }
 
+/** The last presets folder that could not be made, with the system's reason. */
+struct FolderFailure
+{
+    std::mutex mutex;
+    std::string folder;
+    std::string reason;
+};
+
+FolderFailure& LastFailure()
+{
+    static FolderFailure failure;
+    return failure;
+}
+
+void RecordFailure(const std::string& folder, const std::string& reason)
+{
+    FolderFailure& failure = LastFailure();
+    const std::lock_guard<std::mutex> lock(failure.mutex);
+    failure.folder = folder;
+    failure.reason = reason;
+}
+
 /** Copies one file to a sibling temporary and links it into place: the
     target appears whole or not at all, and an existing file (made meanwhile)
     is never replaced. */
@@ -95,15 +117,33 @@ std::string GetPresetsFolder()
     bool ready = false;
     if (Resources::GetInstance().FindFile("preset", shippedFolder) && fs::is_directory(shippedFolder + "preset", ec))
         ready = SeedPresetsFolder(root, fs::path(shippedFolder) / "preset");
+    std::error_code created;
     if (!ready)
-        ready = fs::create_directories(root, ec) || fs::is_directory(root, ec);
+        ready = fs::create_directories(root, created) || fs::is_directory(root, ec);
     if (!ready)
     {
-        WarnOncePerFolder(root.string(), "Cannot create the presets folder " + root.string() + ": " + ec.message() +
+        const std::string reason = created ? created.message() : std::string("it is not a folder");
+        RecordFailure(root.string(), reason);
+        WarnOncePerFolder(root.string(), "Cannot create the presets folder " + root.string() + ": " + reason +
                                              "; the instrument starts with its built-in settings");
         return {};
     }
     return root.string() + "/";
+}
+
+std::string DescribeMissingPresetsFolder()
+{
+    if (!GetPresetsFolder().empty())
+        return {};
+    const std::string userData = Resources::GetInstance().GetUserDataFolder();
+    if (userData.empty())
+        return "There is no user data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    const std::string folder = (fs::path(userData) / "preset").string();
+    FolderFailure& failure = LastFailure();
+    const std::lock_guard<std::mutex> lock(failure.mutex);
+    const std::string reason = failure.folder == folder && !failure.reason.empty() ? failure.reason
+                                                                                   : std::string("it is not a folder");
+    return "The presets folder " + folder + " could not be made: " + reason;
 }
 
 bool InstallFactoryContent(const std::string& presetsRoot, const std::string& product)

@@ -16,6 +16,12 @@ namespace Corvane::JuceCorvaneLib
     folder. */
 std::string GetPresetsFolder();
 
+/** Why GetPresetsFolder() gives "", as the user is told it: the folder that
+    could not be made and the system's reason ("The presets folder
+    /home/u/.local/share/Corvane/<module>/preset could not be made: Not a
+    directory"); "" while there is a presets root. */
+std::string DescribeMissingPresetsFolder();
+
 /** The product folder's list of featured presets; its first item is the
     default preset. */
 inline constexpr const char* kFeaturedPresetsFile = "presets.featured.xml";

@@ -12,8 +12,10 @@ class SavePopupListener
 {
 public:
     virtual ~SavePopupListener() = default;
-    /** The identity to write; flag is true. */
-    virtual void PopupSaveOk(const PresetDataId& identity, bool flag) = 0;
+    /** The identity to write; flag is true when the popup asks. True once it
+        is written: false keeps the popup open, and the popup shows the
+        manager's reason (IPresetManager::GetLastSaveProblem). */
+    virtual bool PopupSaveOk(const PresetDataId& identity, bool flag) = 0;
     virtual void PopupClosed() {}
 };
 

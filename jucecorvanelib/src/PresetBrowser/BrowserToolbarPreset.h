@@ -152,7 +152,10 @@ public:
     //--- Saving (BrowserToolbarPresetSaving.cpp)
     virtual void SavePreset(SaveRequest& request);
     virtual void EmitSave() { mSave(1); }
-    void PopupSaveOk(const PresetDataId& identity, bool flag) override;
+    /** A save in place (flag false) that fails shows its reason in the
+        message popup; a save that wrote its file but that the library could
+        not list says so there whoever asked. */
+    bool PopupSaveOk(const PresetDataId& identity, bool flag) override;
     void PopupClosed() override;
     virtual void AddSaveItems(juce::PopupMenu& menu);
     virtual void AddOpeningPresetItem(juce::PopupMenu& menu);

@@ -407,15 +407,16 @@ void BrowserToolbarPreset::AddTagItems(juce::PopupMenu& menu, const PresetDataId
         item.setTicked(ticked);
         item.setImage(std::make_unique<juce::DrawableImage>(MakeTagColourIcon(tag.colour, ticked)));
         const std::string name = tag.name;
-        item.setAction([self, identity, name, ticked] {
+        const std::string shown = tag.displayName;
+        item.setAction([self, identity, name, shown, ticked] {
             if (self == nullptr)
                 return;
             TagsController tagsController(&self->GetBrowser());
             const std::vector<std::string> paths = self->GetPresetPathsForMenu(identity);
-            if (ticked)
-                tagsController.RemovePresetsFromTag(paths, name);
-            else
-                tagsController.AddPresetsToTag(paths, name);
+            const bool changed = ticked ? tagsController.RemovePresetsFromTag(paths, name)
+                                        : tagsController.AddPresetsToTag(paths, name);
+            if (!changed && !paths.empty() && self != nullptr)
+                self->ShowInfoPopup(TagsController::kFailureTitle, TagsController::DescribeFailure(shown, !ticked));
         });
         menu.addItem(std::move(item));
     }

@@ -44,12 +44,25 @@ void BrowserToolbarPreset::SavePreset(SaveRequest& request)
     PopupSaveOk(identity, false);
 }
 
-void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& identity, bool)
+bool BrowserToolbarPreset::PopupSaveOk(const PresetDataId& identity, bool fromPopup)
 {
-    if (GetBrowser().SavePresetPart(identity, static_cast<std::uint32_t>(std::max(mPendingSavePart, 0))))
+    const bool saved =
+        GetBrowser().SavePresetPart(identity, static_cast<std::uint32_t>(std::max(mPendingSavePart, 0)));
+    const std::string problem = mPresetManager != nullptr ? mPresetManager->GetLastSaveProblem() : std::string();
+    if (saved)
+    {
         mSaveDone();
-    else
-        CLOG_LOCATED("preset", CLog::kError, "could not save preset ... ", identity.ToString());
+        // The file is there but the browser will not show it: the user knows why.
+        if (!problem.empty())
+            ShowInfoPopup("Preset saved, not listed", problem);
+        return true;
+    }
+    CLOG_LOCATED("preset", CLog::kError, "could not save preset ... ", identity.ToString());
+    // The popup that asked shows the reason itself and stays open.
+    if (!fromPopup)
+        ShowInfoPopup("Cannot save the preset", problem.empty() ? std::string("The preset could not be saved.")
+                                                                : problem);
+    return false;
 }
 
 void BrowserToolbarPreset::PopupClosed()

@@ -290,9 +290,19 @@ void PresetSavePopup::OnSave()
     PresetDataId identity;
     if (!PrepareSave(identity))
         return;
-    if (mListener != nullptr)
-        mListener->PopupSaveOk(identity, true);
+    if (mListener != nullptr && !mListener->PopupSaveOk(identity, true))
+    {
+        // Nothing was written: the popup keeps what the user typed.
+        ShowSaveFailure();
+        return;
+    }
     Hide();
+}
+
+void PresetSavePopup::ShowSaveFailure()
+{
+    const std::string problem = mManager != nullptr ? mManager->GetLastSaveProblem() : std::string();
+    ShowInfoPopup("Cannot save the preset", problem.empty() ? std::string("The preset could not be saved.") : problem);
 }
 
 PresetDataId PresetSavePopup::BuildPresetToSave()
@@ -400,9 +410,12 @@ void PresetSavePopup::AskOverwrite(const std::string& message)
 bool PresetSavePopup::OnOverwriteConfirmed()
 {
     const PresetDataId identity = BuildPresetToSave();
-    if (mListener != nullptr)
-        mListener->PopupSaveOk(identity, true);
-    return true;
+    if (mListener == nullptr || mListener->PopupSaveOk(identity, true))
+        return true;
+    // The popup comes back as the user left it, the reason above it.
+    Show();
+    ShowSaveFailure();
+    return false;
 }
 
 bool PresetSavePopup::OnOverwriteCancelled()

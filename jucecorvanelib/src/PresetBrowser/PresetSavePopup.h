@@ -87,6 +87,8 @@ public:
 private:
     bool OnOverwriteConfirmed();
     bool OnOverwriteCancelled();
+    /** Why the listener could not save, in the message popup above this one. */
+    void ShowSaveFailure();
     /** Hides the popup and asks whether to overwrite. */
     void AskOverwrite(const std::string& message);
     PresetBrowserController* FindBrowser() const;

@@ -65,11 +65,17 @@ void PresetsResultList::ToggleTagForPresets(const std::string& tag, const TagsAn
     if (paths.empty())
         return;
     const bool add = tagsAndPaths.first.count(tag) == 0;
-    if (add)
-        mController->GetTags().AddPresetsToTag(paths, tag);
-    else
-        mController->GetTags().RemovePresetsFromTag(paths, tag);
+    const bool changed =
+        add ? mController->GetTags().AddPresetsToTag(paths, tag) : mController->GetTags().RemovePresetsFromTag(paths, tag);
     CLOG("gui", CLog::kDebug, FileNames(paths), add ? " added to" : " removed from", " tag ", tag);
+    if (changed)
+        return;
+    std::string shown = tag;
+    if (PresetBrowserModel* model = Model())
+        for (const TagRow& row : model->GetTags(false))
+            if (row.name == tag)
+                shown = row.displayName;
+    ShowInfoPopup(TagsController::kFailureTitle, TagsController::DescribeFailure(shown, add));
 }
 
 void PresetsResultList::ShowContextMenu(const juce::MouseEvent& e)

@@ -25,6 +25,12 @@ bool TagsController::Change(const std::vector<std::string>& paths, const std::st
     return saved;
 }
 
+std::string TagsController::DescribeFailure(const std::string& tag, bool add)
+{
+    return std::string(add ? "The preset could not be tagged " : "The tag could not be taken off the preset: ") +
+           "\"" + tag + "\": its file or the preset library could not be written. Nothing was changed.";
+}
+
 std::string TagsController::GetShownTagName() const
 {
     if (mBrowser == nullptr || mBrowser->GetBrowserMode() != kTagMode)

@@ -26,6 +26,10 @@ public:
     std::string GetCurrentTagName() const;
     /** The tag the browser shows, as it stands ("" outside the tag mode). */
     std::string GetShownTagName() const;
+    /** What the user is told when a change of the tag (its shown name)
+        could not be saved. */
+    static std::string DescribeFailure(const std::string& tag, bool add);
+    static constexpr const char* kFailureTitle = "Tag not saved";
 
     static constexpr int kLikedMode = 1;
     static constexpr int kTagMode = 2;

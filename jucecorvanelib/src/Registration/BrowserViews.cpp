@@ -46,10 +46,52 @@
 #include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleList.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+
 #include "basictools/log/CLog.h"
 
 namespace Corvane::JuceCorvaneLib
 {
+
+namespace
+{
+/** How the stand-in of a browser view tells the user the library is
+    unavailable: on the browser's own places (its page, the toolbar), or
+    not at all (the views inside them). */
+enum class Told
+{
+    kPage,
+    kBar,
+    kBlank,
+};
+
+/** A row of a view that works only with the preset manager's browser
+    controller: while the library cannot be opened (no controller), its
+    element builds a stand-in in its place, so the rest of the editor
+    builds. Without a preset manager (the widget editor's builder) the
+    view's own creator decides. */
+template <typename Create>
+DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told)
+{
+    return [create, told](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder,
+                          bool&) -> std::unique_ptr<DeclarativeUI::SmartComponent> {
+        IPresetManager* manager = builder.GetPresetManager();
+        if (manager == nullptr || manager->HasPresetBrowserController())
+            return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
+        std::string headline;
+        std::string reason;
+        if (told != Told::kBlank)
+        {
+            headline = told == Told::kPage ? "The preset library is unavailable" : "Library unavailable";
+            reason = manager->GetLibraryUnavailable();
+            if (reason.empty())
+                reason = "The preset browser could not be started.";
+        }
+        return std::make_unique<DeclarativeUI::StandInComponent>(name, headline, reason);
+    };
+}
+} // namespace
 
 void RegisterBrowserViews()
 {
@@ -71,36 +113,36 @@ void RegisterBrowserViews()
     factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
     factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
     factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
-    factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
+    factory.Register("activefilterscomponent", BrowserRow(&ActiveFiltersComponent::Create, Told::kBlank));
     factory.Register("smartfilledbanklist", WidgetRow(&SmartFilledBankList::Create));
     factory.Register("smartfilledbankimage", WidgetRow(&SmartFilledBankImage::Create));
-    factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
+    factory.Register("presetbrowserresultlist", BrowserRow(&PresetBrowserResultList::Create, Told::kBlank));
     factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
     factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
-    factory.Register("presetbrowser", WidgetRow(&PresetBrowser::Create));
-    factory.Register("smartsearchbarpresetbrowser", WidgetRow(&SmartSearchBarPresetBrowser::Create));
-    factory.Register("search-result-dialog", WidgetRow(&SearchResultDialog::Create));
+    factory.Register("presetbrowser", BrowserRow(&PresetBrowser::Create, Told::kPage));
+    factory.Register("smartsearchbarpresetbrowser", BrowserRow(&SmartSearchBarPresetBrowser::Create, Told::kBlank));
+    factory.Register("search-result-dialog", BrowserRow(&SearchResultDialog::Create, Told::kBlank));
     factory.Register("MCBBrowsertextitem", WidgetRow(&MCBBrowserItem::Create));
     factory.Register("MCBBrowserlistcontainer", WidgetRow(&MCBBrowserListContainer::Create));
     factory.Register("MCBItemseparator", WidgetRow(&MCBSeparator::Create));
-    factory.Register("browsercombobox", WidgetRow(&BrowserCombobox::Create));
-    factory.Register("preset-save-popup", WidgetRow(&PresetSavePopup::Create));
-    factory.Register("tagslistcomponent", WidgetRow(&TagsListComponent::Create));
-    factory.Register("playlistsmenu", WidgetRow(&PlaylistsMenu::Create));
-    factory.Register("newplaylistbutton", WidgetRow(&NewPlaylistButton::Create));
-    factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
-    factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
-    factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
+    factory.Register("browsercombobox", BrowserRow(&BrowserCombobox::Create, Told::kBlank));
+    factory.Register("preset-save-popup", BrowserRow(&PresetSavePopup::Create, Told::kBlank));
+    factory.Register("tagslistcomponent", BrowserRow(&TagsListComponent::Create, Told::kBlank));
+    factory.Register("playlistsmenu", BrowserRow(&PlaylistsMenu::Create, Told::kBlank));
+    factory.Register("newplaylistbutton", BrowserRow(&NewPlaylistButton::Create, Told::kBlank));
+    factory.Register("preset-viewer", BrowserRow(&PresetInfoViewer::Create, Told::kBlank));
+    factory.Register("browser_toolbar_preset", BrowserRow(&BrowserToolbarPreset::Create, Told::kBar));
+    factory.Register("simple_browser_toolbar_preset", BrowserRow(&SimpleBrowserToolbarPreset::Create, Told::kBar));
     factory.Register("newsamplebrowser", WidgetRow(&NewSampleBrowser::Create));
     factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
-    factory.Register("playlistcomponent", WidgetRow(&PlaylistComponent::Create));
-    factory.Register("liveplaylistpanel", WidgetRow(&PlaylistLivePanel::Create));
+    factory.Register("playlistcomponent", BrowserRow(&PlaylistComponent::Create, Told::kBlank));
+    factory.Register("liveplaylistpanel", BrowserRow(&PlaylistLivePanel::Create, Told::kBlank));
     factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
     factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
     factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));
-    factory.Register("MCBToolbarPresetBrowser", WidgetRow(&MCBToolbarBrowser::Create));
+    factory.Register("MCBToolbarPresetBrowser", BrowserRow(&MCBToolbarBrowser::Create, Told::kBlank));
     factory.Register("samplebrowser", WidgetRow(&SampleBrowser::Create));
     factory.Register("samplebanklist", WidgetRow(&SampleBankList::Create));
     factory.Register("samplelist", WidgetRow(&SampleList::Create));

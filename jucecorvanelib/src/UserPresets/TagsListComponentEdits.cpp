@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetDragSource.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/UserPresets/TagDetailComponent.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
@@ -149,7 +150,12 @@ void TagsListComponent::itemDropped(const SourceDetails& details)
         std::vector<std::string> paths;
         for (const IPresetDragSource::DraggedPreset& preset : source->TakeDraggedPresets())
             paths.push_back(preset.path);
-        mModel->AddPresetsToTag(paths, *mDragHover);
+        const TagRow* row = mModel->rows.size() > static_cast<std::size_t>(*mDragHover)
+                                ? &mModel->rows[static_cast<std::size_t>(*mDragHover)]
+                                : nullptr;
+        const std::string shown = row != nullptr ? row->displayName : std::string();
+        if (!paths.empty() && !mModel->AddPresetsToTag(paths, *mDragHover))
+            ShowInfoPopup(TagsController::kFailureTitle, TagsController::DescribeFailure(shown, true));
     }
     mDragSource = nullptr;
     SetDragHover(std::nullopt);

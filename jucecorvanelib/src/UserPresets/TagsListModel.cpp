@@ -129,25 +129,27 @@ void TagsListModel::RelistAndRebuild()
         mController->UpdateFavoritesCategory();
 }
 
-void TagsListModel::AddPresetsToTag(const std::vector<std::string>& paths, int row)
+bool TagsListModel::AddPresetsToTag(const std::vector<std::string>& paths, int row)
 {
     const TagRow* tag = RowAt(row);
     if (tag == nullptr)
-        return;
+        return false;
     bool becameShown = false;
-    EditPresets(tag->name, paths, true, &becameShown);
+    const bool saved = EditPresets(tag->name, paths, true, &becameShown);
     if (becameShown)
         RelistAndRebuild();
     RefreshInTagMode();
+    return saved;
 }
 
-void TagsListModel::RemovePresetsFromTag(const std::vector<std::string>& paths, int row)
+bool TagsListModel::RemovePresetsFromTag(const std::vector<std::string>& paths, int row)
 {
     const TagRow* tag = RowAt(row);
     if (tag == nullptr)
-        return;
-    EditPresets(tag->name, paths, false, nullptr);
+        return false;
+    const bool saved = EditPresets(tag->name, paths, false, nullptr);
     RefreshInTagMode();
+    return saved;
 }
 
 void TagsListModel::ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath, int row)

@@ -41,9 +41,10 @@ public:
     std::string GetSelectedDisplayName() const;
 
     /** Tags the preset files; a hidden tag that gets its first preset is
-        shown and the rows relisted. */
-    void AddPresetsToTag(const std::vector<std::string>& paths, int row);
-    void RemovePresetsFromTag(const std::vector<std::string>& paths, int row);
+        shown and the rows relisted. False when the tag could not be saved
+        (nothing changed): the caller tells the user. */
+    bool AddPresetsToTag(const std::vector<std::string>& paths, int row);
+    bool RemovePresetsFromTag(const std::vector<std::string>& paths, int row);
     void ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath, int row);
     bool RenameTag(int row, const std::string& oldDisplayName, const std::string& newDisplayName, std::string& error);
     /** Flips the row's show-in-menu flag in its file and in Tags_V2; false

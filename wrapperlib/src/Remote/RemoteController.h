@@ -171,9 +171,11 @@ private:
     std::vector<std::string> MappingSourceNames();
 
     //--- RemoteControllerPresets.cpp
-    /** The preset browser; std::runtime_error "The preset Browser Controller
-        hasn't been created yet" without one (or without preset manager). */
+    /** The preset browser; without one (or without preset manager)
+        std::runtime_error "the preset library is unavailable: <why>". */
     JuceCorvaneLib::IPresetBrowserController& Browser() const;
+    /** "Error: " and why the manager's last save failed. */
+    static std::string SaveRefusal(const JuceCorvaneLib::IPresetManager& presets);
     std::string CommandNextOrPrevious(const Tokens& tokens);
     std::string CommandLoad(const Tokens& tokens);
     /** Loads the file (empty: empties the part) and answers "" once its

@@ -118,8 +118,22 @@ IPresetBrowserController& RemoteController::Browser() const
 {
     JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
     if (presets == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    return presets->GetPresetBrowserController();
+        throw std::runtime_error("the preset library is unavailable: the instrument has no preset manager");
+    IPresetBrowserController* browser = presets->FindPresetBrowserController();
+    if (browser == nullptr)
+    {
+        // What the user is told, not the missing object's name: the browser
+        // is never made once the library could not be opened.
+        const std::string& reason = presets->GetLibraryUnavailable();
+        throw std::runtime_error("the preset library is unavailable" + (reason.empty() ? "" : ": " + reason));
+    }
+    return *browser;
+}
+
+std::string RemoteController::SaveRefusal(const JuceCorvaneLib::IPresetManager& presets)
+{
+    const std::string& problem = presets.GetLastSaveProblem();
+    return "Error: " + (problem.empty() ? std::string("failed to save preset") : problem);
 }
 
 std::string RemoteController::CommandNextOrPrevious(const Tokens& tokens)
@@ -333,7 +347,11 @@ std::string RemoteController::CommandSaveAs(const Tokens& tokens)
     presets->GetCurrentPresetData(record);
     record.id.pack = tokens[1];
     record.id.name = tokens[2];
-    return presets->SavePresetAs(record) ? "saved" : "Error: failed to save preset";
+    if (!presets->SavePresetAs(record))
+        return SaveRefusal(*presets);
+    // Written, but the library may not list it: the user is told so.
+    const std::string& problem = presets->GetLastSaveProblem();
+    return problem.empty() ? std::string("saved") : "saved: " + problem;
 }
 
 std::string RemoteController::CommandSaveTo(const Tokens& tokens)
@@ -346,6 +364,9 @@ std::string RemoteController::CommandSaveTo(const Tokens& tokens)
     JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
     if (presets == nullptr)
         return "Error: no preset manager";
+    // Without a library nothing is saved anywhere, as the user was told.
+    if (presets->GetLibraryRoot().empty())
+        return "Error: Cannot save the preset: " + presets->DescribeMissingLibrary();
     PresetData record;
     presets->GetCurrentPresetData(record);
     if (!PresetData::WritePresetFile(path, record))
@@ -429,6 +450,8 @@ std::string RemoteController::CommandExport(const Tokens& tokens)
     JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
     if (presets == nullptr)
         return "Error: no preset manager";
+    if (presets->GetLibraryRoot().empty())
+        return "Error: Cannot export the presets: " + presets->DescribeMissingLibrary();
     IPresetBrowserController& browser = Browser();
 
     std::vector<PresetData> records;

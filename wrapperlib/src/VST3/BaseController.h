@@ -27,6 +27,7 @@
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
+#include "wrapperlib/src/VST3/IFileWriteProbe.h"
 #include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 #include "wrapperlib/src/VST3/IProcessStatistics.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -143,6 +144,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IRepaintStatistics,
                        public IEditorTexts,
                        public IPresetLoadProbe,
+                       public IFileWriteProbe,
                        public IProcessStatistics,
                        public IBaseController,
                        public IParamManager,
@@ -962,6 +964,8 @@ public:
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
     Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
     void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
+    //--- IFileWriteProbe (BaseControllerLoadProbe.cpp)
+    void PLUGIN_API SetFileWriteFault(std::int32_t error) override;
     //--- IProcessStatistics (BaseControllerProcessStatistics.cpp)
     std::int32_t PLUGIN_API GetSharedContentUsers() override;
     std::int32_t PLUGIN_API GetContentReads() override;
@@ -978,6 +982,7 @@ public:
         DEF_INTERFACE(IRepaintStatistics)
         DEF_INTERFACE(IEditorTexts)
         DEF_INTERFACE(IPresetLoadProbe)
+        DEF_INTERFACE(IFileWriteProbe)
         DEF_INTERFACE(IProcessStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)

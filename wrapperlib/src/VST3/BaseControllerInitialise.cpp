@@ -531,6 +531,8 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
     std::string databasePath;
     if (!presetsRoot.empty())
         databasePath = (std::filesystem::path(presetsRoot) / "db.db3").generic_string();
+    else if (mPresetManager != nullptr)
+        mPresetManager->SetLibraryUnavailable(JuceCorvaneLib::DescribeMissingPresetsFolder());
     std::replace(databasePath.begin(), databasePath.end(), '\\', '/');
 
     const std::string defaultName = JuceCorvaneLib::GetInstrumentFullName(kDefaultInstrumentId, true);
@@ -604,6 +606,8 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
                                        "browser: ",
              e.what());
         mPresetManager->SetPresetBrowserController(nullptr);
+        // What the browser's places and the console tell the user.
+        mPresetManager->SetLibraryUnavailable(std::string("The preset database cannot be opened: ") + e.what());
         return;
     }
     JuceCorvaneLib::PresetBrowserController& controller = *browser;

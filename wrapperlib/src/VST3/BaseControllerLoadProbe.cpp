@@ -1,7 +1,10 @@
 // BaseController: its preset loader as the project's own hosts watch it
-// (the step counts, whether it is idle, an observer of its steps).
+// (the step counts, whether it is idle, an observer of its steps), and its
+// file writes as they make them fail.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/path/FileTools.h"
 
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
@@ -10,6 +13,7 @@ namespace Corvane::WrapperLib
 {
 
 DEF_CLASS_IID(IPresetLoadProbe)
+DEF_CLASS_IID(IFileWriteProbe)
 
 namespace
 {
@@ -37,6 +41,11 @@ void PLUGIN_API BaseController::SetPresetLoadObserver(IPresetLoadObserver* obser
 {
     if (AsyncPresetLoader* loader = LoaderOf(mPresetManager.get()))
         loader->SetObserver(observer);
+}
+
+void PLUGIN_API BaseController::SetFileWriteFault(std::int32_t error)
+{
+    Corvane::SetFileWriteFault(error);
 }
 
 } // namespace Corvane::WrapperLib

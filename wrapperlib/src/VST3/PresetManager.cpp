@@ -17,7 +17,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -368,20 +370,33 @@ void PresetManager::SetPresetLoading(bool loading)
 
 std::string PresetManager::GetPresetsRoot() const
 {
-    return WithSlash(mPresetFolder.empty() ? JuceCorvaneLib::GetPresetsFolder() : mPresetFolder);
+    return GetLibraryRoot();
 }
 
 std::string PresetManager::GetProductFolder() const
 {
-    return GetPresetsRoot() + JuceCorvaneLib::GetInstrumentFullName(JuceCorvaneLib::kProductInstrumentType, true) +
-           "/";
+    const std::string root = GetPresetsRoot();
+    return root.empty() ? std::string()
+                        : root + JuceCorvaneLib::GetInstrumentFullName(JuceCorvaneLib::kProductInstrumentType, true) +
+                              "/";
 }
 
-bool PresetManager::WriteSaved(PresetData record, const std::string& path)
+std::string PresetManager::RefuseWithoutLibrary(const std::string& what) const
+{
+    const std::string reason = what + ": " + DescribeMissingLibrary();
+    CLOG(kPresetManagerCategory, CLog::kError, reason);
+    return reason;
+}
+
+bool PresetManager::WriteSaved(PresetData record, const std::string& path, std::string& error)
 {
     record.SetVersion(Version::kShortText);
     record.id.timestamp = static_cast<std::uint64_t>(NowSeconds());
-    return PresetData::WritePresetFile(path, record);
+    errno = 0;
+    const bool written = PresetData::WritePresetFile(path, record);
+    if (!written && errno != 0)
+        error = std::strerror(errno);
+    return written;
 }
 
 namespace
@@ -402,23 +417,37 @@ JuceCorvaneLib::PresetSaveResult PresetManager::SavePresetFileAndUpdatePresetLis
                                                                                  std::int32_t part, bool, bool)
 {
     JuceCorvaneLib::PresetSaveResult result;
+    const auto fail = [this, &result](std::string problem) {
+        result.problem = std::move(problem);
+        mLastSaveProblem = result.problem;
+        return result;
+    };
+    mLastSaveProblem.clear();
+    if (GetPresetsRoot().empty())
+        return fail(RefuseWithoutLibrary("Cannot save the preset"));
     PresetData record = preset;
     if (part != 0 && JuceCorvaneLib::IsPresetPlayerType(record.id.instrumentType) &&
         !record.ConvertOmnirackSlotToPluginSingle(part, record.id.mode))
-        return result;
+        return fail("Cannot save the preset: the part holds no preset of its own");
     ClearTransientFields(record);
     const JuceCorvaneLib::PresetSaveValidation validation = ValidateSave(record.id);
     if (!validation.ok)
     {
         CLOG(kPresetManagerCategory, CLog::kError, "Preset not saved: ", validation.message);
-        return result;
+        return fail(validation.title + ": " + validation.message);
     }
     const std::string path = record.id.GetPresetFilePath(GetProductFolder(), record.id.factory);
-    if (path.empty() || !WriteSaved(record, path))
-        return result;
+    std::string error;
+    if (path.empty() || !WriteSaved(record, path, error))
+        return fail("Cannot save the preset: the file " + path + " could not be written" +
+                    (error.empty() ? std::string() : " (" + error + ")"));
     result.success = true;
     result.path = path;
-    RegisterPresetInDatabase(record.id, path);
+    if (!RegisterPresetInDatabase(record.id, path))
+    {
+        result.problem = "The preset was saved to " + path + ", but the preset library could not list it.";
+        mLastSaveProblem = result.problem;
+    }
     // The filter lists too: a new bank or type shows at once.
     if (IPresetBrowserController* browser = FindPresetBrowserController())
         browser->UpdateSmartFilledControllers(true);
@@ -462,6 +491,8 @@ JuceCorvaneLib::PresetSaveValidation PresetManager::ValidateSave(const PresetDat
         return refuse("Please enter a preset name.");
     if (identity.pack.empty())
         return refuse("Please enter a bank name.");
+    if (GetPresetsRoot().empty())
+        return JuceCorvaneLib::PresetSaveValidation{false, "Cannot save the preset", DescribeMissingLibrary()};
     if (PresetDataId::GetPresetFilePath(GetProductFolder(), identity.factory, identity.pack, identity.name).empty())
         return refuse("The preset name and the bank name cannot hold \"/\", \"\\\" or be \".\" or \"..\".");
     if (identity.pack ==
@@ -475,8 +506,10 @@ bool PresetManager::PresetFileExists(const PresetDataId& identity) const
     std::string root;
     if (const IPresetBrowserController* browser = FindPresetBrowserController())
         root = WithSlash(browser->GetDatabaseFolder());
-    if (root.empty())
+    if (root.empty() || root.front() != '/')
         root = GetPresetsRoot();
+    if (root.empty())
+        return false;
     const std::uint32_t type =
         identity.instrumentType != 0 ? identity.instrumentType : JuceCorvaneLib::kProductInstrumentType;
     const std::string path =
@@ -496,14 +529,29 @@ bool PresetManager::WriteCurrentPresetToTempFile(std::string& path)
         return false;
     }
     ClearTransientFields(record);
-    path = GetPresetsRoot() + "tmp/" + name;
-    return WriteSaved(record, path);
+    const std::string root = GetPresetsRoot();
+    if (root.empty())
+    {
+        RefuseWithoutLibrary("Cannot write the preset's temporary file");
+        return false;
+    }
+    path = root + "tmp/" + name;
+    std::string error;
+    return WriteSaved(record, path, error);
 }
 
 bool PresetManager::RemoveTemporaryFolder()
 {
+    // Only the library's own temporary folder is ever removed: never a
+    // "tmp" of the host's working folder.
+    const std::string root = GetPresetsRoot();
+    if (root.empty())
+    {
+        RefuseWithoutLibrary("The temporary preset folder is not removed");
+        return false;
+    }
     std::error_code error;
-    const std::uintmax_t removed = std::filesystem::remove_all(std::filesystem::u8path(GetPresetsRoot() + "tmp"), error);
+    const std::uintmax_t removed = std::filesystem::remove_all(std::filesystem::u8path(root + "tmp"), error);
     if (error)
     {
         CLOG(kPresetManagerCategory, CLog::kError, "Cannot remove the temporary preset folder: ", error.message());
@@ -517,6 +565,8 @@ JuceCorvaneLib::ExportResult PresetManager::ExportPresets(const std::string& des
 {
     JuceCorvaneLib::ExportOptions options;
     options.presetsRoot = GetPresetsRoot();
+    if (options.presetsRoot.empty())
+        return {false, RefuseWithoutLibrary("Cannot export the presets")};
     if (mController != nullptr)
         options.collectFiles = [controller = mController](PresetData& copy,
                                                           std::vector<JuceCorvaneLib::FileToExport>& files) {
@@ -532,24 +582,31 @@ void PresetManager::ImportPresetFiles(PresetData& record, std::vector<JuceCorvan
         mController->RunSampleImport(record, files, &SamplesManager::PlaceImportedSamples);
 }
 
-void PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const std::string& path)
+bool PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const std::string& path)
 {
     IPresetBrowserController* browser = FindPresetBrowserController();
     if (browser == nullptr)
     {
         CLOG(kPresetManagerCategory, CLog::kNotice, "No preset browser: not added to the preset database: ", path);
-        return;
+        return false;
     }
     // The file's own modification time is stored, as a population pass
     // would store it; the next pass then sees the file unchanged.
-    if (browser->AddOrUpdatePreset(identity, path, 0, true) == 0)
-        CLOG(kPresetManagerCategory, CLog::kError, "Preset not added to the preset database: ", path);
+    if (browser->AddOrUpdatePreset(identity, path, 0, true) > 0)
+        return true;
+    CLOG(kPresetManagerCategory, CLog::kError, "Preset not added to the preset database: ", path);
+    return false;
 }
 
 bool PresetManager::AddPresetsToDataBase(std::vector<PresetData>& records, bool move)
 {
     JuceCorvaneLib::PlacementOptions options;
     options.presetsRoot = GetPresetsRoot();
+    if (options.presetsRoot.empty())
+    {
+        RefuseWithoutLibrary("Cannot add the presets to the library");
+        return false;
+    }
     options.soundDesignMode = IsSoundDesignModeOn();
     options.registerPreset = [this](const PresetData& record, const std::string& path) {
         RegisterPresetInDatabase(record.id, path);
@@ -568,7 +625,10 @@ void PresetManager::SetSoundDesignModeOn(bool on)
 {
     mSoundDesignOn.store(on);
     // The maker's shared folder is not writable: the user's copy holds the choice.
-    const std::string path = Resources::GetInstance().GetUserDataFolder() + "sounddesignmode.txt";
+    const std::string folder = Resources::GetInstance().GetUserDataFolder();
+    if (folder.empty())
+        return;
+    const std::string path = folder + "sounddesignmode.txt";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << (on ? "1" : "0");
     out.flush();

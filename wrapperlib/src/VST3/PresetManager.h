@@ -103,9 +103,9 @@ public:
     /** Places the preset's carried samples (the controller's sample import). */
     void ImportPresetFiles(JuceCorvaneLib::PresetData& record, std::vector<JuceCorvaneLib::FileToImport>& files,
                            std::int32_t mode) override;
-    /** The presets root ("<root>/"). */
+    /** The presets root ("<root>/", absolute); "" when there is none. */
     std::string GetPresetsRoot() const;
-    /** The product folder inside the root: "<root>/Trellion 3/". */
+    /** The product folder inside the root: "<root>/Trellion 3/"; "" without a root. */
     std::string GetProductFolder() const;
 
     //--- Sound-design modes
@@ -190,10 +190,14 @@ private:
     /** The applications' mutex; the message thread serves the worker while
         it waits for it. */
     std::unique_lock<std::mutex> LockApplications();
-    bool WriteSaved(JuceCorvaneLib::PresetData record, const std::string& path);
-    /** Adds or updates the preset's database rows through the browser; a
-        missing browser or database is logged, the file stays in place. */
-    void RegisterPresetInDatabase(const JuceCorvaneLib::PresetDataId& identity, const std::string& path);
+    /** error: the system's reason of a failed write, when it gave one. */
+    bool WriteSaved(JuceCorvaneLib::PresetData record, const std::string& path, std::string& error);
+    /** Adds or updates the preset's database rows through the browser;
+        false, logged, without a browser or when the database refused (the
+        file stays in place). */
+    bool RegisterPresetInDatabase(const JuceCorvaneLib::PresetDataId& identity, const std::string& path);
+    /** Logs and answers "<what>: <the folder that could not be made>". */
+    std::string RefuseWithoutLibrary(const std::string& what) const;
 
     IBaseController* mController;
     std::string mPresetsRoot;

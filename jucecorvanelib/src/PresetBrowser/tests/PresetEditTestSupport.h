@@ -51,15 +51,18 @@ struct CommitRecorder : DeclarativeUI::ISmartComponentListener
 /** What the save popup hands to the one who opened it. */
 struct SaveRecorder : SavePopupListener
 {
-    void PopupSaveOk(const PresetDataId& identity, bool flag) override
+    bool PopupSaveOk(const PresetDataId& identity, bool flag) override
     {
         saved.push_back(identity);
         flags.push_back(flag);
+        return writes;
     }
     void PopupClosed() override { ++closed; }
     std::vector<PresetDataId> saved;
     std::vector<bool> flags;
     int closed = 0;
+    /** What the writes answer: false keeps the popup open. */
+    bool writes = true;
 };
 
 /** The save popup "SP" with every child, the artist editor and the three

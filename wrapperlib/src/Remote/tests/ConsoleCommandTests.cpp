@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "testsupport/HomeWithoutLibrary.h"
 #include "testsupport/TempFolder.h"
 #include "ziptool/tests/RawZipWriter.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -232,13 +233,63 @@ TEST_F(ConsoleTest, ReportsSavesThatFailed)
     EXPECT_EQ(Run("save"), "");
     EXPECT_EQ(mBrowser->mSaves, 2);
 
-    EXPECT_EQ(Run("saveas \"\" Nameless"), "Error: failed to save preset") << "the preset manager refuses no bank";
+    EXPECT_EQ(Run("saveas \"\" Nameless"), "Error: Cannot save the preset: Please enter a bank name.")
+        << "the preset manager refuses no bank, and says why";
+    mBrowser->mListsSaves = false;
+    const std::string unlisted = Run("saveas Mine Unlisted");
+    EXPECT_EQ(unlisted.rfind("saved: The preset was saved to ", 0), 0u) << unlisted;
+    EXPECT_NE(unlisted.find("but the preset library could not list it"), std::string::npos) << unlisted;
+    mBrowser->mListsSaves = true;
     EXPECT_EQ(Run("saveas Mine \"Warm Pad\""), "saved");
     EXPECT_EQ(mController.Presets().GetCurrentPresetId().name, "Warm Pad");
     EXPECT_EQ(Run("get_preset"), "Warm Pad\nMine");
     EXPECT_EQ(Run("saveas Mine"), "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name");
     EXPECT_EQ(Run("get_preset now"), "Error: You don't need to provide arguments to this command.\n");
     EXPECT_EQ(Run("get_preset2"), "") << "a single preset has no part 2";
+}
+
+TEST_F(ConsoleTest, WithoutALibraryEverySaveAndExportIsRefusedNamingTheFolderThatCouldNotBeMade)
+{
+    // The working folder stands for the host's: nothing may land there.
+    const Corvane::Test::HomeWithoutLibrary home(Resources::GetInstance().GetModuleBaseName());
+    const std::string cause = "The presets folder " + home.PresetsFolder() + " could not be made: ";
+    const Corvane::Test::TempFolder target;
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"saveas Mine \"Warm Pad\"", "Cannot save the preset"},
+        {"saveto \"" + target / "x.preset" + "\"", "Cannot save the preset"},
+        {"export Factory \"" + target / "out.bank" + "\"", "Cannot export the presets"},
+    };
+    for (const auto& [command, what] : refusals)
+    {
+        const std::string answer = Run(command);
+        EXPECT_EQ(answer.rfind("Error: " + what + ": " + cause, 0), 0u) << command << " answered " << answer;
+    }
+    EXPECT_FALSE(std::filesystem::exists(target / "x.preset"));
+    EXPECT_FALSE(std::filesystem::exists(target / "out.bank"));
+    EXPECT_EQ(home.WrittenInTheWorkingFolder(), std::vector<std::string>{});
+}
+
+TEST_F(ConsoleTest, WithoutABrowserTheLibraryIsUnavailableAndTheAnswerSaysWhy)
+{
+    mController.Presets().SetLibraryUnavailable("The preset database cannot be opened: it is a folder");
+    mController.Presets().SetPresetBrowserController(nullptr);
+    mBrowser = nullptr;
+    const std::string unavailable =
+        "Error: the preset library is unavailable: The preset database cannot be opened: it is a folder";
+    for (const char* command : {"next", "prev", "load Pad", "save", "list", "deletebank Old"})
+    {
+        // As the console's server answers what a command throws.
+        std::string answer;
+        try
+        {
+            answer = Run(command);
+        }
+        catch (const std::exception& e)
+        {
+            answer = std::string("Error: ") + e.what();
+        }
+        EXPECT_EQ(answer, unavailable) << command;
+    }
 }
 
 TEST_F(ConsoleTest, ListsBanksDeletesThemAndImportsByExtension)

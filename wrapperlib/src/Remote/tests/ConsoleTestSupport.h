@@ -122,6 +122,11 @@ public:
         ++mSaves;
         return mSaveSucceeds;
     }
+    /** A saved preset's row: a key while the library lists saves. */
+    std::int64_t AddOrUpdatePreset(const PresetDataId&, const std::string&, std::uint64_t, bool) override
+    {
+        return mListsSaves ? 1 : 0;
+    }
     std::vector<PresetDataId> GetFilteredPresets(std::int32_t mode, const std::string& bank, std::int32_t kind,
                                                  const std::string&, std::int32_t instrument, const std::string&,
                                                  const std::vector<std::string>&, bool useList) override
@@ -189,6 +194,7 @@ public:
     std::vector<PathLoad> mPathLoads;
     int mSaves = 0;
     bool mSaveSucceeds = true;
+    bool mListsSaves = true;
     std::vector<File> mFiles;
     std::vector<std::tuple<std::int32_t, std::string, std::int32_t, std::int32_t, bool>> mQueries;
     std::vector<std::string> mDeletedBanks;

@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "testsupport/HomeWithoutLibrary.h"
 #include "testsupport/UnprivilegedScope.h"
 #include "testsupport/WaitUntil.h"
 
@@ -725,6 +726,87 @@ TEST_F(PresetManagerTest, TemporaryFolderIsWrittenAndRemoved)
     EXPECT_TRUE(mManager->RemoveTemporaryFolder());
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() + "/presets/tmp"));
     EXPECT_FALSE(mManager->RemoveTemporaryFolder());
+}
+
+TEST(PresetManagerWithoutALibrary, EverySaveExportTemporaryFileAndUndoCleanUpIsRefusedNamingTheFolder)
+{
+    // The working folder stands for the host's: nothing may land there.
+    const Corvane::Test::HomeWithoutLibrary home(Resources::GetInstance().GetModuleBaseName());
+    juce::MessageManager::getInstance();
+    VerboseLogSink log;
+    FakePresetController controller;
+    FakePresetParams params;
+    PresetManager manager(&controller, &params, "");
+    manager.SetPresetBrowserController(std::make_unique<RecordingBrowser>());
+    manager.SetCurrentPreset(MakePreset("Current", "Bank"));
+    ASSERT_EQ(manager.GetPresetsRoot(), "");
+    ASSERT_EQ(manager.GetProductFolder(), "");
+    const std::string cause = home.PresetsFolder() + " could not be made";
+    EXPECT_NE(manager.DescribeMissingLibrary().find(cause), std::string::npos) << manager.DescribeMissingLibrary();
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> run;
+        /** What the caller is told; empty: the log says it. */
+        std::function<std::string()> told;
+    };
+    const Corvane::Test::TempFolder elsewhere;
+    const std::string pack = elsewhere / "out.bank";
+    JuceCorvaneLib::ExportResult exported;
+    std::string temporary;
+    const auto lastSave = [&] { return manager.GetLastSaveProblem(); };
+    const std::vector<Case> cases = {
+        {"Save", [&] { PresetData record = MakePreset("Saved", "Bank"); return manager.SavePreset(record, 0, true); },
+         lastSave},
+        {"Save As", [&] { return manager.SavePresetAs(MakePreset("Saved As", "Bank")); }, lastSave},
+        {"Save in a part", [&] { return manager.SavePresetWithIdentity(MakePreset("Part", "Bank"), 1, true); },
+         lastSave},
+        {"the save popup's check", [&] { return manager.ValidateSave(MakePreset("Checked", "Bank").id).ok; },
+         [&] { return manager.ValidateSave(MakePreset("Checked", "Bank").id).message; }},
+        {"export",
+         [&] {
+             exported = manager.ExportPresets(pack, {MakePreset("Exported", "Bank")});
+             return exported.ok;
+         },
+         [&] { return exported.error; }},
+        {"import", [&] {
+             std::vector<PresetData> records{MakePreset("Imported", "Bank")};
+             return manager.AddPresetsToDataBase(records, false);
+         }, nullptr},
+        {"the temporary file", [&] { return manager.WriteCurrentPresetToTempFile(temporary); }, nullptr},
+        {"the undo's clean-up of the temporary folder", [&] { return manager.RemoveTemporaryFolder(); }, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_FALSE(c.run());
+        const std::string told = c.told ? c.told() : std::string();
+        if (c.told)
+            EXPECT_NE(told.find(cause), std::string::npos) << told;
+        else
+            EXPECT_TRUE(log.Contains(cause)) << "the log names the folder";
+    }
+    EXPECT_TRUE(temporary.empty());
+    EXPECT_FALSE(std::filesystem::exists(pack));
+
+    // Undoing and redoing a preset load restores the presets and removes no
+    // "tmp" of the working folder.
+    UndoSystem history;
+    history.AddChange(std::make_unique<PresetUndoableChange>(manager, false, MakePreset("Before", "Bank"),
+                                                             MakePreset("After", "Bank"), 0, "", "", "", false));
+    history.Undo();
+    ASSERT_TRUE(PumpUntil([&] { return !history.IsBusy(); }));
+    EXPECT_EQ(manager.GetCurrentPresetId().name, "Before");
+    history.Redo();
+    ASSERT_TRUE(PumpUntil([&] { return !history.IsBusy(); }));
+    EXPECT_EQ(manager.GetCurrentPresetId().name, "After");
+
+    PresetData read;
+    EXPECT_FALSE(manager.ReadSelectedPreset(MakePreset("Current", "Bank").id, read));
+    EXPECT_FALSE(manager.PresetFileExists(MakePreset("Current", "Bank").id));
+    EXPECT_EQ(home.WrittenInTheWorkingFolder(), std::vector<std::string>{});
 }
 
 //--- Controller, modes and events ---------------------------------------------

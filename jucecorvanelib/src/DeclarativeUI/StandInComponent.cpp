@@ -1,0 +1,67 @@
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+
+#include <utility>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+namespace
+{
+constexpr float kHeadlineShare = 0.45f;
+constexpr float kLargestHeadline = 22.0f;
+constexpr float kReasonShare = 0.6f;
+constexpr int kMargin = 8;
+} // namespace
+
+StandInComponent::StandInComponent(const std::string& name, std::string headline, std::string reason)
+    : SmartComponent(name), mHeadline(std::move(headline)), mReason(std::move(reason))
+{
+    GetTooltipSettings().text = mReason.empty() ? mHeadline : mReason;
+    setTitle(juce::String::fromUTF8(mHeadline.c_str()));
+    setDescription(juce::String::fromUTF8(mReason.c_str()));
+}
+
+void StandInComponent::UpdateAfterChildrenLoading()
+{
+    for (juce::Component* child : getChildren())
+        child->setVisible(false);
+}
+
+void StandInComponent::DrawBorder(juce::Graphics& g)
+{
+    SmartComponent::DrawBorder(g);
+    if (mHeadline.empty())
+        return;
+    const juce::Rectangle<int> area = getLocalBounds().reduced(kMargin / 2);
+    if (area.isEmpty())
+        return;
+    const juce::Colour text = findColour(juce::Label::textColourId, true);
+    g.setColour(text);
+    // A bar as tall as a line shows the headline alone; a page shows the reason too.
+    const float headlineHeight = std::min(kLargestHeadline, std::max(1.0f, area.getHeight() * kHeadlineShare));
+    const bool withReason = !mReason.empty() && area.getHeight() > 4.0f * headlineHeight;
+    g.setFont(juce::Font(headlineHeight, juce::Font::bold));
+    juce::Rectangle<int> headline = area;
+    if (withReason)
+        headline = area.withHeight(static_cast<int>(area.getHeight() / 2)).withTrimmedTop(area.getHeight() / 4);
+    g.drawFittedText(juce::String::fromUTF8(mHeadline.c_str()), headline, juce::Justification::centred, 1);
+    if (!withReason)
+        return;
+    g.setColour(text.withMultipliedAlpha(0.8f));
+    g.setFont(juce::Font(headlineHeight * kReasonShare));
+    const juce::Rectangle<int> reason =
+        area.withTop(headline.getBottom()).reduced(area.getWidth() / 8, 0).withTrimmedBottom(area.getHeight() / 8);
+    g.drawFittedText(juce::String::fromUTF8(mReason.c_str()), reason, juce::Justification::centredTop, 6);
+}
+
+bool StandInComponent::IsStandIn(const Signals* end)
+{
+    return dynamic_cast<const StandInComponent*>(end) != nullptr;
+}
+
+bool StandInComponent::IsStandIn(const Slots* end)
+{
+    return dynamic_cast<const StandInComponent*>(end) != nullptr;
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+/** Stands in the GUI where a widget cannot be made because what it shows is
+    unavailable (the preset library, when its browser could not be made), so
+    that the rest of the editor builds and works. It takes the element's
+    place, name and generic attributes; the children its element declares
+    are built but kept hidden, and the builder skips the connections to or
+    from it that its missing signals and slots cannot make. With a message
+    it tells the user why, in its own area (its tooltip holds the whole
+    text); without one it stays blank. Message thread only. */
+class StandInComponent : public SmartComponent
+{
+public:
+    /** headline: what the area shows ("" for a blank stand-in); reason: the
+        whole text, shown below it when it fits and as the tooltip. */
+    StandInComponent(const std::string& name, std::string headline, std::string reason);
+
+    const std::string& GetHeadline() const { return mHeadline; }
+    const std::string& GetReason() const { return mReason; }
+
+    /** Hides the declared children: none of them could work. */
+    void UpdateAfterChildrenLoading() override;
+    void DrawBorder(juce::Graphics& g) override;
+
+    /** Whether an end of a connection is a stand-in (null is not). */
+    static bool IsStandIn(const Signals* end);
+    static bool IsStandIn(const Slots* end);
+
+private:
+    std::string mHeadline;
+    std::string mReason;
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -1,0 +1,177 @@
+// The product's editor over a library that cannot be used, built from the
+// bundle's files over the product controller in a hostile home per case: a
+// directory where the preset database should be (no browser at all), a file
+// where the data folder should be (no presets folder). The editor builds
+// whole, every sound page works, the browser's places say why the library
+// is unavailable, and Save As refuses, naming the folder, with the popup
+// left open.
+
+#include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+
+#include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/inputs/Combobox.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/inputs/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+using JuceCorvaneLib::DeclarativeUI::StandInComponent;
+
+struct HostileHome
+{
+    const char* name;
+    /** Damages the rig's home before the controller starts. */
+    std::function<void(const fs::path& dataFolder)> damage;
+    /** Whether the library can still be browsed (a controller is made). */
+    bool browser;
+    /** Part of what the browser's places or a save tell. */
+    std::function<std::string(const fs::path& dataFolder)> told;
+};
+
+void PrintTo(const HostileHome& home, std::ostream* out)
+{
+    *out << home.name;
+}
+
+class ProductGuiLibrary : public ::testing::TestWithParam<HostileHome>
+{
+protected:
+    SmartComponent* Find(const std::string& name) const
+    {
+        auto* builder = mRig->Controller().GetEditorUIBuilder();
+        return builder != nullptr ? builder->FindComponent(name) : nullptr;
+    }
+    void Pump() const { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
+
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+    std::unique_ptr<ProductGuiRig> mRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
+    const fs::path mDataFolder =
+        fs::path(mRig->Folder().Path()) / "user/Corvane" / Resources::GetInstance().GetModuleBaseName();
+};
+
+TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPlacesSayWhy)
+{
+    const HostileHome& home = GetParam();
+    home.damage(mDataFolder);
+    ASSERT_TRUE(mRig->Open()) << "the editor builds, not its error screen";
+    JuceCorvaneLib::IPresetManager* presets = mRig->Controller().GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->HasPresetBrowserController(), home.browser);
+    EXPECT_EQ(mRig->Controller().GetEditorUIBuilder()->GetLastError(), "");
+    const std::string told = home.told(mDataFolder);
+
+    // Every page shows when chosen; a list on the Patch page writes its parameter.
+    const struct
+    {
+        float page;
+        const char* shown;
+    } pages[] = {{0.2f, "Modulation"}, {0.4f, "Effects"}, {0.6f, "Presets Page"},
+                 {0.8f, "MIDI Page"},  {1.0f, "Perform Page"}, {0.0f, "Patch Page"}};
+    for (const auto& page : pages)
+    {
+        mRig->SetNormalised("EditorPage", page.page);
+        Pump();
+        for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page", "Perform Page"})
+        {
+            ASSERT_NE(Find(name), nullptr) << name;
+            EXPECT_EQ(Find(name)->isVisible(), std::string(name) == page.shown) << page.page << " " << name;
+        }
+    }
+    auto* list = dynamic_cast<JuceCorvaneLib::Combobox*>(Find("Filter1_Type"));
+    ASSERT_NE(list, nullptr);
+    JuceCorvaneLib::MenuRunner::Callback choose;
+    JuceCorvaneLib::MenuRunner::SetRunner(
+        [&](juce::PopupMenu&, const juce::PopupMenu::Options&, JuceCorvaneLib::MenuRunner::Callback callback) {
+            choose = std::move(callback);
+        });
+    list->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, list}));
+    JuceCorvaneLib::MenuRunner::SetRunner({});
+    ASSERT_TRUE(choose) << "the list opens";
+    const float before = mRig->GetNormalised("Filter1_Type");
+    choose(before > 0.0f ? 1 : 2);
+    Pump();
+    EXPECT_NE(mRig->GetNormalised("Filter1_Type"), before) << "the choice reaches the parameter";
+
+    // The browser's places: without a browser they stand in for it and say why.
+    if (!home.browser)
+    {
+        for (const auto& [place, headline] : {std::pair<const char*, const char*>{"Preset Browser",
+                                                                                   "The preset library is unavailable"},
+                                              {"ToolbarPreset", "Library unavailable"}})
+        {
+            const auto* standIn = dynamic_cast<const StandInComponent*>(Find(place));
+            ASSERT_NE(standIn, nullptr) << place << " stands in for the browser";
+            EXPECT_EQ(standIn->GetHeadline(), headline);
+            EXPECT_NE(standIn->GetReason().find(told), std::string::npos) << standIn->GetReason();
+            for (const juce::Component* child : standIn->getChildren())
+                EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
+        }
+        return;
+    }
+
+    // With a browser but no presets folder, Save As refuses, naming the
+    // folder, and its popup stays open with what the user typed.
+    SmartComponent* toolbar = Find("ToolbarPreset");
+    ASSERT_NE(toolbar, nullptr);
+    JuceCorvaneLib::DeclarativeUI::Test::SlotFunctionCall<void()>(*toolbar, "SaveAs");
+    SmartComponent* popup = Find("PresetSavePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    auto* name = dynamic_cast<JuceCorvaneLib::TextBox*>(Find("PresetSavePopup Save Preset Name Editor"));
+    ASSERT_NE(name, nullptr);
+    name->SetTextBoxText("Kept Name");
+    SmartComponent* ok = Find("PresetSavePopup Save Buttons Ok");
+    ASSERT_NE(ok, nullptr);
+    ok->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, ok}));
+    ok->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, ok}));
+    Pump();
+    EXPECT_TRUE(popup->isVisible()) << "the popup stays open";
+    EXPECT_EQ(name->GetText(), "Kept Name");
+    auto* message = dynamic_cast<JuceCorvaneLib::MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->GetMessageComponent(), nullptr);
+    EXPECT_TRUE(message->isVisible()) << "the reason shows above it";
+    const std::string shown = message->GetMessageComponent()->GetText();
+    EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_TRUE(fs::is_regular_file(mDataFolder)) << "nothing was made in its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileHomes, ProductGuiLibrary,
+    ::testing::Values(
+        HostileHome{"ADirectoryInTheDatabasesPlace",
+                    [](const fs::path& data) { fs::create_directories(data / "preset/db.db3/inside"); }, false,
+                    [](const fs::path& data) { return (data / "preset/db.db3").string(); }},
+        HostileHome{"AFileInTheDataFoldersPlace",
+                    [](const fs::path& data) {
+                        fs::remove_all(data);
+                        std::ofstream(data) << "a file where the data folder should be";
+                    },
+                    true,
+                    [](const fs::path& data) {
+                        return "The presets folder " + (data / "preset").string() + " could not be made";
+                    }}),
+    [](const ::testing::TestParamInfo<HostileHome>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
