@@ -111,6 +111,16 @@ TEST_F(LoadingTest, LoadsThatStopEarly)
     EXPECT_TRUE(mManager.Loader().requests.empty());
 }
 
+TEST_F(LoadingTest, ALoadWithoutAPresetManagerTellsItsAskerItFailed)
+{
+    PresetBrowserController browser(DatabasePath(), nullptr, {"Trellion 3"}, PresetBrowserServices());
+    const std::string path = mRoot.WriteFile("Bank/A", "a preset");
+    std::vector<PresetLoadOutcome> outcomes;
+    browser.LoadPresetFromPathThen(false, 0, path, 3, false,
+                                   [&](PresetLoadOutcome outcome) { outcomes.push_back(outcome); });
+    EXPECT_EQ(outcomes, std::vector<PresetLoadOutcome>{PresetLoadOutcome::kFailed}) << "at once, not never";
+}
+
 TEST_F(LoadingTest, NextAndPreviousAtTheEndsOfTheList)
 {
     PresetBrowserController& browser = ThreeRows();

@@ -156,6 +156,16 @@ TEST_F(TutorialSteps, FailingPresetOrParameterEndsTheStep)
     EXPECT_TRUE(log.Contains("Tutorials - [ExecuteAction] Couldn't load preset /nowhere/p"));
     EXPECT_TRUE(Receiver().ints.empty()) << "later pre-signals are not sent";
 
+    // Submitted but not applied: nothing of the step goes onto the preset before.
+    TutoStep unapplied;
+    unapplied.preset = mFolder.Path() + "/damaged.preset";
+    unapplied.preSignals = {{"R", "Int", "3"}};
+    tutorialPresets.browser->outcome = PresetLoadOutcome::kFailed;
+    EXPECT_FALSE(action.ExecuteAction(unapplied));
+    EXPECT_TRUE(Receiver().ints.empty()) << "the step's values and signals wait for its preset";
+    EXPECT_TRUE(log.Contains("Tutorials - [ExecuteAction] The step's preset did not load: " + unapplied.preset));
+    tutorialPresets.browser->outcome = PresetLoadOutcome::kApplied;
+
     TutoStep unbound;
     unbound.paramSets = {{42, 0.5f, false}};
     unbound.preSignals = {{"R", "Int", "1"}};

@@ -36,9 +36,19 @@ public:
         lastFlags = flags;
         return refused.count(path) == 0;
     }
+    /** Submitted loads end as told (applied by default), as the loader's do. */
+    bool LoadPresetFromPathThen(bool asynchronous, std::int32_t marker, const std::string& path,
+                                std::int32_t readFlags, bool unused, const PresetLoadDone& done) override
+    {
+        const bool submitted = LoadPresetFromPath(asynchronous, marker, path, readFlags, unused);
+        if (submitted && done)
+            done(outcome);
+        return submitted;
+    }
 
     std::vector<std::string> loads;
     std::set<std::string> refused;
+    PresetLoadOutcome outcome = PresetLoadOutcome::kApplied;
     bool lastAsynchronous = true;
     std::int32_t lastMarker = -1;
     std::int32_t lastFlags = -1;

@@ -301,6 +301,26 @@ TEST_F(MiniPresets, DontReloadReadsTheSameFileOnce)
     }
 }
 
+TEST_F(MiniPresets, ARefusedFileIsNotCurrentSoItLoadsOnceMendedEvenWithDontReload)
+{
+    const std::string loaded = WriteMini("a.mpr", MiniFile({{"level", "7.5"}}));
+    const std::string damaged = WriteMini("b.mpr", MiniFile({{"level", "loud"}}));
+    ASSERT_TRUE(BuildMpm("dont-reload=\"1\"")) << BuildMessage();
+    Load(loaded);
+    Popup().setVisible(false);
+    Load(damaged);
+    EXPECT_NE(Shown(), "") << "the refusal is shown";
+    EXPECT_EQ(Mpm().GetCurrentFile(), loaded) << "the refused file is not the current one";
+    EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.75f);
+
+    WriteMini("b.mpr", MiniFile({{"level", "2.5"}}));
+    Popup().setVisible(false);
+    Load(damaged);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.25f) << "asked again, the mended file loads";
+    EXPECT_EQ(Mpm().GetCurrentFile(), damaged);
+}
+
 TEST_F(MiniPresets, TheLoadParameterLoadsItsPathUnlessAPresetIsLoading)
 {
     const std::string path = WriteMini("a.mpr", MiniFile({{"level", "7.5"}}));

@@ -422,6 +422,24 @@ TEST_F(PresetManagerTest, AQueuedSynchronousLoadThatANewerPressDropsIsToldSoAndL
     EXPECT_TRUE(mBrowser->mLoaded.empty()) << "no notice of a load that never happened";
 }
 
+TEST_F(PresetManagerTest, AQueuedSynchronousLoadThatFailsIsToldSoAndMarksNothingModified)
+{
+    using Outcome = JuceCorvaneLib::PresetLoadOutcome;
+    mController.mProcessing = true;
+    mManager->SetCurrentPreset(Preset(1));
+    std::vector<Outcome> outcomes;
+    PresetLoadRequest request = Request(mFolder / "presets/Trellion 3/User/Bank/Missing", 0);
+    request.markModified = true;
+    request.done = [&](Outcome outcome) { outcomes.push_back(outcome); };
+    mManager->LoadPreset(request);
+    EXPECT_TRUE(outcomes.empty()) << "queued while the audio runs";
+    ASSERT_TRUE(PumpUntil([&] { return !outcomes.empty() && !mManager->IsLoadUnderWay(); }));
+    EXPECT_EQ(outcomes, std::vector<Outcome>{Outcome::kFailed});
+    EXPECT_FALSE(mManager->IsModified()) << "no modified mark on the preset the load left in place";
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+    EXPECT_TRUE(mBrowser->mLoaded.empty()) << "no notice of a preset loaded";
+}
+
 TEST_F(PresetManagerTest, LoadRunsTheSlotTransitionsInOrder)
 {
     struct Case
