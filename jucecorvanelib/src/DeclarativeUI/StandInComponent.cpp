@@ -25,6 +25,14 @@ void StandInComponent::UpdateAfterChildrenLoading()
 {
     for (juce::Component* child : getChildren())
         child->setVisible(false);
+    if (mHeadline.empty())
+        setVisible(false);
+}
+
+void StandInComponent::Show()
+{
+    if (!mHeadline.empty())
+        SmartComponent::Show();
 }
 
 void StandInComponent::DrawBorder(juce::Graphics& g)

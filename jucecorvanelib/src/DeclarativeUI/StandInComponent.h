@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
     are built but kept hidden, and the builder skips the connections to or
     from it that its missing signals and slots cannot make. With a message
     it tells the user why, in its own area (its tooltip holds the whole
-    text); without one it stays blank. Message thread only. */
+    text); without one it stays hidden. Message thread only. */
 class StandInComponent : public SmartComponent
 {
 public:
@@ -25,8 +25,11 @@ public:
     const std::string& GetHeadline() const { return mHeadline; }
     const std::string& GetReason() const { return mReason; }
 
-    /** Hides the declared children: none of them could work. */
+    /** Hides the declared children: none of them could work. A blank
+        stand-in hides itself too (it may stand for a popup or a dialog, and
+        has nothing to show) and stays hidden. */
     void UpdateAfterChildrenLoading() override;
+    void Show() override;
     void DrawBorder(juce::Graphics& g) override;
 
     /** Whether an end of a connection is a stand-in (null is not). */

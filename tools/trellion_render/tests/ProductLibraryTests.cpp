@@ -1,25 +1,38 @@
-// The preset library of a home whose data folder cannot be written, through
-// the built bundle in JUCE's VST3 hosting under a virtual X server: the
-// browser lists every preset of the library, and the editor's message bar
-// says once that saving is off and why; asked for, the session's log says it
-// cannot be written. What the editor shows is read
-// through its own words (IEditorTexts): a screen reads as pixels only.
+// The product's editor through the built bundle in JUCE's VST3 hosting over
+// a library the user cannot use or cannot change, a home per case: a
+// directory where the preset database should be, a file where the data
+// folder should be, a disk that fills while the user works (the instance's
+// writer made to fail as a full disk fails it, through the project's own
+// probe), and a data folder that cannot be written. The editor opens whole
+// and its sound pages look as ever; Save As keeps its popup with the reason
+// above it and writes nothing anywhere; a tag that cannot be written says
+// so; a read-only library lists every preset and the message bar says once
+// that saving is off. What the editor shows is read through its own words
+// (IEditorTexts) where pixels cannot tell it.
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/HomeWithoutLibrary.h"
 #include "testsupport/IsolatedEnvironment.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XTestKeyboard.h"
+#include "wrapperlib/src/VST3/IFileWriteProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +40,7 @@
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IEditorTexts)
+DEF_CLASS_IID(IFileWriteProbe)
 } // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test
@@ -35,7 +49,12 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kLibrarySettleMs = 20000;
+constexpr const char* kLibraryModule = "trellion_plugin";
+constexpr int kLibrarySettleMs = 10000;
+constexpr int kLibraryTopBarHeight = 40;
+constexpr int kLibraryRowHeight = 24;
+// A read-only library is listed from its rows alone: no population.
+constexpr int kReadOnlySettleMs = 20000;
 constexpr const char* kLibraryProductFolder = "Trellion 3";
 
 /** What the session's open editor shows in the named component. */
@@ -103,9 +122,234 @@ private:
 
     std::vector<std::pair<fs::path, mode_t>> mModes;
 };
-} // namespace
 
-TEST(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavingIsOff)
+/** The instance's file writes, made to fail as a full disk fails them. */
+class HostedWriteProbe
+{
+public:
+    explicit HostedWriteProbe(juce::AudioPluginInstance& plugin)
+        : mProbe(FindComponentInterface<Corvane::WrapperLib::IFileWriteProbe>(plugin))
+    {
+    }
+    ~HostedWriteProbe()
+    {
+        if (mProbe == nullptr)
+            return;
+        mProbe->SetFileWriteFault(0);
+        mProbe->release();
+    }
+    HostedWriteProbe(const HostedWriteProbe&) = delete;
+    HostedWriteProbe& operator=(const HostedWriteProbe&) = delete;
+
+    bool IsReady() const { return mProbe != nullptr; }
+    void Fail(int error) { mProbe->SetFileWriteFault(error); }
+
+private:
+    Corvane::WrapperLib::IFileWriteProbe* mProbe = nullptr;
+};
+
+/** The share of pixels below the top bar that match the reference picture
+    within 8 per channel. */
+double AlikeBelowTheTopBar(const Corvane::Test::CapturedPixels& shown, const std::string& reference)
+{
+    const juce::Image expected =
+        juce::ImageFileFormat::loadFrom(juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/" + reference + ".png"));
+    if (!expected.isValid() || expected.getWidth() != shown.width || expected.getHeight() != shown.height)
+        return 0.0;
+    long alike = 0;
+    for (int y = kLibraryTopBarHeight; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+        {
+            const juce::Colour p(shown.At(x, y));
+            const juce::Colour q = expected.getPixelAt(x, y);
+            alike += std::abs(p.getRed() - q.getRed()) <= 8 && std::abs(p.getGreen() - q.getGreen()) <= 8 &&
+                             std::abs(p.getBlue() - q.getBlue()) <= 8
+                         ? 1
+                         : 0;
+        }
+    return static_cast<double>(alike) / static_cast<double>(shown.width * (shown.height - kLibraryTopBarHeight));
+}
+
+/** Files of that name anywhere below the folder. */
+std::vector<fs::path> LibraryFilesNamed(const std::string& folder, const std::string& name)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; it != end && !error; it.increment(error))
+        if (it->is_regular_file(error) && it->path().stem() == name)
+            found.push_back(it->path());
+    return found;
+}
+
+/** The tag files below the folder with their bytes. */
+std::map<std::string, std::string> LibraryTagFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; it != end && !error; it.increment(error))
+        if (it->is_regular_file(error) && it->path().extension() == ".json" &&
+            it->path().string().find("/Tags/") != std::string::npos)
+            files[it->path().string()] = Corvane::Test::TempFolder::ReadFile(it->path().string());
+    return files;
+}
+
+class ProductLibrary : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE)); }
+    static void TearDownTestSuite() { sLayout.reset(); }
+    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor"; }
+    void TearDown() override { mSession.reset(); }
+
+    static const ProbedWidget& Widget(const std::string& name)
+    {
+        const ProbedWidget* widget = sLayout->Find(name);
+        EXPECT_NE(widget, nullptr) << name;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    juce::Point<int> At(const std::string& name) const { return mSession->ScreenCentre(Widget(name)); }
+    bool Open(Tours tours)
+    {
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, tours);
+        return mSession->IsReady() && mSession->OpenEditor();
+    }
+    void ShowPage(const std::string& button)
+    {
+        mSession->Click(At(button));
+        Pump(300);
+        mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+        Pump(300);
+    }
+    /** Each sound page shows when its button is clicked and looks as its
+        reference picture below the top bar. */
+    void ExpectTheSoundPages()
+    {
+        for (const auto& [button, picture] : {std::pair<const char*, const char*>{"Page Effects Button", "effects-100"},
+                                              {"Page MIDI Button", "midi-100"},
+                                              {"Page Patch Button", "patch-100"}})
+        {
+            ShowPage(button);
+            // The cables hang still once their sag has settled.
+            Pump(3000);
+            EXPECT_GE(AlikeBelowTheTopBar(mSession->Capture(), picture), 0.99) << picture;
+        }
+    }
+    /** Save As with a new name from the top bar: the popup, the name typed,
+        Ok. The picture with the name typed, before Ok. */
+    Corvane::Test::CapturedPixels SaveAs(const std::string& name)
+    {
+        mSession->Click(At("Toolbar_SaveAs_Button"));
+        Pump(1000);
+        EXPECT_TRUE(mSession->Type(name));
+        Pump(300);
+        const Corvane::Test::CapturedPixels typed = mSession->Capture();
+        mSession->Click(At("PresetSavePopup Save Buttons Ok"));
+        Pump(1000);
+        return typed;
+    }
+    /** The save popup is still open as the user left it, the reason's
+        popup above it; once that is closed, the save popup shows again. */
+    void ExpectTheSavePopupKeptWithTheReason(const Corvane::Test::CapturedPixels& typed)
+    {
+        const Corvane::Test::CapturedPixels answered = mSession->Capture();
+        const juce::Rectangle<int> message = Widget("MessagePopup").bounds;
+        EXPECT_LT(AreaAlike(typed, answered, message.withHeight(28)), 0.9) << "the reason's popup shows";
+        ClickPopupButton(*mSession, message, Widget("MessagePopup Buttons 1").bounds);
+        Pump(1000);
+        const Corvane::Test::CapturedPixels after = mSession->Capture();
+        const juce::Rectangle<int> save = Widget("PresetSavePopup").bounds;
+        EXPECT_GE(AreaAlike(typed, after, save.withHeight(Widget("PresetSavePopup Bank Label").bounds.getBottom() -
+                                                          save.getY())),
+                  0.97)
+            << "the save popup is still open, the name as the user typed it";
+    }
+
+    static std::unique_ptr<ProbedLayout> sLayout;
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+std::unique_ptr<ProbedLayout> ProductLibrary::sLayout;
+
+TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndItsSoundPagesWork)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    fs::create_directories(home / (std::string("Corvane/") + kLibraryModule + "/preset/db.db3/inside"));
+    ASSERT_TRUE(Open(Tours::kOffered));
+    ExpectTheSoundPages();
+
+    // The Presets page stands for the browser: something is written there
+    // (the library is unavailable, and why), over the page's own ground.
+    const Corvane::Test::CapturedPixels patch = mSession->Capture();
+    ShowPage("Page Presets Button");
+    EXPECT_LT(AreaAlike(patch, mSession->Capture(), Widget("PRL Body").bounds), 0.9) << "the Presets page shows";
+    EXPECT_TRUE(fs::is_directory(home / (std::string("Corvane/") + kLibraryModule + "/preset/db.db3/inside")))
+        << "the user's directory is left as it was";
+}
+
+TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolderAndWritesNothingAnywhere)
+{
+    // The working folder stands for the host's: nothing may land there.
+    const Corvane::Test::HomeWithoutLibrary home(kLibraryModule);
+    // The opening preset's values, as a host restores them: there is no
+    // library to open it from.
+    mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, Tours::kAsInTheHome);
+    ASSERT_TRUE(mSession->IsReady());
+    ASSERT_TRUE(mSession->LoadPresetFile(FactoryPreset(TRELLION_FACTORY_PRESETS, "Init")));
+    ASSERT_TRUE(mSession->OpenEditor());
+    // Nothing remembers that the tours were offered: the welcome may come up.
+    mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+    Pump(300);
+    if (AlikeBelowTheTopBar(mSession->Capture(), "patch-100") < 0.99)
+    {
+        ClickPopupButton(*mSession, Widget("First Start MessagePopup").bounds,
+                         Widget("First Start MessagePopup Buttons 2").bounds);
+        Pump(1000);
+    }
+    ExpectTheSoundPages();
+
+    ExpectTheSavePopupKeptWithTheReason(SaveAs("Nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(home.DataFolder())) << "nothing was made in the data folder's place";
+    EXPECT_EQ(home.WrittenInTheWorkingFolder(), std::vector<std::string>{});
+    EXPECT_TRUE(LibraryFilesNamed(fs::path(home.DataFolder()).parent_path().parent_path().string(), "Nowhere").empty());
+}
+
+TEST_F(ProductLibrary, OnAFullDiskSaveAsKeepsItsPopupWithTheReasonAndATagThatCannotBeWrittenSaysSo)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    ASSERT_TRUE(Open(Tours::kOffered));
+    HostedWriteProbe writes(mSession->Plugin());
+    ASSERT_TRUE(writes.IsReady());
+    ShowPage("Page Presets Button");
+    const juce::Rectangle<int> list = Widget("PRL Body").bounds;
+    ASSERT_TRUE(PumpUntil([&] { return !LibraryTagFiles(home.Path()).empty(); }, 3 * kLibrarySettleMs)) << "the library is made";
+    Pump(3000);
+    const std::map<std::string, std::string> tagsBefore = LibraryTagFiles(home.Path());
+
+    writes.Fail(ENOSPC);
+    ExpectTheSavePopupKeptWithTheReason(SaveAs("Full Disk"));
+    EXPECT_TRUE(LibraryFilesNamed(home.Path(), "Full Disk").empty()) << "no file, not even a half-written one";
+    mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
+    Pump(1000);
+
+    // Ctrl+1 on the first row tags it with the first tag: the tag's file
+    // cannot be written, and the message says so.
+    mSession->Click(mSession->ScreenBounds().getPosition() +
+                    juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kLibraryRowHeight / 2));
+    Pump(2000);
+    const Corvane::Test::CapturedPixels chosen = mSession->Capture();
+    ASSERT_TRUE(Corvane::Test::XTestKeyboard().PressKey("1", "Control_L"));
+    Pump(1000);
+    const juce::Rectangle<int> message = Widget("MessagePopup").bounds;
+    EXPECT_LT(AreaAlike(chosen, mSession->Capture(), message.withHeight(28)), 0.9) << "the failure shows";
+    EXPECT_EQ(LibraryTagFiles(home.Path()), tagsBefore) << "the tag files are as they were";
+    writes.Fail(0);
+}
+
+TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavingIsOff)
 {
     Corvane::Test::PrepareXDisplayForJuce();
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -119,7 +363,7 @@ TEST(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSaving
         EditorSession session(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(session.IsReady());
         ASSERT_TRUE(session.OpenEditor());
-        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Header") == LibraryCount(presets); }, kReadOnlySettleMs))
             << ShownText(session, "PRL Header") << " where the library holds " << LibraryCount(presets);
         listed = ShownText(session, "PRL Header");
         EXPECT_EQ(ShownText(session, "Message Manager").find("saving is off"), std::string::npos);
@@ -136,7 +380,7 @@ TEST(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSaving
         ASSERT_TRUE(session.OpenEditor());
         const std::string notice = "The preset library is read-only (its folder cannot be written): your presets, "
                                    "tags and playlists are shown, saving is off.";
-        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == notice; }, kLibrarySettleMs))
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == notice; }, kReadOnlySettleMs))
             << "the message bar shows: " << ShownText(session, "Message Manager");
         EXPECT_EQ(ShownText(session, "PRL Header"), listed) << "every preset of the library";
 
@@ -145,7 +389,7 @@ TEST(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSaving
         const std::string noLog = "The session's log cannot be written in " + (folder / "logs/").string();
         session.Click(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
         ASSERT_TRUE(Corvane::Test::XTestKeyboard().PressKey("l", "Alt_L"));
-        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == noLog; }, kLibrarySettleMs))
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == noLog; }, kReadOnlySettleMs))
             << "the message bar shows: " << ShownText(session, "Message Manager");
 
         // Once: the editor opened again does not bring the notice back.
@@ -156,4 +400,5 @@ TEST(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSaving
     }
 }
 
+} // namespace
 } // namespace Corvane::Tools::Test

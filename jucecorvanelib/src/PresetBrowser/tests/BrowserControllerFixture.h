@@ -83,6 +83,7 @@ public:
     bool SavePresetWithIdentity(const JuceCorvaneLib::PresetData& record, std::int32_t part, bool) override
     {
         savedPresets.emplace_back(record, part);
+        mLastSaveProblem = saveProblem;
         return saveSucceeds;
     }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
@@ -112,6 +113,8 @@ public:
     /** Saves are recorded with their part and answer this. */
     std::vector<std::pair<JuceCorvaneLib::PresetData, std::int32_t>> savedPresets;
     bool saveSucceeds = false;
+    /** What the manager tells of each save. */
+    std::string saveProblem;
 
     // The toolbar's modes, exports and imports: each answers as the base
     // does until a test sets it.

@@ -517,17 +517,65 @@ TEST_F(ToolbarTest, SavingAUserPresetWritesItAtOnce)
     EXPECT_EQ(done.Values().size(), 1u);
 }
 
-TEST_F(ToolbarTest, ARefusedSaveIsLoggedAndNotAnnounced)
+TEST_F(ToolbarTest, ARefusedSaveIsLoggedNotAnnouncedAndShownWithItsReason)
 {
     BrowserToolbarPreset* toolbar = BuildToolbar();
     ASSERT_NE(toolbar, nullptr) << Error();
     MakeCurrentPreset(Preset(2));
     mManager.saveSucceeds = false;
+    mManager.saveProblem = "Cannot save the preset: the file could not be written (No space left on device)";
     Emissions done(*toolbar, "SaveDone");
     Corvane::Test::CapturingLogSink log;
     DeclarativeUI::Test::SlotFunctionCall<void()>(*toolbar, "Save");
     EXPECT_TRUE(log.Contains("could not save preset ... " + Preset(2).ToString()));
     EXPECT_TRUE(done.Values().empty());
+    ASSERT_TRUE(Messages()->isVisible()) << "the save in place has no popup of its own: the message popup says why";
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), mManager.saveProblem);
+}
+
+TEST_F(ToolbarTest, TheSavePopupClosesOnlyOnceThePresetIsWrittenAndTheUserIsToldWhatWentWrong)
+{
+    struct Case
+    {
+        const char* name;
+        bool written;
+        std::string problem;
+        bool popupStays;
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"written and listed", true, "", false, nullptr},
+        {"written, the library could not list it", true,
+         "The preset was saved to /u/P2 copy, but the preset library could not list it.", false,
+         "Preset saved, not listed"},
+        {"refused", false, "Cannot save the preset: the file could not be written (No space left on device)", true,
+         "Cannot save the preset"},
+    };
+    BrowserToolbarPreset* toolbar = BuildToolbar();
+    ASSERT_NE(toolbar, nullptr) << Error();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeCurrentPreset(Preset(2));
+        mManager.saveSucceeds = c.written;
+        mManager.saveProblem = c.problem;
+        Messages()->setVisible(false);
+        Emissions done(*toolbar, "SaveDone");
+        DeclarativeUI::Test::SlotFunctionCall<void()>(*toolbar, "SaveAs");
+        ASSERT_TRUE(SavePopup()->isVisible());
+        SavePopup()->GetNameEditor()->SetTextBoxText("P2 copy");
+        SavePopup()->OnSave();
+        EXPECT_EQ(SavePopup()->isVisible(), c.popupStays);
+        EXPECT_EQ(SavePopup()->GetNameEditor()->GetText(), "P2 copy") << "what the user typed stays";
+        EXPECT_EQ(done.Values().size(), c.written ? 1u : 0u);
+        ASSERT_EQ(Messages()->isVisible(), c.told != nullptr);
+        if (c.told != nullptr)
+        {
+            EXPECT_EQ(Messages()->GetTitleText(), c.told);
+            EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), c.problem);
+        }
+        SavePopup()->Hide();
+    }
 }
 
 TEST_F(ToolbarTest, SaveAsAlwaysAsksAndThePopupSavesThroughTheToolbar)

@@ -126,6 +126,13 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
             for (const juce::Component* child : standIn->getChildren())
                 EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
         }
+        // The views that tell nothing (popups and dialogs among them) never show.
+        for (const char* blank : {"SearchResultDialog", "PresetSavePopup"})
+        {
+            const auto* standIn = dynamic_cast<const StandInComponent*>(Find(blank));
+            ASSERT_NE(standIn, nullptr) << blank;
+            EXPECT_FALSE(standIn->isVisible()) << blank;
+        }
         return;
     }
 
