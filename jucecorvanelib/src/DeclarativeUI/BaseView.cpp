@@ -43,7 +43,9 @@ void BaseView::SetBuilder(UIBuilder* builder)
 
 std::string BaseView::GetCopyListPath()
 {
-    return Resources::GetInstance().GetUserDataFolder() + "tmp/xml_files.txt";
+    // Without a user data folder there is no list: never one of the working folder.
+    const std::string folder = Resources::GetInstance().GetUserDataFolder();
+    return folder.empty() ? std::string() : folder + "tmp/xml_files.txt";
 }
 
 BaseView::CopyList BaseView::ReadCopyList(const std::string& path)

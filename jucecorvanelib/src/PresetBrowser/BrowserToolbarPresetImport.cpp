@@ -195,9 +195,10 @@ bool BrowserToolbarPreset::Import(const std::string& path)
             {
                 const PresetDataId& identity = records.front().id;
                 const std::uint32_t current = manager.GetCurrentPresetId().instrumentType;
-                if (current == kPresetPlayerType || current == identity.instrumentType)
+                const std::string libraryRoot = manager.GetLibraryRoot();
+                if (!libraryRoot.empty() && (current == kPresetPlayerType || current == identity.instrumentType))
                 {
-                    std::string presets = GetPresetsFolder();
+                    std::string presets = libraryRoot;
                     while (presets.size() > 1 && presets.back() == '/')
                         presets.pop_back();
                     const std::string root = presets + "/" + GetInstrumentFullName(identity.instrumentType, true);

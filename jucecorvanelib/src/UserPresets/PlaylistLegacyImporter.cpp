@@ -102,6 +102,13 @@ bool PlaylistLegacyImporter::ImportLegacyORK(LegacyProjectMap& out, const std::s
     const fs::path projects = resources / kProjectsFolder;
     if (resourcesFolder.empty() || !Exists(projects / kMarkerFile))
         return true;
+    // The playlists' copies go below the presets root, never below the
+    // host's working folder.
+    if (presetsRoot.empty() || !fs::u8path(presetsRoot).is_absolute())
+    {
+        CLOG_LOCATED(kCategory, CLog::kError, "[ImportLegacyORK] No presets folder: the projects are not imported");
+        return false;
+    }
 
     std::vector<std::string> names;
     if (!GetAvailableProjectsORK(Text(projects), names))

@@ -79,6 +79,9 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
     const std::string userDefault = JuceCorvaneLib::GetDefaultPresetPath("");
     if (!userDefault.empty() && Exists(userDefault))
         return userDefault;
+    // Below the root the caller was given, absolute: never the working folder's.
+    if (presetsRoot.empty() || presetsRoot.front() != '/')
+        return {};
 
     std::error_code ec;
     const std::filesystem::path featured =
@@ -103,8 +106,7 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
     }
 
     const std::string bankFolder = bank.empty() ? "Factory" : bank;
-    const std::string name =
-        FirstVisibleFile(JuceCorvaneLib::GetPresetsFolder() + "/" + product + "/Factory/" + bankFolder + "/");
+    const std::string name = FirstVisibleFile(presetsRoot + "/" + product + "/Factory/" + bankFolder + "/");
     return name.empty() ? std::string() : product + "/Factory/" + bankFolder + "/" + name;
 }
 

@@ -49,7 +49,9 @@ TutoEditorController::TutoEditorController(IPresetManager* presetManager, Tutori
     std::string root = GetPresetsFolder();
     while (!root.empty() && root.back() == '/')
         root.pop_back();
-    mTutoPresetFolder = root + mTutoPresetSubPath;
+    // No presets root, no folder: never one at the file system's root.
+    if (!root.empty())
+        mTutoPresetFolder = root + mTutoPresetSubPath;
     mSpellChecker = MakeEnglishSpellChecker(Resources::GetInstance(), systemDictionaryFolder);
 }
 

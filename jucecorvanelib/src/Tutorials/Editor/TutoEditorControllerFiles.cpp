@@ -326,7 +326,7 @@ void TutoEditorController::DeleteTuto()
 
 bool TutoEditorController::SavePreloadedPreset()
 {
-    if (mCurrentStep == nullptr || mPresetManager == nullptr || AreEditsPaused())
+    if (mCurrentStep == nullptr || mPresetManager == nullptr || AreEditsPaused() || mTutoPresetFolder.empty())
         return false;
     std::string written;
     if (!mPresetManager->WriteCurrentPresetToTempFile(written))

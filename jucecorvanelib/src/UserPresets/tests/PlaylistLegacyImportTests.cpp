@@ -225,6 +225,21 @@ TEST_F(AutomaticLegacyImportTest, WithoutMarkerNothingHappensWithoutArchivesNoth
     EXPECT_TRUE(fs::exists(Projects()));
 }
 
+TEST_F(AutomaticLegacyImportTest, WithoutAPresetsFolderNothingIsCopiedAndTheProjectsStay)
+{
+    WriteProject("Show", ProjectEntries("Old Show.orconcert/"));
+    Marker();
+    const fs::path working = fs::current_path();
+    fs::current_path(mFolder.Path());
+    LegacyProjectMap out;
+    EXPECT_FALSE(PlaylistLegacyImporter::ImportLegacyORK(out, Resources(), ""));
+    EXPECT_FALSE(PlaylistLegacyImporter::ImportLegacyORK(out, Resources(), "presets"));
+    fs::current_path(working);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(fs::exists(mFolder / "Trellion 3")) << "nothing below the working folder";
+    EXPECT_TRUE(fs::exists(Projects() + "/Show.zplst")) << "the project waits for a presets folder";
+}
+
 TEST_F(AutomaticLegacyImportTest, ProjectsAreImportedOnceBackedUpAndRemoved)
 {
     WriteProject("Show", ProjectEntries("Old Show.orconcert/"));

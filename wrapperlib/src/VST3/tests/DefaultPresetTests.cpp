@@ -58,6 +58,9 @@ TEST_F(DefaultPresetTest, FeaturedItemsMatchProductAndBank)
     EXPECT_EQ(Find(""), "Trellion 3/Pads/Warm") << "a path of one component never matches";
     EXPECT_EQ(Find("Keys"), "Trellion 3/Keys/Bright");
     EXPECT_EQ(FindDefaultPresetPath("", mRoot, kFeatured, ""), "");
+    // No root (no presets folder) is no place below the working folder or "/".
+    EXPECT_EQ(FindDefaultPresetPath(kProduct, "", kFeatured, ""), "");
+    EXPECT_EQ(FindDefaultPresetPath(kProduct, "root", kFeatured, ""), "");
 }
 
 TEST_F(DefaultPresetTest, FactoryFolderIsTheLastResortAndTheUserDefaultWins)
@@ -74,7 +77,8 @@ TEST_F(DefaultPresetTest, FactoryFolderIsTheLastResortAndTheUserDefaultWins)
 TEST_F(DefaultPresetTest, FactoryBankSkipsHiddenFiles)
 {
     Featured(R"(<item path="Trellion 3/Leads/X"/>)");
-    const std::string bank = JuceCorvaneLib::GetPresetsFolder() + "/" + kProduct + "/Factory/Pads/";
+    // Below the root given, where the featured list lies too.
+    const std::string bank = mRoot + "/" + kProduct + "/Factory/Pads/";
     ASSERT_EQ(bank.rfind(mFolder.Path(), 0), 0u);
     mFolder.WriteFile(bank.substr(mFolder.Path().size() + 1) + ".hidden", "x");
     EXPECT_EQ(Find("Pads"), "");
