@@ -34,7 +34,14 @@ public:
     void OnPresetLoaded(bool part) override { mLoaded.push_back(part); }
     void RefreshPresetList() override { ++mRefreshes; }
     void UpdateSmartFilledControllers(bool refilter) override { mFilterRefills.push_back(refilter); }
+    /** A saved preset's row: a new key while the library lists saves. */
+    std::int64_t AddOrUpdatePreset(const PresetDataId&, const std::string&, std::uint64_t, bool) override
+    {
+        return mListsSaves ? ++mListed : 0;
+    }
 
+    bool mListsSaves = true;
+    std::int64_t mListed = 0;
     std::vector<std::string> mOpened;
     /** Runs on the loading thread once it read a preset, before it applies it. */
     std::function<void()> mOpenedHook;

@@ -679,6 +679,15 @@ TEST_F(PresetManagerTest, SaveWritesTheUserBankWithoutTransientFields)
     PresetData selected;
     ASSERT_TRUE(mManager->ReadSelectedPreset(saved.id, selected));
     EXPECT_EQ(selected.floatValues, saved.floatValues);
+    EXPECT_EQ(mManager->GetLastSaveProblem(), "") << "written and listed";
+
+    // Written, but the library refuses its row: saved, and the user is told.
+    mBrowser->mListsSaves = false;
+    PresetData unlisted = Preset(4);
+    ASSERT_TRUE(mManager->SavePreset(unlisted, 0, true));
+    EXPECT_EQ(mManager->GetLastSaveProblem(),
+              "The preset was saved to " + mFolder.Path() + "/presets/Trellion 3/User/Bank/P4" +
+                  ", but the preset library could not list it.");
 }
 
 TEST_F(PresetManagerTest, SaveAsInSoundDesignModeGoesToFactory)
