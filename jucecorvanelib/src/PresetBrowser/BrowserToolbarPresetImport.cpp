@@ -195,10 +195,11 @@ bool BrowserToolbarPreset::Import(const std::string& path)
             {
                 const PresetDataId& identity = records.front().id;
                 const std::uint32_t current = manager.GetCurrentPresetId().instrumentType;
-                const std::string libraryRoot = manager.GetLibraryRoot();
-                if (!libraryRoot.empty() && (current == kPresetPlayerType || current == identity.instrumentType))
+                // Where the import placed it; without a presets folder it placed nothing.
+                const std::string placedRoot = GetPresetsFolder();
+                if (!placedRoot.empty() && (current == kPresetPlayerType || current == identity.instrumentType))
                 {
-                    std::string presets = libraryRoot;
+                    std::string presets = placedRoot;
                     while (presets.size() > 1 && presets.back() == '/')
                         presets.pop_back();
                     const std::string root = presets + "/" + GetInstrumentFullName(identity.instrumentType, true);

@@ -113,7 +113,7 @@ void RegisterBrowserViews()
     factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
     factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
     factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
-    factory.Register("activefilterscomponent", BrowserRow(&ActiveFiltersComponent::Create, Told::kBlank));
+    factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
     factory.Register("smartfilledbanklist", WidgetRow(&SmartFilledBankList::Create));
     factory.Register("smartfilledbankimage", WidgetRow(&SmartFilledBankImage::Create));
     factory.Register("presetbrowserresultlist", BrowserRow(&PresetBrowserResultList::Create, Told::kBlank));

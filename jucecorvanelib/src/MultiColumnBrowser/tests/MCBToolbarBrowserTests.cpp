@@ -6,6 +6,7 @@
 #include "MCBBrowserTestSupport.h"
 
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBPresetTreeNode.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/tests/PresetFixture.h"
@@ -225,10 +226,11 @@ TEST_F(MCBToolbarBrowserTest, EachBuildListsTheRowsOfThatMomentAndItsNodesPointI
     rebuildAndCheck(expected, "after additions");
 }
 
-TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerTheBuildFails)
+TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerAStandInTakesItsPlace)
 {
     EXPECT_EQ(MakeToolbar(), nullptr);
-    EXPECT_NE(Message().find(MCBToolbarBrowser::kNoController), std::string::npos) << Message();
+    EXPECT_EQ(Message(), "") << "the rest of the GUI builds";
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("TB")), nullptr);
 }
 
 TEST_F(MCBToolbarBrowserTest, TypeGroupsAreTheAvailableTypesOfTheInstrumentInTheirOrder)

@@ -1,6 +1,7 @@
 #include "PresetEditTestSupport.h"
 
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -162,8 +163,8 @@ TEST_F(ComboboxTest, ChildrenOfTheWrongKindAndAMissingControllerFailTheBuild)
 
     mManager.SetPresetBrowserController(nullptr);
     browser = nullptr;
-    EXPECT_FALSE(Build(ComboboxXml("Combo", "item-type=\"Packs\"")));
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    EXPECT_TRUE(Build(ComboboxXml("Combo", "item-type=\"Packs\""))) << Error();
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Combo")), nullptr) << "without a browser controller a stand-in takes its place";
 }
 
 TEST_F(ComboboxTest, NarrowingForTheButtonKeepsAFixedButtonWidth)

@@ -5,6 +5,7 @@
 #include "PresetBrowserPageSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/INavigationComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,19 @@ namespace
 
 TEST_F(PresetPageTest, ThePageNeedsTheBrowserControllerAndItsResultList)
 {
+    // Without a controller the page and the views in it stand in, saying why.
+    mManager.SetLibraryUnavailable("The preset database cannot be opened: a folder is in its place");
     EXPECT_EQ(BuildPage({}, kPlainSearchBar, false), nullptr);
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    EXPECT_EQ(Error(), "") << "the rest of the GUI builds";
+    const auto* standIn = dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Browser"));
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->GetHeadline(), "The preset library is unavailable");
+    EXPECT_EQ(standIn->GetReason(), "The preset database cannot be opened: a folder is in its place");
+    const auto* list = dynamic_cast<DeclarativeUI::StandInComponent*>(Find("PRL Body"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetHeadline(), "") << "only the browser's own places tell";
+    root.DeleteAllNamedChildren();
+    builder.reset();
 
     MakeBrowser();
     ASSERT_TRUE(Build("<presetbrowser title=\"Browser\" x=\"0\" y=\"0\" w=\"400\" h=\"600\">"

@@ -1,6 +1,7 @@
 #include "PresetInfoTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -32,10 +33,10 @@ TEST_F(InfoPanelTest, AMissingMandatoryChildFailsTheBuild)
     EXPECT_NE(Error().find("Mandatory component Preset Name Editor not found"), std::string::npos) << Error();
 }
 
-TEST_F(InfoPanelTest, WithoutABrowserControllerThePanelIsRefused)
+TEST_F(InfoPanelTest, WithoutABrowserControllerAStandInTakesThePanelsPlace)
 {
-    EXPECT_FALSE(Build(PanelXml({}, true) + kPopup));
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    EXPECT_TRUE(Build(PanelXml({}, true) + kPopup)) << Error();
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Info")), nullptr);
 }
 
 TEST_F(InfoPanelTest, OnePresetIsShownEditable)

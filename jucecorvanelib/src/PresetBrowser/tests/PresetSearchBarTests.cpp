@@ -6,6 +6,7 @@
 #include "PresetBrowserPageSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBarPresetBrowser.h"
@@ -116,10 +117,12 @@ TEST_F(SearchBarTest, TheBarAndTheDialogNeedTheirParts)
     builder = std::make_unique<DeclarativeUI::Test::TestBuilder>(&mManager, &midi, &root, 0);
     mManager.SetPresetBrowserController(nullptr);
     browser = nullptr;
-    ASSERT_FALSE(builder->BuildUI(mResources.WriteFile(
+    ASSERT_TRUE(builder->BuildUI(mResources.WriteFile(
         "gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"600\">" +
-                                kSearchBar + "</components></gui>")));
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+                                kSearchBar + "</components></gui>")))
+        << Error();
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(builder->FindComponent("searchbar")), nullptr)
+        << "without a browser controller a stand-in takes its place";
 }
 
 TEST_F(SearchBarTest, ARestingTextShowsTheLimitedMatchesOfEachSearchedCategory)

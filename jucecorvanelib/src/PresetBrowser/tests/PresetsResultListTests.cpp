@@ -5,6 +5,7 @@
 #include "PresetListTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
@@ -75,10 +76,11 @@ TEST_F(PresetResultListTest, TheDisplayAttributesChooseTheColumnMode)
     EXPECT_FALSE(list->IsPlaylistsMenuEnabled());
 }
 
-TEST_F(PresetResultListTest, AListNeedsTheBrowserController)
+TEST_F(PresetResultListTest, WithoutABrowserControllerAStandInTakesTheListsPlace)
 {
     EXPECT_EQ(BuildList(), nullptr);
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    EXPECT_EQ(Error(), "") << "the rest of the GUI builds";
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("PRL Body")), nullptr);
 }
 
 TEST_F(PresetResultListTest, TheCountFollowsTheRowsAndCellsOutOfRangeAreEmpty)

@@ -1,6 +1,7 @@
 #include "TagsListTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 #include "jucecorvanelib/src/UserPresets/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistDetailComponent.h"
@@ -452,8 +453,11 @@ TEST_F(PlaylistsMenuTest, TheMenuAndTheButtonNeedABrowser)
     browser = nullptr;
     for (const std::string element : {"playlistsmenu", "newplaylistbutton"})
     {
-        EXPECT_FALSE(Build("<" + element + " title=\"X\" x=\"0\" y=\"0\" w=\"100\" h=\"30\"/>")) << element;
-        EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+        // A stand-in takes its place: the rest of the GUI builds.
+        root.DeleteAllNamedChildren();
+        builder.reset();
+        EXPECT_TRUE(Build("<" + element + " title=\"X\" x=\"0\" y=\"0\" w=\"100\" h=\"30\"/>")) << element;
+        EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("X")), nullptr) << element;
     }
 }
 

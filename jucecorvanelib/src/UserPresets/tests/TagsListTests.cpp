@@ -1,6 +1,7 @@
 #include "TagsListTestSupport.h"
 
 #include "jucecorvanelib/src/UserPresets/PlaylistDetailComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -455,7 +456,8 @@ TEST_F(TagsListTest, TheListFollowsTheDatabaseAfterAPopulationAndNeedsABrowser)
     mManager.SetPresetBrowserController(nullptr);
     browser = nullptr;
     EXPECT_EQ(BuildTags(), nullptr);
-    EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    EXPECT_EQ(Error(), "") << "a stand-in takes its place";
+    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Tags")), nullptr);
 }
 
 } // namespace
