@@ -73,6 +73,16 @@ void PrepareAndPlay(juce::AudioPluginInstance& plugin)
     }
 }
 
+/** 8, or the count in INSTANCES (1 to 8): a heap profiler run with 2 and
+    one with 8 give what each instance holds by owner. */
+int InstanceCount()
+{
+    const char* count = std::getenv("INSTANCES");
+    if (count == nullptr || count[0] < '1' || count[0] > '8' || count[1] != 0)
+        return 8;
+    return count[0] - '0';
+}
+
 void BM_MemoryPerInstance(benchmark::State& state)
 {
     const TemporaryHome home;
@@ -88,7 +98,7 @@ void BM_MemoryPerInstance(benchmark::State& state)
         const double before = ResidentMegabytes();
         std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
         std::vector<double> resident;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < InstanceCount(); ++i)
         {
             std::string error;
             auto plugin = OfflineRenderer::CreatePlugin(settings, error);
@@ -110,10 +120,13 @@ void BM_MemoryPerInstance(benchmark::State& state)
             }
         }
         first = resident[0] - before;
-        perInstance = (resident[7] - resident[1]) / 6.0;
         state.counters["resident_1_mb"] = resident[0];
-        state.counters["resident_2_mb"] = resident[1];
-        state.counters["resident_8_mb"] = resident[7];
+        if (resident.size() == 8)
+        {
+            perInstance = (resident[7] - resident[1]) / 6.0;
+            state.counters["resident_2_mb"] = resident[1];
+            state.counters["resident_8_mb"] = resident[7];
+        }
         for (auto& instance : instances)
             instance->releaseResources();
         instances.clear();
