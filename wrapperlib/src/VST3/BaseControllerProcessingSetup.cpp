@@ -145,6 +145,8 @@ bool BaseController::InitProcessing()
         mMixerDataManager->SetUp(this, mPlugInsManager.get());
     if (mMixer != nullptr)
     {
+        // The runs the content's slots and engine swaps need, for its engine.
+        mMixer->MakeRuns(PlugInsMixer::LayoutOf(*mPlugInsManager));
         const auto cpu = GetParamIdFromName(mLiveSet.GetSlot(0).mInstrumentId, 0, "CPU");
         if (!cpu)
             throw std::out_of_range("ParamInterface for reserved internal CPU not found");

@@ -30,8 +30,9 @@ void BaseController::SetUpStreams(float sampleRate)
     if (mMixerDataManager == nullptr)
         return;
     for (std::uint32_t slot = 0; slot < ProcessDataManager::kSlots; ++slot)
-        mMixerDataManager->SetUpFeedbackStreams(slot, mMixerDataManager->GetSlotQueues(slot).mFeedbackStreams.size(),
-                                                sampleRate);
+        if (mMixerDataManager->HasSlotQueues(slot))
+            mMixerDataManager->SetUpFeedbackStreams(
+                slot, mMixerDataManager->GetSlotQueues(slot).mFeedbackStreams.size(), sampleRate);
     BindParameterStreams(mLiveSet.GetSlot(0).mInstrumentId, 0);
     const std::size_t slots = mPlugInsManager == nullptr ? 0 : mPlugInsManager->mActiveSlots.size();
     for (std::uint32_t slot = 1; slot < slots && slot < kSlotCount; ++slot)

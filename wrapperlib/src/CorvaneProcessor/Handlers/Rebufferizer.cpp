@@ -115,7 +115,9 @@ void Rebufferizer::ChannelGroup::Clear() noexcept
         block.fill(0.0f);
 }
 
-Rebufferizer::Rebufferizer(AudioThreadLog& log) : mLog(log), mEngineBlock(&log), mDelayed(&log)
+Rebufferizer::Rebufferizer(AudioThreadLog& log)
+    : mLog(log), mEngineBlock(&log, ProcessDataWithBuffers::Capacities::None()),
+      mDelayed(&log, ProcessDataWithBuffers::Capacities::None())
 {
     mHistory.reserve(kHistoryCapacity);
     mGroups = std::make_unique<Group[]>(ProcessDataWithBuffers::kParametersInCapacity);
@@ -124,6 +126,12 @@ Rebufferizer::Rebufferizer(AudioThreadLog& log) : mLog(log), mEngineBlock(&log),
 void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset, std::uint32_t highestId)
 {
     mInfo = info;
+    // The lists the engine's blocks use: data parameters go to the engine
+    // before the block, and the delayed record only keeps results.
+    ProcessDataWithBuffers::Capacities block = ProcessDataWithBuffers::Capacities::ForEngineBlock(info);
+    block.mDataIn = false;
+    mEngineBlock.Make(block);
+    mDelayed.Make(block.OutputsOnly());
     mInputs.Resize(info.mInputChannelNumber);
     mAuxInputs.Resize(info.mAuxInputChannelNumber);
     mOutputs.Resize(info.mOutputChannelNumber);
@@ -735,8 +743,9 @@ void Rebufferizer::HandOut(ProcessDataWithBuffers& source, ProcessData& outer, s
             CopySamples(outer.mFeedback[ch] + hostPosition, source.mFeedback[ch] + read, count);
     }
 
-    HandOutEvents(source.mMidiOut, source.mMidiOutCount, outer.mMidiOut, outer.mMidiOutCount,
-                  ProcessDataWithBuffers::kMidiOutCapacity, length, hostPosition, consume);
+    if (source.mMidiOut != nullptr && outer.mMidiOut != nullptr)
+        HandOutEvents(source.mMidiOut, source.mMidiOutCount, outer.mMidiOut, outer.mMidiOutCount,
+                      ProcessDataWithBuffers::kMidiOutCapacity, length, hostPosition, consume);
     if (outer.mSlotMidiOutputs != nullptr)
     {
         const std::uint32_t slots = std::min(source.mSlotMidiOutputCount, outer.mSlotMidiOutputCount);
@@ -812,8 +821,10 @@ Rebufferizer::HostBufferScope::~HostBufferScope()
 
 void Rebufferizer::MoveResultsToDelayed()
 {
-    AppendEvents(mEngineBlock.mMidiOut, mEngineBlock.mMidiOutCount, mDelayed.mMidiOut, mDelayed.mMidiOutCount,
-                 ProcessDataWithBuffers::kMidiOutCapacity);
+    // Both records have a MIDI-out list exactly when the engine writes it.
+    if (mDelayed.mMidiOut != nullptr)
+        AppendEvents(mEngineBlock.mMidiOut, mEngineBlock.mMidiOutCount, mDelayed.mMidiOut, mDelayed.mMidiOutCount,
+                     ProcessDataWithBuffers::kMidiOutCapacity);
     for (std::uint32_t i = 0; i < mEngineBlock.mSlotMidiOutputCount; ++i)
     {
         Processor::SlotMidiOutput* from = mEngineBlock.mSlotMidiOutputs[i];

@@ -84,6 +84,10 @@ public:
     /** How many times a history entry has been read since construction: a
         block without parameter changes adds none once the history is settled. */
     std::uint64_t GetHistoryReads() const noexcept { return mHistoryReads; }
+    /** The record the engine renders on, and the one its results wait in
+        for the next host block. */
+    const ProcessDataWithBuffers& GetEngineBlock() const noexcept { return mEngineBlock; }
+    const ProcessDataWithBuffers& GetDelayedRecord() const noexcept { return mDelayed; }
 
     /** Samples that are always zero, as long as any host block: an input
         channel that points here is known silent, and once the engine's

@@ -52,7 +52,8 @@ private:
 } // namespace
 
 PlugInsMixer::PlugInsMixer(PlugInsManager* plugInsManager, IMixerDataRoad* dataRoad)
-    : mDataRoad(dataRoad), mPlugInsManager(plugInsManager), mIdleProcessData(&mAudioLog), mTimer(CreateMixerTimer())
+    : mDataRoad(dataRoad), mPlugInsManager(plugInsManager),
+      mIdleProcessData(&mAudioLog, ProcessDataWithBuffers::Capacities::None()), mTimer(CreateMixerTimer())
 {
     for (auto& run : mRuns)
         run = std::make_unique<SlotRun>(&mAudioLog);
@@ -64,6 +65,40 @@ PlugInsMixer::~PlugInsMixer()
 {
     SetActive(false);
     // Runs and the worker threads go with the members; the timer unregisters itself.
+}
+
+PlugInsMixer::RunLayout PlugInsMixer::LayoutOf(const PlugInsManager& manager)
+{
+    RunLayout layout;
+    layout.mSlots = manager.mActiveSlots.size();
+    layout.mSlotZeroSwaps = manager.GetCacheCapacity() > 0 || manager.mTransitionKind.load() != 0;
+    if (!manager.mActiveSlots.empty())
+        if (const PlugInHandler* handler = manager.mActiveSlots[0].mHandler.get())
+            layout.mSlotZeroEngine = &handler->GetInfo();
+    return layout;
+}
+
+void PlugInsMixer::MakeRuns(const RunLayout& layout)
+{
+    using Capacities = ProcessDataWithBuffers::Capacities;
+    // Slot 0 always holds the main engine, its previous engine one of the same kind.
+    const Capacities slotZero =
+        layout.mSlotZeroEngine != nullptr ? Capacities::ForEngine(*layout.mSlotZeroEngine) : Capacities::Full();
+    // Parts take any instrument: their records have every list.
+    const Capacities parts = layout.mSlots > 1 ? Capacities::Full() : Capacities::None();
+    mRuns[0]->mProcessData.Make(slotZero);
+    mRuns[1]->mProcessData.Make(parts);
+    mRuns[2]->mProcessData.Make(parts);
+    mRuns[3]->mProcessData.Make(layout.mSlotZeroSwaps ? slotZero : Capacities::None());
+    mIdleProcessData.Make(parts);
+}
+
+std::size_t PlugInsMixer::CountRunRecords() const
+{
+    std::size_t count = mIdleProcessData.HasStorage() ? 1 : 0;
+    for (const auto& run : mRuns)
+        count += run->mProcessData.HasStorage() ? 1 : 0;
+    return count;
 }
 
 std::size_t PlugInsMixer::SlotCount() const

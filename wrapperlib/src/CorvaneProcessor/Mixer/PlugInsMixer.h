@@ -82,6 +82,26 @@ public:
     PlugInsMixer(const PlugInsMixer&) = delete;
     PlugInsMixer& operator=(const PlugInsMixer&) = delete;
 
+    /** What the runs' process data is made for. */
+    struct RunLayout
+    {
+        /** The manager's slots: part slots need the part runs and the idle record. */
+        std::size_t mSlots = 1;
+        /** Slot 0 changes engines (the content caches engines or swaps
+            them): its previous engine plays out through run 3. */
+        bool mSlotZeroSwaps = false;
+        /** Slot 0's engine, whose lists runs 0 and 3 are made for; null: every list. */
+        const Processor::Info* mSlotZeroEngine = nullptr;
+    };
+    /** The layout of the manager's content as the processing set-up left it. */
+    static RunLayout LayoutOf(const PlugInsManager& manager);
+    /** Makes the process data of the runs the layout needs and drops the
+        others' (the set-up, never while processing). Until then no run has
+        any, and a run without process data is never claimed. */
+    void MakeRuns(const RunLayout& layout);
+    /** The runs with process data, the idle record among them. */
+    std::size_t CountRunRecords() const;
+
     /** The host's processing set-up: the rate and the standalone host's fixed block size. */
     void SetUpProcessing(float sampleRate, std::optional<std::int32_t> maxBlockSize);
     /** Starts (with parts) or stops the part worker and releases the audio thread's claims. */

@@ -49,7 +49,9 @@ std::atomic<std::int32_t>& PlugInsMixer::LockOf(const SlotRun& run)
 
 bool PlugInsMixer::ClaimActiveEngine(std::uint32_t slot, SlotRun& run, PartState& state)
 {
-    const bool claimed = mPlugInsManager->mSlotWaiting[slot].load() == 0 && TryClaim(mPlugInsManager->mSlotLocks[slot]);
+    // A run the content has no use for has no process data: never claimed.
+    const bool claimed = run.mProcessData.HasStorage() && mPlugInsManager->mSlotWaiting[slot].load() == 0 &&
+                         TryClaim(mPlugInsManager->mSlotLocks[slot]);
     run.mActive = claimed;
     state.mReady[slot] = claimed ? 1 : 0;
     state.mLoading[slot] = 0;
@@ -78,7 +80,8 @@ bool PlugInsMixer::ClaimActiveEngine(std::uint32_t slot, SlotRun& run, PartState
 
 bool PlugInsMixer::ClaimPreviousEngine(std::uint32_t slot, SlotRun& run)
 {
-    if (mPlugInsManager->mPreviousSlotWaiting[slot].load() != 0 || !TryClaim(mPlugInsManager->mPreviousSlotLocks[slot]))
+    if (!run.mProcessData.HasStorage() || mPlugInsManager->mPreviousSlotWaiting[slot].load() != 0 ||
+        !TryClaim(mPlugInsManager->mPreviousSlotLocks[slot]))
     {
         run.mActive = false;
         return false;
@@ -461,6 +464,8 @@ int PlugInsMixer::ProcessParametersOnly(Steinberg::Vst::IParameterChanges* chang
     if (mDataRoad == nullptr)
         return 0;
     ProcessDataWithBuffers& pd = slot == 0 ? mRuns[0]->mProcessData : mIdleProcessData;
+    if (!pd.HasStorage())
+        return 0;
     // Whatever the record held from its last block has been delivered.
     pd.mMidiInCount = pd.mParametersInCount = pd.mDataInCount = 0;
     pd.mParametersOutCount = pd.mDataOutCount = pd.mMidiOutCount = 0;

@@ -3,7 +3,7 @@
 namespace Corvane::WrapperLib
 {
 
-SlotRun::SlotRun(AudioThreadLog* log) : mProcessData(log) {}
+SlotRun::SlotRun(AudioThreadLog* log) : mProcessData(log, ProcessDataWithBuffers::Capacities::None()) {}
 
 SlotRun::~SlotRun() = default;
 

@@ -41,6 +41,7 @@ struct SlotRun
     /** 1: the worker is idle or has finished; 0: work requested. */
     std::atomic<std::int32_t> mWorkerDone{0};
     bool mActive = false;
+    /** Made by the mixer's MakeRuns for the runs the content needs. */
     ProcessDataWithBuffers mProcessData;
     PlugInHandler* mHandler = nullptr;
     /** Last render cost per engine sample. */

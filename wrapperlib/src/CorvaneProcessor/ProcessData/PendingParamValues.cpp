@@ -5,21 +5,45 @@
 namespace Corvane::WrapperLib
 {
 
-static_assert(PendingParamValues::kCapacity % (64 * 64) == 0, "whole summary words");
+static_assert(PendingParamValues::kMinCapacity == 64 * 64, "one summary word");
+static_assert(PendingParamValues::kCapacity % PendingParamValues::kMinCapacity == 0, "whole summary words");
 
-PendingParamValues::PendingParamValues()
-    : mKeys(std::make_unique<std::atomic<std::uint32_t>[]>(kCapacity)),
-      mValues(std::make_unique<std::atomic<std::uint64_t>[]>(kCapacity)),
-      mMarks(std::make_unique<std::atomic<std::uint64_t>[]>(kWords))
+namespace
 {
-    for (std::size_t i = 0; i < kCapacity; ++i)
+std::size_t TableSize(std::size_t ids)
+{
+    std::size_t size = PendingParamValues::kMinCapacity;
+    while (size < 2 * ids && size < PendingParamValues::kCapacity)
+        size *= 2;
+    return size;
+}
+
+unsigned Log2(std::size_t powerOfTwo)
+{
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < powerOfTwo)
+        ++bits;
+    return bits;
+}
+} // namespace
+
+PendingParamValues::PendingParamValues() : PendingParamValues(kCapacity / 2) {}
+
+PendingParamValues::PendingParamValues(std::size_t ids)
+    : mCapacity(TableSize(ids)), mSummaryWords(mCapacity / kMinCapacity), mHashShift(32 - Log2(mCapacity))
+{
+    // Every entry is written here: the audio thread touches no page first.
+    mKeys = std::make_unique<std::atomic<std::uint32_t>[]>(mCapacity);
+    mValues = std::make_unique<std::atomic<std::uint64_t>[]>(mCapacity);
+    mMarks = std::make_unique<std::atomic<std::uint64_t>[]>(mCapacity / 64);
+    for (std::size_t i = 0; i < mCapacity; ++i)
         mKeys[i].store(kEmpty, std::memory_order_relaxed);
 }
 
 bool PendingParamValues::Store(std::uint32_t id, std::int32_t instrumentId, float value) noexcept
 {
     const std::size_t index = FindOrClaim(id);
-    if (index == kCapacity)
+    if (index == mCapacity)
         return false;
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -33,7 +57,7 @@ void PendingParamValues::Clear() noexcept
 {
     for (auto& summary : mSummary)
         summary.store(0, std::memory_order_release);
-    for (std::size_t i = 0; i < kWords; ++i)
+    for (std::size_t i = 0; i < mCapacity / 64; ++i)
         mMarks[i].store(0, std::memory_order_release);
 }
 
@@ -48,10 +72,11 @@ bool PendingParamValues::HasWaiting() const noexcept
 std::size_t PendingParamValues::FindOrClaim(std::uint32_t id) noexcept
 {
     // Fibonacci hashing spreads neighbouring ids; linear probing after it.
-    const std::size_t start = static_cast<std::size_t>((id * 2654435769u) >> 18) & (kCapacity - 1);
-    for (std::size_t probe = 0; probe < kCapacity; ++probe)
+    const std::size_t mask = mCapacity - 1;
+    const std::size_t start = static_cast<std::size_t>((id * 2654435769u) >> mHashShift) & mask;
+    for (std::size_t probe = 0; probe < mCapacity; ++probe)
     {
-        const std::size_t index = (start + probe) & (kCapacity - 1);
+        const std::size_t index = (start + probe) & mask;
         std::uint32_t key = mKeys[index].load(std::memory_order_acquire);
         if (key == id)
             return index;
@@ -63,7 +88,7 @@ std::size_t PendingParamValues::FindOrClaim(std::uint32_t id) noexcept
                 return index; // another producer claimed it for this id
         }
     }
-    return kCapacity;
+    return mCapacity;
 }
 
 void PendingParamValues::Mark(std::size_t index) noexcept

@@ -16,25 +16,34 @@ namespace Corvane::WrapperLib
     between two blocks, a parameter waits at most once, so nothing can
     overflow and no edit is lost: the engine always ends with the last value.
 
-    Parameters are found by id in a table of fixed size (ids stay once
-    seen); marks live in a bitmap with a summary word per 4096 entries, so
-    a block only visits marked entries. Store never allocates, locks or
+    Parameters are found by id in a table of fixed size, chosen at
+    construction (ids stay once seen); marks live in a bitmap with a summary
+    word per 4096 entries, so a block only visits marked entries. Store never allocates, locks or
     blocks, from any number of threads; Take runs on one thread at a time.
     Values are taken in table order, not in the order they arrived. */
 class PendingParamValues
 {
 public:
-    /** Distinct parameter ids a slot can hold: far above any instrument's
-        parameter count. */
+    /** Distinct parameter ids a slot can hold by default: far above any
+        instrument's parameter count. */
     static constexpr std::size_t kCapacity = 16384;
+    /** The smallest table: one summary word. */
+    static constexpr std::size_t kMinCapacity = 4096;
 
+    /** A table of the default capacity. */
     PendingParamValues();
+    /** A table for `ids` distinct ids: the power of two at least twice as
+        large (at least kMinCapacity, at most kCapacity), so probes stay short. */
+    explicit PendingParamValues(std::size_t ids);
+
+    /** Distinct ids the table can hold. */
+    std::size_t GetCapacity() const noexcept { return mCapacity; }
     PendingParamValues(const PendingParamValues&) = delete;
     PendingParamValues& operator=(const PendingParamValues&) = delete;
 
     /** Any thread: the value becomes the id's newest, with the instrument the
         producer saw in the slot. False, storing nothing, only when the table
-        already holds kCapacity other ids. */
+        already holds GetCapacity() other ids. */
     bool Store(std::uint32_t id, std::int32_t instrumentId, float value) noexcept;
 
     /** The consumer: hands at most maxCount waiting values to
@@ -44,7 +53,7 @@ public:
     std::size_t Take(std::size_t maxCount, Consumer&& take) noexcept
     {
         std::size_t taken = 0;
-        for (std::size_t s = 0; s < kSummaryWords; ++s)
+        for (std::size_t s = 0; s < mSummaryWords; ++s)
         {
             std::uint64_t words = mSummary[s].exchange(0, std::memory_order_acq_rel);
             while (words != 0)
@@ -85,10 +94,9 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
-    static constexpr std::size_t kWords = kCapacity / 64;
-    static constexpr std::size_t kSummaryWords = kWords / 64;
+    static constexpr std::size_t kMaxSummaryWords = kCapacity / (64 * 64);
 
-    /** The id's entry, claimed when new; kCapacity when the table is full. */
+    /** The id's entry, claimed when new; mCapacity when the table is full. */
     std::size_t FindOrClaim(std::uint32_t id) noexcept;
     void Mark(std::size_t index) noexcept;
     void PutBack(std::size_t word, std::uint64_t bits) noexcept;
@@ -99,7 +107,11 @@ private:
     /** Instrument id in the high half, the float's bits in the low half. */
     std::unique_ptr<std::atomic<std::uint64_t>[]> mValues;
     std::unique_ptr<std::atomic<std::uint64_t>[]> mMarks;
-    std::array<std::atomic<std::uint64_t>, kSummaryWords> mSummary{};
+    std::array<std::atomic<std::uint64_t>, kMaxSummaryWords> mSummary{};
+    std::size_t mCapacity;
+    std::size_t mSummaryWords;
+    /** The hash's top bits that index the table. */
+    unsigned mHashShift;
 };
 
 } // namespace Corvane::WrapperLib

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include "basictools/log/CLog.h"
 
@@ -30,9 +31,23 @@ std::int64_t FromId(const std::optional<std::uint32_t>& id)
 {
     return id ? static_cast<std::int64_t>(*id) : -1;
 }
+
+/** The instrument's parameters whose float values a push can queue for its engine. */
+std::size_t CountPushedValues(std::int32_t instrumentId)
+{
+    const InstrumentParamDesc* instrument = FindInstrumentParamDesc(instrumentId);
+    if (instrument == nullptr)
+        return PendingParamValues::kCapacity / 2;
+    std::size_t count = 0;
+    for (const auto* list : {&instrument->mVstParamDescriptors, &instrument->mInternalParamDescriptors})
+        for (const ParamDescriptor& descriptor : *list)
+            if (descriptor.mTransmission != Transmission::kNotTransmitted && descriptor.mDefaultValue.IsFloat())
+                ++count;
+    return count;
+}
 } // namespace
 
-ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<std::array<SlotQueues, kSlots>>())
+ProcessDataManager::ProcessDataManager()
 {
     mMappingSources.reserve(kWorkListReserve);
     mMappedChanges.reserve(kWorkListReserve);
@@ -63,6 +78,9 @@ void ProcessDataManager::SetUp(IProcessDataManagerController* controller, PlugIn
         CLOG("internal", CLog::kError, "second call to this function processDataManager::SetUp should not happen");
     mController = controller;
     mHardwareOutput = controller->GetHardwareMidiOutput();
+    // Before the manager counts as set up: the audio thread and the pushers
+    // look at the queues only then.
+    MakeSlotQueues(plugInsManager);
     mIsSetUp.store(true);
     const auto midiChannel = controller->GetReservedInternalParamId(kMidiChannelReservedIndex, 0);
     if (!midiChannel)
@@ -70,6 +88,29 @@ void ProcessDataManager::SetUp(IProcessDataManagerController* controller, PlugIn
     mMidiChannelParamId.store(FromId(midiChannel));
     mFirstKeyNoteIdGlobal.store(FromId(controller->GetReservedOptionalId(kFirstKeyNoteReservedIndex, 0)));
     mPlugInsManager = plugInsManager;
+}
+
+void ProcessDataManager::MakeSlotQueues(const PlugInsManager* plugInsManager)
+{
+    // Index 3 (slot 0's previous engine) is never a slot of its own.
+    const std::size_t slots =
+        plugInsManager != nullptr ? std::min<std::size_t>(plugInsManager->mActiveSlots.size(), kSlotCount) : kSlotCount;
+    for (std::size_t slot = 0; slot < slots; ++slot)
+    {
+        if (mSlotQueues[slot] != nullptr)
+            continue;
+        // Slot 0 keeps its instrument: its values wait in a table for its
+        // parameters. Parts take any instrument.
+        const std::int32_t instrumentId = slot == 0 ? mController->GetSlotInstrumentId(0) : 0;
+        mSlotQueues[slot] = instrumentId != 0 ? std::make_unique<SlotQueues>(CountPushedValues(instrumentId))
+                                              : std::make_unique<SlotQueues>();
+    }
+}
+
+std::size_t ProcessDataManager::CountSlotQueues() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(mSlotQueues.begin(), mSlotQueues.end(), [](const auto& queues) { return queues != nullptr; }));
 }
 
 void ProcessDataManager::ClearSlotQueues(std::uint32_t slot, bool clearMidi)
@@ -111,6 +152,8 @@ void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
         CLOG("process", CLog::kError, "Slot id not defined ", slot);
         return;
     }
+    if (!HasSlotQueues(slot))
+        return;
     try
     {
         ClearSlotQueues(slot, clearMidi);
@@ -123,7 +166,7 @@ void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
 
 void ProcessDataManager::DiscardQueuedValues(std::uint32_t slot)
 {
-    if (slot < kSlots)
+    if (HasSlotQueues(slot))
         GetSlotQueues(slot).mParamInputValues.Clear();
 }
 
@@ -207,7 +250,7 @@ ProcessDataManager::EngineParamEntry ProcessDataManager::FindEngineParam(std::in
 
 void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t count, float sampleRate)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
         return;
     // A negative or undefined rate would size the rings without bound.
     if (!std::isfinite(sampleRate) || sampleRate < 0.0f)
@@ -226,7 +269,7 @@ void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t co
 
 FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::size_t index)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
         return nullptr;
     auto& streams = GetSlotQueues(slot).mFeedbackStreams;
     return index < streams.size() ? streams[index].get() : nullptr;

@@ -56,8 +56,10 @@ class InstrumentParamDesc;
     wait in the slot's audio-thread log, which the timer writes. ResetSlot,
     RefreshSlotMirror, SetUpFeedbackStreams, the pushes and the timer run on
     the message thread; the callers of the first three make sure the slot is
-    not processed meanwhile. Slot indices 0 to 3 are accepted; mirrors exist
-    for slots 0 to 2, and the timer drains slots 0 to 2. */
+    not processed meanwhile. SetUp makes the queues of each slot the
+    plug-ins manager has (slot 0 alone for a content without parts); the
+    block operations of a slot without queues refuse it as they refuse an
+    index beyond 3. Mirrors exist for slots 0 to 2. */
 class ProcessDataManager : public juce::Timer, public IProcessDataManager
 {
 public:
@@ -84,7 +86,7 @@ public:
         std::uint16_t mChannelOverride = 0;
     };
 
-    /** Builds every queue and pool, and starts the timer. */
+    /** Starts the timer; the queues come with SetUp. */
     ProcessDataManager();
     /** Stops the timer and empties every slot. */
     ~ProcessDataManager() override;
@@ -95,7 +97,9 @@ public:
     // -----------------------------------------------------------------------
     // Binding and message-thread slot maintenance
 
-    /** Binds the manager once; a null controller does nothing. */
+    /** Binds the manager once and makes the queues of the plug-ins
+        manager's slots (slot 0's pending values sized to its instrument);
+        a null controller does nothing. */
     void SetUp(IProcessDataManagerController* controller, PlugInsManager* plugInsManager);
     bool IsSetUp() const { return mIsSetUp.load(); }
     /** Empties the slot's queues, freeing the data blocks; MIDI queues only
@@ -211,8 +215,12 @@ public:
     void SetMidiOutRouting(MidiOutRouting routing);
     void SetSlotMidiOutRouting(std::uint32_t slot, MidiOutRouting routing);
 
-    /** The slot's queues (diagnostics and tests). */
-    SlotQueues& GetSlotQueues(std::uint32_t slot) { return (*mSlotQueues).at(slot); }
+    /** The slot's queues (diagnostics and tests); only for a slot that has them. */
+    SlotQueues& GetSlotQueues(std::uint32_t slot) { return *mSlotQueues.at(slot); }
+    /** Whether SetUp made queues for the slot. */
+    bool HasSlotQueues(std::uint32_t slot) const { return slot < kSlots && mSlotQueues[slot] != nullptr; }
+    /** The slots with queues. */
+    std::size_t CountSlotQueues() const;
     const ParameterMirrors& GetMirrors() const { return mMirrors; }
     /** Engine data outputs dropped because they did not fit the pool. */
     std::uint64_t GetDroppedDataOutputs(std::uint32_t slot) const { return mDroppedDataOutputs.at(slot).load(); }
@@ -306,6 +314,7 @@ private:
     /** Joins or leaves the shared rest timer. */
     void SetResting(bool resting);
     void ClearSlotQueues(std::uint32_t slot, bool clearMidi);
+    void MakeSlotQueues(const PlugInsManager* plugInsManager);
     /** Pushers of data blocks take turns under mDataPushMutex. */
     void QueueData(std::uint32_t slot, const DataMessage& message);
     void MoveWaitingData(std::uint32_t slot);
@@ -322,7 +331,8 @@ private:
     IProcessDataManagerController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     juce::ScopedJuceInitialiser_GUI mGuiInitialiser;
-    std::unique_ptr<std::array<SlotQueues, kSlots>> mSlotQueues;
+    /** Written by SetUp before the manager counts as set up, read after. */
+    std::array<std::unique_ptr<SlotQueues>, kSlots> mSlotQueues;
     std::array<std::atomic<bool>, kSlots> mOutputOverflow{};
     MappedChangeList mMappingSources;
     MappedChangeList mMappedChanges;

@@ -374,7 +374,7 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
                 SlotLog(slot).Push(kParamOverflow, instrumentId, id);
         return true;
     }
-    if (targetSlot < kSlots)
+    if (HasSlotQueues(targetSlot))
         GetSlotQueues(targetSlot).mForwardQueue.Push(ForwardedParam{id, value, offset});
     return true;
 }

@@ -184,7 +184,8 @@ void ProcessDataManager::timerCallback()
     }
     active = RetryWaitingData() || active;
     for (std::uint32_t slot = 0; slot < kDrainedSlots; ++slot)
-        active = DrainSlot(slot) || active;
+        if (HasSlotQueues(slot))
+            active = DrainSlot(slot) || active;
     if (mIsSetUp.load())
         mController->FlushEngineValues();
     PaceDrain(active);

@@ -65,7 +65,7 @@ CorvaneMIDIPacket MakeChannelPacket(std::uint8_t type, Steinberg::int16 channel,
 void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
                                    std::uint32_t slot, PlugInHandler* handler, std::int32_t& fadeCommand)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
     {
         SlotLog(0).Push(kWrongThread);
         return;
@@ -129,7 +129,7 @@ std::int32_t ProcessDataManager::ReadSelectedChannel()
 bool ProcessDataManager::PushMidiToSlot(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
                                         const CorvaneMIDIPacket& packet, std::int32_t& fadeCommand, bool fromInput)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
         return false;
     SlotQueues& queues = GetSlotQueues(slot);
     if (fromInput && fadeCommand == kFadeTriggered)

@@ -58,11 +58,9 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
             packet.mData1 = static_cast<std::uint8_t>((id - first) & 0x7F);
             packet.mData2 = static_cast<std::uint8_t>(velocity & 0x7F);
             packet.mByteCount = 3;
-            if (slot == 0)
-                for (auto& queues : *mSlotQueues)
-                    queues.mMidiInputQueue.Push(packet);
-            else
-                GetSlotQueues(slot).mMidiInputQueue.Push(packet);
+            for (std::uint32_t target = 0; target < kSlots; ++target)
+                if ((slot == 0 || target == slot) && HasSlotQueues(target))
+                    GetSlotQueues(target).mMidiInputQueue.Push(packet);
             return true;
         }
         CLOG("internal", CLog::kInfo, "this message is not handled yet for param ", descriptor->mName);
@@ -105,7 +103,7 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
             return delivered;
         }
         // The newest value of each parameter waits for the next block.
-        if (!GetSlotQueues(slot).mParamInputValues.Store(id, mController->GetSlotInstrumentId(slot), value))
+        if (!HasSlotQueues(slot) || !GetSlotQueues(slot).mParamInputValues.Store(id, mController->GetSlotInstrumentId(slot), value))
         {
             CLOG("message", CLog::kError, __func__, " no room for one more parameter in slot ", slot, ": ",
                  descriptor->mName);
@@ -148,6 +146,12 @@ void ProcessDataManager::QueueData(std::uint32_t slot, const DataMessage& messag
 {
     const std::lock_guard<std::mutex> lock(mDataPushMutex);
     std::vector<DataMessage>& waiting = mWaitingData[slot];
+    if (!HasSlotQueues(slot))
+    {
+        // No engine ever plays in a slot the content does not have.
+        std::free(const_cast<void*>(message.mData));
+        return;
+    }
     MoveWaitingData(slot);
     if (waiting.empty() && GetSlotQueues(slot).mMessageInputQueue.Push(message))
         return;

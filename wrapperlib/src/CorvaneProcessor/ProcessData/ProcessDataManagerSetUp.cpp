@@ -53,7 +53,7 @@ bool ProcessDataManager::SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& ho
         return false;
     }
     mBlocksSetUp.fetch_add(1, std::memory_order_relaxed);
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
     {
         SlotLog(0).Push(kWrongThread);
         return false;
@@ -198,7 +198,7 @@ void ProcessDataManager::TakeForwardedValues(ProcessDataWithBuffers& record, std
 bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
                                      std::uint32_t slot, PlugInHandler* handler)
 {
-    if (!mIsSetUp.load(std::memory_order_acquire) || slot >= kSlots || handler == nullptr)
+    if (!mIsSetUp.load(std::memory_order_acquire) || !HasSlotQueues(slot) || handler == nullptr)
         return false;
     const PlugInHandler::AudioThreadScope onAudioThread(*handler);
     if (record.mDataInCount < ProcessDataWithBuffers::kDataInCapacity)

@@ -33,7 +33,7 @@ constexpr std::int32_t kPolyPressureGroupKey = 131;
 
 bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket& packet, std::uint32_t slot)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
         return false;
     if (GetSlotQueues(slot).mParamOutputQueue.Push(packet))
         return true;
@@ -44,7 +44,7 @@ bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket& 
 bool ProcessDataManager::TearDownCorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                                     std::uint32_t slot, PlugInHandler* handler, bool deliverOutputs)
 {
-    if (slot >= kSlots)
+    if (!HasSlotQueues(slot))
     {
         SlotLog(0).Push(kWrongTearDownSlot, slot);
         return false;
@@ -268,6 +268,8 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
 
 void ProcessDataManager::ReleaseDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot)
 {
+    if (!HasSlotQueues(slot))
+        return;
     SlotQueues& queues = GetSlotQueues(slot);
     for (std::uint32_t i = 0; i < record.mDataInCount; ++i)
         queues.mMessageReleaseQueue.Push(record.mDataIn[i]);

@@ -18,9 +18,22 @@ namespace Corvane::WrapperLib
 
 /** Everything that crosses threads for one engine slot: the queues (their
     producer and consumer threads are the process data manager's), the pool
-    of the data output queue and the feedback streams. Allocated once. */
+    of the data output queue and the feedback streams. Made once, every
+    ring written through before the threads use it. */
 struct SlotQueues
 {
+    /** pendingIds: the distinct parameters whose values may wait at once. */
+    explicit SlotQueues(std::size_t pendingIds = PendingParamValues::kCapacity / 2) : mParamInputValues(pendingIds)
+    {
+        mMessageInputQueue.TouchStorage();
+        mMessageReleaseQueue.TouchStorage();
+        mForwardQueue.TouchStorage();
+        mMidiInputQueue.TouchStorage();
+        mPendingMidiQueue.TouchStorage();
+        mMessageOutputQueue.TouchStorage();
+        mParamOutputQueue.TouchStorage();
+    }
+
     /** UI thread → set-up: data blocks for data parameters, in order; the
         manager's pushers take turns (a mutex) and keep what does not fit. */
     SpscQueue<DataMessage, 4096> mMessageInputQueue;

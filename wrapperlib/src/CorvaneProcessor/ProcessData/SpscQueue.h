@@ -26,6 +26,16 @@ public:
     std::size_t WriteAvailable() const noexcept { return mRing.write_available(); }
     /** Consumer side: elements waiting. */
     std::size_t ReadAvailable() const noexcept { return mRing.read_available(); }
+    /** Before either side uses the ring: writes each of its elements once,
+        so the threads that fill it later touch no page for the first time. */
+    void TouchStorage() noexcept
+    {
+        const T element{};
+        while (mRing.push(element))
+        {
+        }
+        Clear();
+    }
     /** Consumer side: drops every element waiting. */
     void Clear() noexcept
     {

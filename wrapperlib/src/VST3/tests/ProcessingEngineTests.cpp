@@ -103,6 +103,7 @@ public:
         mMixer->SetUpProcessing(48000.0f, std::nullopt);
         mPlugInsManager->mActiveSlots[0].mHandler = std::move(handler);
         mPlugInsManager->mActiveSlots[0].mProcessorId = 0;
+        mMixer->MakeRuns(PlugInsMixer::LayoutOf(*mPlugInsManager));
         mInitialised = true;
     }
     using BaseController::mSampleRateSupported;

@@ -76,6 +76,7 @@ public:
     void AttachMixer(IMixerDataRoad& road)
     {
         mMixer = std::make_unique<PlugInsMixer>(mPlugInsManager.get(), &road);
+        mMixer->MakeRuns(PlugInsMixer::LayoutOf(*mPlugInsManager));
         mLowestSampleRate = 44100.0f;
         mHighestSampleRate = 96000.0f;
     }

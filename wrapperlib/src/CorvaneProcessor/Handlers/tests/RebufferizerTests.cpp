@@ -449,6 +449,43 @@ TEST_F(RebufferizerTest, PositionJumpIsMarkedAtItsEngineSample)
     EXPECT_FLOAT_EQ(Engine().mLastBlock.mPosition, static_cast<float>(8.0 + 72 * beatsPerSample));
 }
 
+TEST_F(RebufferizerTest, TheEnginesRecordsHoldOnlyTheListsTheEngineUses)
+{
+    using Capacities = ProcessDataWithBuffers::Capacities;
+    struct Case
+    {
+        const char* what;
+        bool midiOutput;
+        std::uint32_t slotOutputs;
+        Capacities block;
+        Capacities delayed;
+    };
+    const Case cases[] = {
+        {"no MIDI of its own, no slot outputs", false, 0, {false, true, false, 0, true, true},
+         {false, false, false, 0, false, true}},
+        {"MIDI out and two slot outputs", true, 2, {false, true, true, 2, true, true},
+         {false, false, true, 2, false, true}},
+        {"more slot outputs than a record has", false, 6, {false, true, false, 4, true, true},
+         {false, false, false, 4, false, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mHandler.reset();
+        mModule.Config().mInfo.mMidiOutputFlag = c.midiOutput;
+        mModule.Config().mInfo.mSlotMidiOutputNumber = c.slotOutputs;
+        const Rebufferizer& rebufferizer = Handler().GetRebufferizer();
+        EXPECT_EQ(rebufferizer.GetEngineBlock().GetCapacities(), c.block);
+        EXPECT_EQ(rebufferizer.GetDelayedRecord().GetCapacities(), c.delayed);
+        EXPECT_EQ(rebufferizer.GetDelayedRecord().mDataIn, nullptr);
+        EXPECT_EQ(rebufferizer.GetDelayedRecord().mParametersIn, nullptr);
+        // Host blocks still play through the records as before.
+        HostBlock block;
+        const std::vector<float> output = Render({64, 64, 64}, block);
+        EXPECT_EQ(output, Delayed(output.size(), kEngineBlock));
+    }
+}
+
 TEST(ProcessDataWithBuffers, FreshRecordAndSlotOutputs)
 {
     AudioThreadLog log;
@@ -474,10 +511,24 @@ TEST(ProcessDataWithBuffers, FreshRecordAndSlotOutputs)
     EXPECT_FALSE(unknown.mValid);
     EXPECT_EQ(unknown.mBuffer, nullptr);
 
+    // A record without slot buffers serves none; one without storage has no lists.
+    ProcessDataWithBuffers none(&log, ProcessDataWithBuffers::Capacities::None());
+    EXPECT_FALSE(none.HasStorage());
+    EXPECT_EQ(none.mParametersIn, nullptr);
+    EXPECT_EQ(none.GetFreeParameterSpace(), 0u);
+    ProcessDataWithBuffers noSlots(&log, ProcessDataWithBuffers::Capacities::ForEngine(Processor::Info{}));
+    noSlots.SetSlotMidiOutputCount(1);
+    EXPECT_EQ(noSlots.mSlotMidiOutputCount, 0u);
+    EXPECT_NE(noSlots.mMidiOut, nullptr);
+    noSlots.Make(ProcessDataWithBuffers::Capacities::Full());
+    noSlots.SetSlotMidiOutputCount(4);
+    EXPECT_EQ(noSlots.GetSlotMidiOutput(3).mCapacity, 1024u) << "made again with every list";
+
     CapturingLogSink sink;
     log.DrainToLog();
     EXPECT_EQ(sink.Messages(),
               (std::vector<std::string>{
                   "The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4",
-                  "Trying to access a midi output buffer for an unknown slot"}));
+                  "Trying to access a midi output buffer for an unknown slot",
+                  "The engine requires 1 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 0"}));
 }

@@ -324,6 +324,8 @@ protected:
         mManager->mEngineListenerLists.resize(slots);
         mManager->mEngineListenerListsBack.resize(slots);
         mMixer = std::make_unique<PlugInsMixer>(mManager.get(), &mRoad);
+        // The cases put previous engines into any slot.
+        mMixer->MakeRuns({slots, true, nullptr});
         mMixer->SetUpProcessing(kRate, std::nullopt);
         mState.SetSampleRate(kRate);
     }

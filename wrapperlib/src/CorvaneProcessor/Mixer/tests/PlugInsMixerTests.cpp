@@ -6,6 +6,7 @@
 
 #include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -41,6 +42,58 @@ TEST_F(MixerTest, RendersA4096SampleBlockAndRefusesALongerOneEveryTime)
     for (const std::string& message : mLog.Messages())
         lines += message == "PlugInsMixer : the requested buffer period is too high : 4097" ? 1 : 0;
     EXPECT_EQ(lines, 2);
+}
+
+TEST_F(MixerTest, RunsHaveProcessDataForTheSlotsAndSwapsTheContentHasOnly)
+{
+    using Capacities = ProcessDataWithBuffers::Capacities;
+    Processor::Info engine;
+    engine.mSlotMidiOutputNumber = 0;
+    struct Case
+    {
+        const char* what;
+        std::size_t slots;
+        bool swaps;
+        std::size_t records; // runs 0-3 and the idle record
+        std::array<bool, 4> made;
+    };
+    const Case cases[] = {
+        {"one slot, no swaps: the product", 1, false, 1, {true, false, false, false}},
+        {"one slot whose engine swaps", 1, true, 2, {true, false, false, true}},
+        {"parts", 3, false, 4, {true, true, true, false}},
+        {"parts and swaps", 3, true, 5, {true, true, true, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MakeMixer(c.slots);
+        mMixer->MakeRuns({c.slots, c.swaps, &engine});
+        EXPECT_EQ(mMixer->CountRunRecords(), c.records);
+        for (std::size_t run = 0; run < 4; ++run)
+            EXPECT_EQ(mMixer->GetRun(run).mProcessData.HasStorage(), c.made[run]) << "run " << run;
+        // Slot 0's records carry no slot MIDI outputs its engine does not declare.
+        EXPECT_EQ(mMixer->GetRun(0).mProcessData.GetCapacities(), Capacities::ForEngine(engine));
+        if (c.slots > 1)
+        {
+            EXPECT_EQ(mMixer->GetRun(1).mProcessData.GetCapacities(), Capacities::Full());
+        }
+    }
+}
+
+TEST_F(MixerTest, APreviousEngineWithoutARunIsNeverClaimed)
+{
+    MakeMixer(1);
+    mMixer->MakeRuns({1, false, nullptr});
+    PutEngine(0);
+    RecordingHandler& previous = PutEngine(0, true);
+    mState.mMode = PartState::kModePlayBoth;
+    mState.mKind[0] = PartState::kBoth;
+
+    EXPECT_TRUE(Block(44));
+    EXPECT_TRUE(mMixer->GetRun(0).mActive);
+    EXPECT_FALSE(mMixer->GetRun(3).mActive);
+    EXPECT_TRUE(previous.mRenders.empty());
+    EXPECT_EQ(mManager->mPreviousSlotLocks[0].load(), 0) << "no claim left behind";
 }
 
 TEST_F(MixerTest, WithSlotZeroAloneNoPartRendersAndNothingIsRewired)

@@ -10,7 +10,9 @@ TEST_F(ProcessDataTest, KeyboardNoteOfSlot0GoesToEverySlotsMidiQueue)
     for (const float value : {0.5f, 0.0f})
     {
         ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(note60, &value, sizeof value));
-        for (std::uint32_t slot = 0; slot < ProcessDataManager::kSlots; ++slot)
+        // The content's three slots have queues; index 3 (slot 0's previous engine) none.
+        ASSERT_FALSE(mManager.HasSlotQueues(3));
+        for (std::uint32_t slot = 0; slot < 3; ++slot)
         {
             CorvaneMIDIPacket packet;
             ASSERT_TRUE(mManager.GetSlotQueues(slot).mMidiInputQueue.Pop(packet)) << slot;

@@ -176,6 +176,34 @@ TEST_F(ProcessDataTest, PoolFaultsAreCaughtAndTheOtherSlotsStillDrain)
     EXPECT_EQ(mController.mFlushes, 1);
 }
 
+TEST_F(ProcessDataTest, QueuesAreMadeAtTheSetUpForThePlugInsManagersSlotsOnly)
+{
+    // The fixture's content has three slots: three sets, none for index 3.
+    EXPECT_EQ(mManager.CountSlotQueues(), 3u);
+    EXPECT_FALSE(mManager.HasSlotQueues(3));
+    // Parts take any instrument: their values wait in a table of every size.
+    EXPECT_EQ(mManager.GetSlotQueues(1).mParamInputValues.GetCapacity(), PendingParamValues::kCapacity);
+
+    // A content of one slot: one set, its values' table sized to its instrument.
+    PlugInsManager single;
+    single.mActiveSlots.resize(1);
+    ProcessDataManager manager;
+    EXPECT_EQ(manager.CountSlotQueues(), 0u) << "nothing before the set-up";
+    manager.SetUp(&mController, &single);
+    manager.RefreshSlotMirror(0);
+    EXPECT_EQ(manager.CountSlotQueues(), 1u);
+    EXPECT_EQ(manager.GetSlotQueues(0).mParamInputValues.GetCapacity(), PendingParamValues::kMinCapacity);
+    // What the other slots would get is refused and drops nothing on the floor.
+    EXPECT_FALSE(manager.SetUpCorvaneProcessData(mHost.Data(), Record(1), 1, mHandlers[1], true));
+    EXPECT_FALSE(manager.AddParameterPacketOnOutputQueue(ParameterPacket{1000001, 0, 0.5f}, 1));
+    EXPECT_EQ(manager.GetFeedbackStream(1, 0), nullptr);
+    const float velocity = 0.5f;
+    ASSERT_TRUE(manager.PushParamDataToProcessorFromUIThread(mInstrument.mFirstKeyNote + 60, &velocity,
+                                                             sizeof velocity));
+    EXPECT_EQ(manager.GetSlotQueues(0).mMidiInputQueue.ReadAvailable(), 1u);
+    manager.timerCallback();
+}
+
 TEST_F(ProcessDataTest, ResetSlotKeepsMidiUnlessAskedAndFreesDataBlocks)
 {
     const float on = 0.5f;

@@ -1,6 +1,7 @@
 #include "ProcessDataTestSupport.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 
 using namespace Corvane::WrapperLib;
@@ -140,6 +141,28 @@ TEST(PendingParamValues, AFullListLeavesTheRestMarkedForTheNextBlock)
     EXPECT_TRUE(full.Store(17, 1, 1.0f));
     full.Clear();
     EXPECT_FALSE(full.HasWaiting());
+}
+
+TEST(PendingParamValues, ATableSizedForItsIdsHoldsEachOfThemAndTheirSlotsTakeThemAll)
+{
+    struct Case
+    {
+        std::size_t ids;
+        std::size_t capacity;
+    };
+    for (const Case c : {Case{1, 4096}, Case{3000, 8192}, Case{5000, 16384}, Case{100000, 16384}})
+    {
+        SCOPED_TRACE(c.ids);
+        PendingParamValues pending(c.ids);
+        EXPECT_EQ(pending.GetCapacity(), c.capacity);
+        const std::size_t stored = std::min(c.ids, c.capacity);
+        // Host-visible and internal ids of one slot, as the pushes bring them.
+        for (std::uint32_t i = 0; i < stored; ++i)
+            ASSERT_TRUE(pending.Store(i % 2 == 0 ? i / 2 : 0x80000000u | (i / 2), 2, static_cast<float>(i)));
+        std::size_t taken = 0;
+        pending.Take(c.capacity, [&](std::uint32_t, std::int32_t, float) { ++taken; });
+        EXPECT_EQ(taken, stored);
+    }
 }
 
 TEST_F(SetUpTest, DataMessagesWaitWhileTheReleaseQueueHasNoRoom)

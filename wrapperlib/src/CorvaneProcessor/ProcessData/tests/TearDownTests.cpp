@@ -149,13 +149,12 @@ TEST_F(ProcessDataTest, FeedbackGoesToTheStreamsRings)
     EXPECT_EQ(CountContaining(Drain(), "Too many feedback streams in the engine"), 1u);
 }
 
-TEST_F(ProcessDataTest, DrainDeliversAtMost514ValuesATickAndNeverSlot3)
+TEST_F(ProcessDataTest, DrainDeliversAtMost514ValuesATickAndSlot3HasNoQueue)
 {
     for (std::uint32_t i = 0; i < 600; ++i)
         ASSERT_TRUE(mManager.AddParameterPacketOnOutputQueue(
             ParameterPacket{AddSlotToParamId(TestInstrument::P(1), 1).value(), 0, static_cast<float>(i)}, 1));
-    for (std::uint32_t i = 0; i < 5; ++i)
-        ASSERT_TRUE(mManager.AddParameterPacketOnOutputQueue(ParameterPacket{3000001, 0, 0.0f}, 3));
+    EXPECT_FALSE(mManager.AddParameterPacketOnOutputQueue(ParameterPacket{3000001, 0, 0.0f}, 3));
     EXPECT_TRUE(Drain().empty());
     auto deliveries = TakeDeliveries();
     ASSERT_EQ(deliveries.size(), 514u);
@@ -164,7 +163,6 @@ TEST_F(ProcessDataTest, DrainDeliversAtMost514ValuesATickAndNeverSlot3)
     deliveries = TakeDeliveries();
     ASSERT_EQ(deliveries.size(), 86u);
     EXPECT_FLOAT_EQ(deliveries[85].mValue.GetFloat(), 599.0f);
-    EXPECT_EQ(mManager.GetSlotQueues(3).mParamOutputQueue.ReadAvailable(), 5u);
 }
 
 TEST_F(ProcessDataTest, TearDownRefusesUnknownSlotsAndInstruments)
