@@ -1,7 +1,8 @@
 // What a host reads of the instrument's parameters, byte for byte, against a
 // table recorded from an earlier build: the parameter count, every listed
-// parameter's info, value texts, text readings and plain conversions, the
-// units and program lists and the MIDI controller assignments. The table
+// parameter's info (its texts up to their ends), value texts, text readings
+// and plain conversions, the units and program lists and the MIDI controller
+// assignments. The table
 // (data/host-parameter-answers.txt) keeps a checksum per parameter; with
 // TRELLION_WRITE_HOST_ANSWERS=1 the test writes it instead of comparing.
 
@@ -43,8 +44,9 @@ public:
     {
         mCrc.process_bytes(&value, sizeof value);
     }
-    /** A text up to its terminator: what follows it a host never reads, and
-        the SDK's program lists leave it as their memory was. */
+    /** A text up to its terminator: what follows it a host never reads (the
+        SDK's program lists leave it as their memory was, its parameters kept
+        a longer earlier title's end there). */
     void AddText(const Vst::String128 text)
     {
         std::size_t length = 0;
@@ -184,7 +186,14 @@ std::vector<std::string> AnswerTable(TestInstance& instance)
         Vst::ParameterInfo info;
         std::memset(&info, 0xA5, sizeof info);
         answers.Add(controller.getParameterInfo(index, info));
-        answers.Add(info);
+        answers.Add(info.id);
+        answers.AddText(info.title);
+        answers.AddText(info.shortTitle);
+        answers.AddText(info.units);
+        answers.Add(info.stepCount);
+        answers.Add(info.defaultNormalizedValue);
+        answers.Add(info.unitId);
+        answers.Add(info.flags);
         AskAboutTag(controller, info.id, info.stepCount, answers);
         std::snprintf(line, sizeof line, "%d %u %08x", index, info.id, answers.Checksum());
         lines.emplace_back(line);

@@ -18,8 +18,8 @@ enum Announce : std::uint8_t
 };
 } // namespace
 
-BaseParameter::BaseParameter(std::uint32_t id, std::string name, bool isList, const std::vector<std::string>* items,
-                             std::string unit, float defaultNorm, ParameterNotifier* notifier)
+BaseParameter::BaseParameter(std::uint32_t id, ParamText name, bool isList, const std::vector<std::string>* items,
+                             ParamText unit, float defaultNorm, ParameterNotifier* notifier)
     : mName(std::move(name)),
       mUnit(std::move(unit)),
       mItems(items != nullptr ? items : &kNoItems),
@@ -32,7 +32,7 @@ BaseParameter::BaseParameter(std::uint32_t id, std::string name, bool isList, co
 
 void BaseParameter::SetName(const std::string& name)
 {
-    mName = name;
+    mName.Set(name);
 }
 
 void BaseParameter::SetDefaultNorm(float defaultNorm)
@@ -42,7 +42,7 @@ void BaseParameter::SetDefaultNorm(float defaultNorm)
 
 void BaseParameter::SetUnit(const std::string& unit)
 {
-    mUnit = unit;
+    mUnit.Set(unit);
 }
 
 ParamValue BaseParameter::CopyValue() const

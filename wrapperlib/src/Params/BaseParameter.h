@@ -2,6 +2,7 @@
 
 #include "basictools/thread/CSpinLock.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
+#include "wrapperlib/src/Params/ParamText.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include <cstdint>
@@ -16,13 +17,15 @@ class ParameterNotifier;
 /** The part every live parameter shares: its current value, identity and
     texts, and the controller's notifier that its changes are announced to.
     The item names are the descriptor's and the notifier is the controller's;
-    neither is owned. Message thread only, but for CopyValue. */
+    neither is owned. A parameter of the content shares its descriptor's
+    name and unit until they are changed for it. Message thread only, but
+    for CopyValue. */
 class BaseParameter : public ParamInterface
 {
 public:
     /** items may be null (no items); notifier may be null (no announcements). */
-    BaseParameter(std::uint32_t id, std::string name, bool isList, const std::vector<std::string>* items,
-                  std::string unit, float defaultNorm, ParameterNotifier* notifier);
+    BaseParameter(std::uint32_t id, ParamText name, bool isList, const std::vector<std::string>* items, ParamText unit,
+                  float defaultNorm, ParameterNotifier* notifier);
     BaseParameter(const BaseParameter&) = default;
     BaseParameter& operator=(const BaseParameter&) = delete;
 
@@ -30,7 +33,7 @@ public:
     /** The value, for readers off the message thread (host calls): never
         one half replaced. */
     ParamValue CopyValue() const;
-    const std::string& GetName() const override { return mName; }
+    const std::string& GetName() const override { return mName.Get(); }
     std::uint32_t GetId() const override { return mId; }
     float GetDefaultNorm() const override { return mDefaultNorm; }
     bool IsList() const override { return mIsList; }
@@ -52,7 +55,7 @@ public:
         only, nothing pending, applied to nothing, announced to nobody. */
     void InitValue(const ParamValue& value);
 
-    const std::string& GetUnit() const { return mUnit; }
+    const std::string& GetUnit() const { return mUnit.Get(); }
     const std::vector<std::string>& GetItems() const { return *mItems; }
     bool IsChangePending() const { return mChangePending; }
     /** Values carried over between parameter sets keep their pending state. */
@@ -66,8 +69,8 @@ protected:
     /** Written on the message thread only, under mValueLock. */
     ParamValue mValue;
     CSpinLock mValueLock;
-    std::string mName;
-    std::string mUnit;
+    ParamText mName;
+    ParamText mUnit;
     const std::vector<std::string>* mItems;
     ParameterNotifier* mNotifier;
     std::uint32_t mId;

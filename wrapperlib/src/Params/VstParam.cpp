@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+
 #include "basictools/mapping/ValueFormatting.h"
 #include "basictools/stl/CLocaleNumbers.h"
 
@@ -118,27 +120,58 @@ bool ListsNumbers(const std::vector<std::string>& items)
 VstParam::VstParam(std::uint32_t id, bool isList, const std::string& name, const std::string& unit, float defaultNorm,
                    std::int32_t hostFlags, const std::vector<std::string>* items, Steinberg::Vst::UnitID unitId,
                    const ParamValueMapping& mapping, ParameterNotifier* notifier)
-    : BaseParameter(id, name, isList, items, unit, defaultNorm, notifier), mMapping(mapping)
+    : BaseParameter(id, name, isList, items, unit, defaultNorm, notifier),
+      mOwnMapping(std::make_unique<ParamValueMapping>(mapping))
 {
-    info.id = id;
-    CopyToString128(name, info.title);
-    CopyToString128(name, info.shortTitle);
-    CopyToString128(HostUnits(unit), info.units);
     info.stepCount = static_cast<Steinberg::int32>(std::max<std::size_t>(GetItemCount(), 1) - 1);
-    info.defaultNormalizedValue = defaultNorm;
     info.unitId = unitId;
     info.flags = hostFlags;
     VstParam::setNormalized(defaultNorm);
-    mValue.SetFloat(static_cast<float>(valueNormalized));
+    mValue.SetFloat(static_cast<float>(mNormalized));
+}
+
+VstParam::VstParam(std::uint32_t id, const ParamDescriptor& descriptor, ParameterNotifier* notifier)
+    : BaseParameter(id, ParamText::Shared(descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName),
+                    descriptor.mIsList, descriptor.mItemList != nullptr ? &descriptor.mItemList->mItems : nullptr,
+                    ParamText::Shared(descriptor.mUnit), descriptor.mDefaultValue.GetFloat(), notifier),
+      mMapping(&descriptor.mMapping)
+{
+    // A data default has no host value: GetFloat logs it and gives 0.
+    info.stepCount = static_cast<Steinberg::int32>(std::max<std::size_t>(GetItemCount(), 1) - 1);
+    info.flags = static_cast<Steinberg::int32>(descriptor.mVstFlags);
+    VstParam::setNormalized(GetDefaultNorm());
+    mValue.SetFloat(static_cast<float>(mNormalized));
+}
+
+VstParam::VstParam(const VstParam& other)
+    : BaseParameter(other),
+      info(other.info),
+      mNormalized(other.mNormalized),
+      mMapping(other.mMapping),
+      mOwnMapping(other.mOwnMapping != nullptr ? std::make_unique<ParamValueMapping>(*other.mOwnMapping) : nullptr)
+{
+}
+
+void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& result) const
+{
+    Steinberg::Vst::ParameterInfo record{};
+    record.id = mId;
+    CopyToString128(GetName(), record.title);
+    CopyToString128(GetName(), record.shortTitle);
+    CopyToString128(HostUnits(GetUnit()), record.units);
+    record.stepCount = info.stepCount;
+    record.defaultNormalizedValue = GetDefaultNorm();
+    record.unitId = info.unitId;
+    record.flags = info.flags;
+    result = record;
 }
 
 bool VstParam::setNormalized(SdkValue value)
 {
     value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-    if (value == valueNormalized)
+    if (value == mNormalized)
         return false;
-    valueNormalized = value;
-    changed();
+    mNormalized = value;
     return true;
 }
 
@@ -148,13 +181,13 @@ void VstParam::ApplyValue(const ParamValue& value, std::uint32_t mode)
     if (mode > 1)
         setNormalized(normalized);
     else
-        valueNormalized = normalized;
+        mNormalized = normalized;
 }
 
 SdkValue VstParam::toPlain(SdkValue valueNormalized) const
 {
     if (!mIsList)
-        return mMapping.NormalizedToPlain(static_cast<float>(valueNormalized));
+        return GetMapping().NormalizedToPlain(static_cast<float>(valueNormalized));
     const std::size_t count = GetItemCount();
     if (count == 0)
         return 0.0;
@@ -164,7 +197,7 @@ SdkValue VstParam::toPlain(SdkValue valueNormalized) const
 SdkValue VstParam::toNormalized(SdkValue plainValue) const
 {
     if (!mIsList)
-        return mMapping.PlainToNormalized(static_cast<float>(plainValue));
+        return GetMapping().PlainToNormalized(static_cast<float>(plainValue));
     const std::size_t count = GetItemCount();
     if (count <= 1)
         return 0.0;
@@ -231,22 +264,25 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
 
 void VstParam::SetName(const std::string& name)
 {
-    const std::string& title = name.empty() ? std::string("Undefined") : name;
-    BaseParameter::SetName(title);
-    CopyToString128(title, info.title);
-    CopyToString128(title, info.shortTitle);
+    BaseParameter::SetName(name.empty() ? std::string("Undefined") : name);
 }
 
 void VstParam::SetUnit(const std::string& unit)
 {
     BaseParameter::SetUnit(unit);
-    CopyToString128(HostUnits(unit), info.units);
 }
 
 void VstParam::SetDefaultNorm(float defaultNorm)
 {
     BaseParameter::SetDefaultNorm(defaultNorm);
-    info.defaultNormalizedValue = defaultNorm;
+}
+
+void VstParam::SetMapping(const ParamValueMapping& mapping)
+{
+    if (mMapping == &mapping)
+        mOwnMapping.reset();
+    else
+        mOwnMapping = std::make_unique<ParamValueMapping>(mapping);
 }
 
 } // namespace Corvane::WrapperLib

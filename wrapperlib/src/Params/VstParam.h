@@ -4,35 +4,61 @@
 
 #include "basictools/mapping/ParamValueMapping.h"
 
-#include <public.sdk/source/vst/vstparameters.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Corvane::WrapperLib
 {
 
-/** A host-visible parameter: a VST3 SDK parameter (the host reads its title,
-    units, step count, default and value texts) and the system's own
-    parameter in one object. Continuous values convert through the
-    descriptor's mapping, discrete ones by item. Message thread only. */
-class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
+struct ParamDescriptor;
+
+/** A host-visible parameter: what the host reads of it (its record, value
+    texts and plain values) and the system's own parameter in one object.
+    Continuous values convert through the mapping, discrete ones by item.
+
+    A parameter of the content answers from its shared descriptor: its
+    titles, units, flags, items and mapping are the descriptor's, which
+    every instance of the process reads, until this instance changes one
+    (a renamed macro, an info modifier's range). Each instance keeps its
+    values and those changes, and what it files the parameter under.
+    Message thread only. */
+class VstParam : public BaseParameter
 {
 public:
+    /** Texts, items and a mapping of its own. */
     VstParam(std::uint32_t id, bool isList, const std::string& name, const std::string& unit, float defaultNorm,
              std::int32_t hostFlags, const std::vector<std::string>* items, Steinberg::Vst::UnitID unitId,
              const ParamValueMapping& mapping, ParameterNotifier* notifier);
-    VstParam(const VstParam&) = default;
+    /** The content's parameter of the descriptor, which outlives it: hosts
+        see the English display name (or the name, which presets keep). */
+    VstParam(std::uint32_t id, const ParamDescriptor& descriptor, ParameterNotifier* notifier);
+    VstParam(const VstParam& other);
     VstParam& operator=(const VstParam&) = delete;
 
-    /** Clamps into 0..1 (NaN → 0); when the value changes, stores it, tells
-        the SDK's dependents and returns true. */
-    bool setNormalized(Steinberg::Vst::ParamValue value) override;
-    void toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const override;
-    bool fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const override;
-    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue valueNormalized) const override;
-    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plainValue) const override;
+    /** The host's record of the parameter, every byte of it written: the
+        titles are the name and the units the unit, as 127 UTF-16 units at
+        most and zeros after them. */
+    void GetInfo(Steinberg::Vst::ParameterInfo& info) const;
+    Steinberg::Vst::ParameterInfo GetInfo() const
+    {
+        Steinberg::Vst::ParameterInfo record;
+        GetInfo(record);
+        return record;
+    }
+
+    // The host's conversions, as the host's calls name them.
+    Steinberg::Vst::ParamValue getNormalized() const { return mNormalized; }
+    /** Clamps into 0..1 (NaN → 0); when the value changes, stores it and
+        returns true. */
+    bool setNormalized(Steinberg::Vst::ParamValue value);
+    void toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const;
+    bool fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const;
+    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue valueNormalized) const;
+    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plainValue) const;
 
     /** An empty name becomes "Undefined"; the titles follow the name. */
     void SetName(const std::string& name) override;
@@ -40,18 +66,32 @@ public:
     /** The host's units and default follow. */
     void SetUnit(const std::string& unit) override;
     void SetDefaultNorm(float defaultNorm) override;
-    const ParamValueMapping& GetMapping() const { return mMapping; }
-    void SetMapping(const ParamValueMapping& mapping) { mMapping = mapping; }
-
-    OBJ_METHODS(VstParam, Parameter)
+    const ParamValueMapping& GetMapping() const { return mOwnMapping != nullptr ? *mOwnMapping : *mMapping; }
+    /** This instance's mapping from now on (a copy, unless it is the content's). */
+    void SetMapping(const ParamValueMapping& mapping);
+    /** The unit the host files the parameter under. */
+    void SetUnitId(Steinberg::Vst::UnitID unitId) { info.unitId = unitId; }
 
 protected:
-    /** A change from a source above 1 goes through setNormalized (announced
-        to the SDK's dependents); others overwrite the SDK value silently. */
+    /** A change from a source above 1 goes through setNormalized; others
+        overwrite the normalised value silently. */
     void ApplyValue(const ParamValue& value, std::uint32_t mode) override;
 
 private:
-    ParamValueMapping mMapping;
+    /** The numbers of the host's record this instance keeps (the texts come
+        from the name and the unit); named as the record it answers. */
+    struct HostNumbers
+    {
+        Steinberg::int32 stepCount = 0;
+        Steinberg::int32 flags = 0;
+        Steinberg::Vst::UnitID unitId = 0;
+    };
+
+    HostNumbers info;
+    Steinberg::Vst::ParamValue mNormalized = 0.0;
+    /** The content's mapping (shared), unless this instance has its own. */
+    const ParamValueMapping* mMapping = nullptr;
+    std::unique_ptr<ParamValueMapping> mOwnMapping;
 };
 
 } // namespace Corvane::WrapperLib

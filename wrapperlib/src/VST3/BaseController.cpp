@@ -40,6 +40,7 @@ namespace
 {
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
 
 const auto kModuleLoadTime = std::chrono::steady_clock::now();
 
@@ -120,7 +121,7 @@ BaseController::BaseController()
     : mPerformanceManager(std::make_unique<JuceCorvaneLib::Performance::PerformanceManagerImpl>()),
       mPerformanceRecorder(std::make_unique<PerformanceRecorderAdapter>(*mPerformanceManager)),
       mParameterNotifier(std::make_unique<ParameterNotifier>()),
-      mLiveSet(parameters),
+      mLiveSet(mLiveParameters),
       mLoadingSet(mLoadingParameters),
       mMappingManager(std::make_unique<ParamMappingMgr>(*this, mMidiConfigManager, mDescProxy))
 {
@@ -467,18 +468,22 @@ bool BaseController::IsMidiCCHelperParam(std::uint32_t id) const
 
 //--- Host-facing parameter calls ---------------------------------------------
 
+// Answered from the live set's parameters, whose texts and flags are the
+// process's shared descriptors', as the SDK's controller answers from its
+// container.
+
 Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
 {
     const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::getParameterCount();
+    return mLiveSet.GetVstParameters().Count();
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 paramIndex,
                                                                Steinberg::Vst::ParameterInfo& info)
 {
     const auto lock = mLiveSet.ReadLock();
-    // The SDK's container would throw std::out_of_range into the host.
-    const Steinberg::int32 count = SingleComponentEffect::getParameterCount();
+    const VstParamContainer& container = mLiveSet.GetVstParameters();
+    const Steinberg::int32 count = container.Count();
     if (paramIndex < 0 || paramIndex >= count)
         return Steinberg::kInvalidArgument;
     // VST3 hosts get the content's order, which puts what a user plays first
@@ -489,13 +494,18 @@ Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 
         {
             const std::vector<std::uint32_t>& listing = descriptors->GetHostListing();
             if (listing.size() == static_cast<std::size_t>(count))
-                if (Steinberg::Vst::Parameter* parameter = getParameterObject(listing[static_cast<std::size_t>(paramIndex)]))
+                if (const VstParam* parameter = container.Find(listing[static_cast<std::size_t>(paramIndex)]))
                 {
-                    info = parameter->getInfo();
+                    parameter->GetInfo(info);
                     return kResultOk;
                 }
         }
-    return SingleComponentEffect::getParameterInfo(paramIndex, info);
+    if (const VstParam* parameter = container.GetByIndex(paramIndex))
+    {
+        parameter->GetInfo(info);
+        return kResultTrue;
+    }
+    return kResultFalse;
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getParamStringByValue(Steinberg::Vst::ParamID tag,
@@ -503,7 +513,11 @@ Steinberg::tresult PLUGIN_API BaseController::getParamStringByValue(Steinberg::V
                                                                     Steinberg::Vst::String128 string)
 {
     const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::getParamStringByValue(tag, valueNormalized, string);
+    const VstParam* parameter = mLiveSet.GetVstParameters().Find(tag);
+    if (parameter == nullptr)
+        return kResultFalse;
+    parameter->toString(valueNormalized, string);
+    return kResultTrue;
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getParamValueByString(Steinberg::Vst::ParamID tag,
@@ -511,21 +525,24 @@ Steinberg::tresult PLUGIN_API BaseController::getParamValueByString(Steinberg::V
                                                                     Steinberg::Vst::ParamValue& valueNormalized)
 {
     const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::getParamValueByString(tag, string, valueNormalized);
+    const VstParam* parameter = mLiveSet.GetVstParameters().Find(tag);
+    return parameter != nullptr && parameter->fromString(string, valueNormalized) ? kResultTrue : kResultFalse;
 }
 
 Steinberg::Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(Steinberg::Vst::ParamID tag,
                                                                             Steinberg::Vst::ParamValue value)
 {
     const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::normalizedParamToPlain(tag, value);
+    const VstParam* parameter = mLiveSet.GetVstParameters().Find(tag);
+    return parameter != nullptr ? parameter->toPlain(value) : value;
 }
 
 Steinberg::Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Steinberg::Vst::ParamID tag,
                                                                             Steinberg::Vst::ParamValue plainValue)
 {
     const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
+    const VstParam* parameter = mLiveSet.GetVstParameters().Find(tag);
+    return parameter != nullptr ? parameter->toNormalized(plainValue) : plainValue;
 }
 
 } // namespace Corvane::WrapperLib

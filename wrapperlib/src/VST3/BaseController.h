@@ -1407,9 +1407,10 @@ protected:
     /** Open gestures, in the order they opened. */
     std::vector<std::uint32_t> mParamIdsEdited;
     std::uint32_t mParamIdSent = kNoParamId;
+    /** Slot 0's VST parameters the host sees, and those of the loading set. */
+    VstParamContainer mLiveParameters;
     ParameterSet mLiveSet;
-    /** Slot 0's VST parameters of the loading set. */
-    Steinberg::Vst::ParameterContainer mLoadingParameters;
+    VstParamContainer mLoadingParameters;
     ParameterSet mLoadingSet;
     PresetLoadingSetSelector mPresetLoadingSetSelector{[this] { return mPresetManager.get(); }};
     ILoadingSetSelector* mLoadingSetSelector = &mPresetLoadingSetSelector;

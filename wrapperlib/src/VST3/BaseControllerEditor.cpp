@@ -210,8 +210,20 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
         mPresetManager->DropGuiHold();
     if (root == nullptr)
         return;
-    mGuiValues =
-        std::make_unique<GuiValueCoalescer>(root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiValue(id); });
+    // A flag for each parameter the slots have, made once.
+    GuiValueCoalescer::Counts counts;
+    {
+        const auto lock = mLiveSet.ReadLock();
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        {
+            const InstrumentSlot& record = mLiveSet.GetSlot(slot);
+            counts.mVst[slot] = static_cast<std::uint32_t>(slot == 0 ? mLiveSet.GetVstParameters().Count()
+                                                                     : record.mVstParameters.size());
+            counts.mInternal[slot] = static_cast<std::uint32_t>(record.mInternalParameters.size());
+        }
+    }
+    mGuiValues = std::make_unique<GuiValueCoalescer>(
+        root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiValue(id); }, counts);
     // A preset's values reach the widgets as it is applied.
     mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
         if (mPresetLoading.load())

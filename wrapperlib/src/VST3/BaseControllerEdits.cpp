@@ -464,14 +464,13 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
         }
         if (callback)
             callback();
-        const std::size_t vstCount = slot == 0 ? static_cast<std::size_t>(mLiveSet.GetVstParameters().getParameterCount())
+        const std::size_t vstCount = slot == 0 ? static_cast<std::size_t>(mLiveSet.GetVstParameters().Count())
                                                : record.mVstParameters.size();
         for (std::size_t j = 0; j < vstCount && j < descriptors->mVstParamDescriptors.size(); ++j)
         {
             const ParamDescriptor& d = descriptors->mVstParamDescriptors[j];
             BaseParameter* param =
-                slot == 0 ? dynamic_cast<VstParam*>(mLiveSet.GetVstParameters().getParameterByIndex(
-                                static_cast<Steinberg::int32>(j)))
+                slot == 0 ? mLiveSet.GetVstParameters().GetByIndex(static_cast<std::int32_t>(j))
                           : record.mVstParameters[j].get();
             if (param == nullptr || d.HasFlag(kSkippedByRefresh))
                 continue;

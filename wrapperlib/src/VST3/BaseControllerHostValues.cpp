@@ -216,12 +216,12 @@ void BaseController::AnnounceHostValues()
 std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()
 {
     std::vector<std::uint32_t> ids;
-    Steinberg::Vst::ParameterContainer& container = mLiveSet.GetVstParameters();
-    const Steinberg::int32 count = container.getParameterCount();
-    ids.reserve(static_cast<std::size_t>(std::max<Steinberg::int32>(count, 0)));
-    for (Steinberg::int32 index = 0; index < count; ++index)
-        if (const Steinberg::Vst::Parameter* param = container.getParameterByIndex(index))
-            ids.push_back(param->getInfo().id);
+    const VstParamContainer& container = mLiveSet.GetVstParameters();
+    const std::int32_t count = container.Count();
+    ids.reserve(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+    for (std::int32_t index = 0; index < count; ++index)
+        if (const VstParam* param = container.GetByIndex(index))
+            ids.push_back(param->GetId());
     return ids;
 }
 
@@ -332,7 +332,7 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
     bool declared = false;
     {
         const auto lock = mLiveSet.ReadLock();
-        declared = mLiveSet.GetVstParameters().getParameter(id) != nullptr;
+        declared = mLiveSet.GetVstParameters().Find(id) != nullptr;
     }
     if (!declared)
     {
@@ -540,9 +540,9 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
             CLOG("parameters", CLog::kInfo, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
             return kResultOk;
         }
-        if (Steinberg::Vst::Parameter* sdkParam = parameters.getParameter(id))
+        if (VstParam* hostParam = mLiveSet.GetVstParameters().Find(id))
         {
-            sdkParam->setNormalized(value);
+            hostParam->setNormalized(value);
             known = true;
         }
     }

@@ -787,6 +787,8 @@ Steinberg::tresult BaseController::TerminateSteps()
                 record.mInstrumentUI.clear();
             }
             mLiveSet.GetReservedIds() = ReservedParamIds();
+            // The host lists no parameter any more.
+            mLiveSet.GetVstParameters().Clear();
         }
         CLOG("exit", CLog::kDebug, "Out : ", CLOG_HERE);
         mNksHostNotifier.SetVst3Interface(nullptr);

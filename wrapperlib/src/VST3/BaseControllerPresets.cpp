@@ -73,10 +73,10 @@ std::vector<std::uint32_t> BaseController::GetTargetSlotParamIds(std::uint32_t s
     const InstrumentSlot& instrument = set.GetSlot(slot);
     if (slot == 0)
     {
-        Steinberg::Vst::ParameterContainer& container = set.GetVstParameters();
-        for (Steinberg::int32 i = 0; i < container.getParameterCount(); ++i)
-            if (Steinberg::Vst::Parameter* parameter = container.getParameterByIndex(i))
-                ids.push_back(parameter->getInfo().id);
+        const VstParamContainer& container = set.GetVstParameters();
+        for (std::int32_t i = 0; i < container.Count(); ++i)
+            if (const VstParam* parameter = container.GetByIndex(i))
+                ids.push_back(parameter->GetId());
     }
     else
     {

@@ -260,7 +260,7 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
         mPreviewPlayer->Prepare(static_cast<int>(blockSize), setup.sampleRate);
     for (std::vector<float>& channel : mScratchChannels)
         channel.resize(blockSize);
-    mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<Steinberg::int32>(parameters.getParameterCount(), 0)));
+    mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<std::int32_t>(mLiveSet.GetVstParameters().Count(), 0)));
     // The audio thread's mapping work is sized here, never in a block.
     PrepareAudioMappingManager();
     SetFadeSteps(200.0f / rate, 0.5f / rate);
@@ -324,10 +324,10 @@ SlotParamContext BaseController::MakeSlotParamContext(std::uint32_t slot)
         context.mInternalParameters.push_back(&param);
     if (slot == 0)
     {
-        Steinberg::Vst::ParameterContainer& container = mLiveSet.GetVstParameters();
+        const VstParamContainer& container = mLiveSet.GetVstParameters();
         const std::uint32_t count = GetVstParamCount(record.mInstrumentId);
         for (std::uint32_t i = 0; i < count; ++i)
-            context.mVstParameters.push_back(dynamic_cast<VstParam*>(container.getParameter(i)));
+            context.mVstParameters.push_back(container.Find(i));
     }
     else
     {

@@ -17,33 +17,6 @@
 namespace Corvane::WrapperLib
 {
 
-namespace
-{
-/** Moves every parameter of one SDK container into the other. */
-void ExchangeContainers(Steinberg::Vst::ParameterContainer& first, Steinberg::Vst::ParameterContainer& second)
-{
-    const auto take = [](Steinberg::Vst::ParameterContainer& container) {
-        std::vector<Steinberg::IPtr<Steinberg::Vst::Parameter>> taken;
-        for (Steinberg::int32 i = 0; i < container.getParameterCount(); ++i)
-            taken.emplace_back(container.getParameterByIndex(i));
-        container.removeAll();
-        return taken;
-    };
-    const auto give = [](Steinberg::Vst::ParameterContainer& container, const auto& taken) {
-        // The container adopts a reference of its own.
-        for (const auto& param : taken)
-        {
-            param->addRef();
-            container.addParameter(param.get());
-        }
-    };
-    const auto fromFirst = take(first);
-    const auto fromSecond = take(second);
-    give(first, fromSecond);
-    give(second, fromFirst);
-}
-} // namespace
-
 BaseParameter* BaseController::FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId)
 {
     InstrumentSlot& record = set.GetSlot(slot);
@@ -52,7 +25,7 @@ BaseParameter* BaseController::FindSlotParam(ParameterSet& set, std::uint32_t sl
         return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
     if (slot != 0)
         return index < record.mVstParameters.size() ? record.mVstParameters[index].get() : nullptr;
-    return dynamic_cast<VstParam*>(set.GetVstParameters().getParameter(index));
+    return set.GetVstParameters().Find(index);
 }
 
 void BaseController::ExchangeLoadedSlots(std::uint32_t slot, bool exchange)
@@ -101,7 +74,7 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
         ResolveReservedIds(mLiveSet, slot);
         ResolveReservedIds(mLoadingSet, slot);
         if (slot == 0)
-            ExchangeContainers(mLiveSet.GetVstParameters(), mLoadingSet.GetVstParameters());
+            mLiveSet.GetVstParameters().Swap(mLoadingSet.GetVstParameters());
     }
     retiredActions.clear();
     if (live.mEngineChangePending)

@@ -55,8 +55,8 @@ void BaseController::BuildUnitsAndProgramLists()
             ToString128("Program Ch" + number, name);
             addUnit(new Unit(name, channel, kRootUnitId, channel - 1));
             const auto position = static_cast<Steinberg::int32>(*first) + channel - 1;
-            if (position < parameters.getParameterCount())
-                parameters.getParameterByIndex(position)->getInfo().unitId = channel;
+            if (VstParam* parameter = mLiveSet.GetVstParameters().GetByIndex(position))
+                parameter->SetUnitId(channel);
 
             ToString128("ProgramList Ch" + number, name);
             auto* list = new ProgramList(name, channel - 1, channel);
@@ -86,8 +86,8 @@ void BaseController::BuildUnitsAndProgramLists()
                 addUnit(new Unit(name, unit, sectionUnit, kNoProgramListId));
             }
             for (const ParamSectionEntry& entry : group.mEntries)
-                if (Parameter* parameter = parameters.getParameterByIndex(entry.mIndex))
-                    parameter->getInfo().unitId = unit;
+                if (VstParam* parameter = mLiveSet.GetVstParameters().GetByIndex(entry.mIndex))
+                    parameter->SetUnitId(unit);
         }
     }
 }

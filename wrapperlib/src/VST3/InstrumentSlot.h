@@ -5,8 +5,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
-#include <base/source/fobject.h>
-
 #include <array>
 #include <cstdint>
 #include <map>
@@ -25,8 +23,8 @@ class PresetParametersLock;
 class SamplesManager;
 
 /** One slot of a parameter set: the instrument it plays and that
-    instrument's live parameters. Slot 0's VST parameters live in the SDK
-    parameter container the host sees; slots 1 and 2 keep theirs here. It
+    instrument's live parameters. Slot 0's VST parameters live in the
+    parameter set's container the host sees; slots 1 and 2 keep theirs here. It
     owns the actions its instrument's actions file created (code using them
     includes the action headers). */
 struct InstrumentSlot
@@ -53,7 +51,7 @@ struct InstrumentSlot
         parameters never move while the slot plays the instrument. */
     std::vector<InternalParam> mInternalParameters;
     /** Slots 1 and 2 only, in descriptor order. */
-    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;
+    std::vector<std::unique_ptr<VstParam>> mVstParameters;
     std::map<std::string, std::string> mStringValues;
     Preferences mPreferences;
     bool mRefreshNeeded = false;

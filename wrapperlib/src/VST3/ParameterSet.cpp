@@ -33,13 +33,8 @@ BaseParameter* FindInSlot(std::uint32_t id, const SlotData& view)
         const std::uint32_t index = id - slotBase;
         return index < slot.mVstParameters.size() ? slot.mVstParameters[index].get() : nullptr;
     }
-    Steinberg::Vst::ParameterContainer* container = view.mVstParameters;
-    if (container == nullptr || id >= static_cast<std::uint32_t>(container->getParameterCount()))
-        return nullptr;
-    // By tag (slot 0's tags are the indices): the SDK's by-index getter copies
-    // the parameter's smart pointer, and its reference count is not safe to
-    // touch from the host's threads and the message thread at once.
-    return dynamic_cast<VstParam*>(container->getParameter(static_cast<Steinberg::Vst::ParamID>(id)));
+    const VstParamContainer* container = view.mVstParameters;
+    return container != nullptr ? container->Find(id) : nullptr;
 }
 } // namespace
 
@@ -51,8 +46,7 @@ BaseParameter* FindParam(std::uint32_t id, const SlotData& slotData)
         return found;
     const std::uint32_t inParamId = id;
     const std::size_t internalCount = slotData.mSlot->mInternalParameters.size();
-    const Steinberg::int32 vstCount =
-        slotData.mVstParameters != nullptr ? slotData.mVstParameters->getParameterCount() : 0;
+    const std::int32_t vstCount = slotData.mVstParameters != nullptr ? slotData.mVstParameters->Count() : 0;
     CLOG("internal", CLog::kError, "Param not found (wrong id) ", CLOG_VAR(inParamId),
          CLog::Var("InternalParamIds::GetParamIndex(inParamId)", InternalParamIds::GetParamIndex(inParamId)),
          CLog::Var("inSlotData.mSlot->mInternalParameters.size()", internalCount),

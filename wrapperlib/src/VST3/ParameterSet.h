@@ -1,10 +1,9 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/Params/VstParamContainer.h"
 #include "wrapperlib/src/VST3/InstrumentSlot.h"
 #include "wrapperlib/src/VST3/ReservedParamIds.h"
-
-#include <public.sdk/source/vst/vstparameters.h>
 
 #include <array>
 #include <cstdint>
@@ -17,9 +16,8 @@ namespace Corvane::WrapperLib
 class BaseParameter;
 class ParameterNotifier;
 
-/** The parameters of the three slots as one unit: the slots, the SDK
-    parameter container of slot 0's VST parameters and the reserved id
-    tables. The controller has a live set and a loading set of this shape.
+/** The parameters of the three slots as one unit: the slots, the
+    container of slot 0's VST parameters and the reserved id tables. The controller has a live set and a loading set of this shape.
 
     Locking: host threads read the live set while the message thread or the
     preset loader rebuilds or exchanges it. Host-facing lookups hold
@@ -28,15 +26,15 @@ class ParameterNotifier;
 class ParameterSet
 {
 public:
-    /** The container is not owned: the live set's is the SDK base's. */
-    explicit ParameterSet(Steinberg::Vst::ParameterContainer& vstParameters) : mVstParameters(&vstParameters) {}
+    /** The container is not owned: the controller holds both sets' containers. */
+    explicit ParameterSet(VstParamContainer& vstParameters) : mVstParameters(&vstParameters) {}
 
     ParameterSet(const ParameterSet&) = delete;
     ParameterSet& operator=(const ParameterSet&) = delete;
 
     InstrumentSlot& GetSlot(std::uint32_t slot) { return mSlots.at(slot); }
     const InstrumentSlot& GetSlot(std::uint32_t slot) const { return mSlots.at(slot); }
-    Steinberg::Vst::ParameterContainer& GetVstParameters() const { return *mVstParameters; }
+    VstParamContainer& GetVstParameters() const { return *mVstParameters; }
     ReservedParamIds& GetReservedIds() { return mReservedIds; }
     const ReservedParamIds& GetReservedIds() const { return mReservedIds; }
 
@@ -45,7 +43,7 @@ public:
 
 private:
     std::array<InstrumentSlot, kSlotCount> mSlots;
-    Steinberg::Vst::ParameterContainer* mVstParameters;
+    VstParamContainer* mVstParameters;
     ReservedParamIds mReservedIds;
     mutable std::shared_mutex mMutex;
 };
@@ -55,7 +53,7 @@ struct SlotData
 {
     /** Null for an id of a slot above 2. */
     InstrumentSlot* mSlot = nullptr;
-    Steinberg::Vst::ParameterContainer* mVstParameters = nullptr;
+    VstParamContainer* mVstParameters = nullptr;
     ParameterNotifier* mNotifier = nullptr;
     std::uint32_t mSlotId = 0;
     /** The loading set was chosen. */

@@ -26,8 +26,9 @@ void AddInternalParams(const SlotBuildContext& context, const InstrumentParamDes
     {
         const ParamDescriptor& d = descriptors.mInternalParamDescriptors[i];
         const float defaultFloat = d.mDefaultValue.IsFloat() ? d.mDefaultValue.GetFloat() : 0.0f;
-        InternalParam& param =
-            list.emplace_back(base + i, d.mName, d.mIsList, ItemsOf(d), d.mUnit, defaultFloat, &context.mNotifier);
+        // The texts stay the shared descriptor's.
+        InternalParam& param = list.emplace_back(base + i, ParamText::Shared(d.mName), d.mIsList, ItemsOf(d),
+                                                 ParamText::Shared(d.mUnit), defaultFloat, &context.mNotifier);
         param.InitValue(d.mDefaultValue);
     }
 }
@@ -36,22 +37,19 @@ void AddVstParams(const SlotBuildContext& context, const InstrumentParamDesc& de
 {
     CTiming timing("Add vst params", "timing", CLog::kNotice);
     const std::uint32_t base = context.mSlotId * kSlotParamIdStride;
+    const std::size_t count = descriptors.mVstParamDescriptors.size();
     if (context.mSlotId != 0)
-        context.mSlot.mVstParameters.reserve(descriptors.mVstParamDescriptors.size());
-    for (std::uint32_t j = 0; j < descriptors.mVstParamDescriptors.size(); ++j)
+        context.mSlot.mVstParameters.reserve(count);
+    else
+        context.mVstParameters.Reserve(count);
+    for (std::uint32_t j = 0; j < count; ++j)
     {
-        const ParamDescriptor& d = descriptors.mVstParamDescriptors[j];
-        // A data default has no host value: GetFloat logs it and gives 0.
-        const float defaultFloat = d.mDefaultValue.GetFloat();
-        // Hosts show the English display name; presets and host projects keep the name.
-        const std::string& title = d.mDisplayName.empty() ? d.mName : d.mDisplayName;
-        auto* param = new VstParam(base + j, d.mIsList, title, d.mUnit, defaultFloat,
-                                   static_cast<std::int32_t>(d.mVstFlags), ItemsOf(d), 0, d.mMapping,
-                                   &context.mNotifier);
+        // Texts, items and mapping stay the shared descriptor's.
+        auto param = std::make_unique<VstParam>(base + j, descriptors.mVstParamDescriptors[j], &context.mNotifier);
         if (context.mSlotId == 0)
-            context.mVstParameters.addParameter(param); // the container owns it
+            context.mVstParameters.Add(std::move(param));
         else
-            context.mSlot.mVstParameters.push_back(Steinberg::owned(param));
+            context.mSlot.mVstParameters.push_back(std::move(param));
     }
 }
 } // namespace
@@ -74,7 +72,7 @@ bool BuildSlotParameters(const SlotBuildContext& context, ReservedParamIds& tabl
     if (context.mSlotId != 0)
         slot.mVstParameters.clear();
     else
-        context.mVstParameters.removeAll();
+        context.mVstParameters.Clear();
     if (descriptors != nullptr)
         AddVstParams(context, *descriptors);
 

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/VST3/InstrumentSlot.h"
 #include "wrapperlib/src/VST3/ReservedParamIds.h"
 
-#include <public.sdk/source/vst/vstparameters.h>
+#include "wrapperlib/src/Params/VstParamContainer.h"
 
 #include <cstdint>
 
@@ -16,8 +16,8 @@ class ParameterNotifier;
 struct SlotBuildContext
 {
     InstrumentSlot& mSlot;
-    /** The set's SDK container (slot 0's VST parameters). */
-    Steinberg::Vst::ParameterContainer& mVstParameters;
+    /** The set's container (slot 0's VST parameters). */
+    VstParamContainer& mVstParameters;
     ParameterNotifier& mNotifier;
     std::uint32_t mSlotId;
     /** The loading set is built (its listeners are the notifier's pending part). */

@@ -246,9 +246,10 @@ TEST_F(ProductGui, AListOffersTheEnginesTextsAndWritesTheChosenOne)
         const auto id = sRig->ParamId(param);
         ASSERT_TRUE(id.has_value());
         // Hosts list by the content's order, not by id: the parameter by its id.
-        const Steinberg::Vst::Parameter* parameter = sRig->Controller().getParameterObject(*id);
+        const auto* parameter = dynamic_cast<const VstParam*>(sRig->Controller().GetParam(*id));
         ASSERT_NE(parameter, nullptr);
-        const Steinberg::Vst::ParameterInfo& info = parameter->getInfo();
+        Steinberg::Vst::ParameterInfo info{};
+        parameter->GetInfo(info);
         ASSERT_EQ(shown.items.size(), static_cast<std::size_t>(info.stepCount + 1)) << param;
         EXPECT_EQ(shown.header, "") << "no title row with the parameter's internal name";
         for (std::size_t i = 0; i < shown.items.size(); ++i)

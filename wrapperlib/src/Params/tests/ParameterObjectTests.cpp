@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
@@ -57,14 +58,6 @@ VstParam MakeList(const std::vector<std::string>* items, ParameterNotifier* noti
                     ParamValueMapping(), notifier);
 }
 
-// Counts the SDK's change announcements.
-class ChangeCountingParam : public VstParam
-{
-public:
-    using VstParam::VstParam;
-    void updateDone(Steinberg::int32) override { ++announcements; }
-    int announcements = 0;
-};
 } // namespace
 
 TEST(VstParam, InfoTheHostSees)
@@ -72,7 +65,7 @@ TEST(VstParam, InfoTheHostSees)
     const std::vector<std::string> items = {"Off", "On"};
     const VstParam param(7, true, "Filter \xC3\xA9t\xC3\xA9", "ms-s (auto)", 1.5f, 5, &items, 3, ParamValueMapping(),
                          nullptr);
-    const auto& info = param.getInfo();
+    const auto& info = param.GetInfo();
     EXPECT_EQ(info.id, 7u);
     EXPECT_EQ(Text(info.title), u"Filter \u00e9t\u00e9");
     EXPECT_EQ(Text(info.shortTitle), u"Filter \u00e9t\u00e9");
@@ -81,18 +74,17 @@ TEST(VstParam, InfoTheHostSees)
     EXPECT_EQ(info.defaultNormalizedValue, 1.5);
     EXPECT_EQ(info.unitId, 3);
     EXPECT_EQ(info.flags, 5);
-    EXPECT_EQ(param.getPrecision(), 4);
     EXPECT_EQ(param.getNormalized(), 1.0) << "the default goes through the clamp";
     EXPECT_EQ(param.GetValue(), ParamValue(1.0f));
 
     const VstParam seconds(8, false, "Time", "s-ms", 0.5f, 1, nullptr, 0, ParamValueMapping(), nullptr);
-    EXPECT_EQ(Text(seconds.getInfo().units), u"s");
-    EXPECT_EQ(seconds.getInfo().stepCount, 0);
+    EXPECT_EQ(Text(seconds.GetInfo().units), u"s");
+    EXPECT_EQ(seconds.GetInfo().stepCount, 0);
 
     const std::vector<std::string> one = {"Only"};
     const VstParam single(9, true, "Single", "dB", 0.0f, 1, &one, 0, ParamValueMapping(), nullptr);
-    EXPECT_EQ(single.getInfo().stepCount, 0);
-    EXPECT_EQ(Text(single.getInfo().units), u"dB");
+    EXPECT_EQ(single.GetInfo().stepCount, 0);
+    EXPECT_EQ(Text(single.GetInfo().units), u"dB");
     for (double plain : {0.0, 1.0, 3.0})
         EXPECT_EQ(single.toNormalized(plain), 0.0);
 }
@@ -100,11 +92,11 @@ TEST(VstParam, InfoTheHostSees)
 TEST(VstParam, LongTitlesAreCutTo127Units)
 {
     VstParam param(1, false, std::string(200, 'x'), "", 0.0f, 1, nullptr, 0, ParamValueMapping(), nullptr);
-    EXPECT_EQ(Text(param.getInfo().title).size(), 127u);
+    EXPECT_EQ(Text(param.GetInfo().title).size(), 127u);
     param.SetName("");
     EXPECT_EQ(param.GetName(), "Undefined");
-    EXPECT_EQ(Text(param.getInfo().title), u"Undefined");
-    EXPECT_EQ(Text(param.getInfo().shortTitle), u"Undefined");
+    EXPECT_EQ(Text(param.GetInfo().title), u"Undefined");
+    EXPECT_EQ(Text(param.GetInfo().shortTitle), u"Undefined");
 }
 
 TEST(VstParam, DiscreteConversions)
@@ -178,11 +170,54 @@ TEST(VstParam, CopiesKeepEverything)
     const VstParam original(2, false, "Cutoff", "Hz", 0.25f, 1, nullptr, 0,
                             ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 1000.0f), nullptr);
     const VstParam copy(original);
-    EXPECT_EQ(Text(copy.getInfo().title), u"Cutoff");
+    EXPECT_EQ(Text(copy.GetInfo().title), u"Cutoff");
     EXPECT_EQ(copy.getNormalized(), 0.25);
     EXPECT_EQ(copy.GetId(), 2u);
     EXPECT_DOUBLE_EQ(copy.toPlain(0.5), 500.0);
     EXPECT_EQ(&copy.GetMapping().GetCurve(), &copy.GetMapping().GetCurveHolder().Get());
+}
+
+TEST(VstParam, AContentParameterAnswersFromItsSharedDescriptorUntilThisInstanceChangesIt)
+{
+    ParamDescriptor descriptor;
+    descriptor.mName = "Flt1_Cut";
+    descriptor.mDisplayName = "Filter 1 Cutoff";
+    descriptor.mUnit = "s-ms";
+    descriptor.mVstFlags = 5;
+    descriptor.mDefaultValue = ParamValue(0.25f);
+    descriptor.mMapping = ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 1000.0f);
+    VstParam first(3, descriptor, nullptr);
+    VstParam second(3, descriptor, nullptr);
+    // The same record as a parameter given those texts and numbers of its own.
+    const VstParam own(3, false, "Filter 1 Cutoff", "s-ms", 0.25f, 5, nullptr, 0, descriptor.mMapping, nullptr);
+    const auto bytes = [](const Steinberg::Vst::ParameterInfo& info) {
+        return std::string(reinterpret_cast<const char*>(&info), sizeof info);
+    };
+    EXPECT_EQ(bytes(first.GetInfo()), bytes(own.GetInfo()));
+    EXPECT_EQ(&first.GetName(), &descriptor.mDisplayName) << "the title is the descriptor's";
+    EXPECT_EQ(&first.GetUnit(), &descriptor.mUnit);
+    EXPECT_EQ(&first.GetMapping(), &descriptor.mMapping);
+    EXPECT_DOUBLE_EQ(first.toPlain(0.5), 500.0);
+
+    // A renamed parameter (a macro) is this instance's alone.
+    first.SetName("Brightness");
+    EXPECT_EQ(Text(first.GetInfo().title), u"Brightness");
+    EXPECT_EQ(Text(first.GetInfo().shortTitle), u"Brightness");
+    EXPECT_EQ(bytes(second.GetInfo()), bytes(own.GetInfo()));
+    EXPECT_EQ(descriptor.mDisplayName, "Filter 1 Cutoff");
+    first.SetName("Filter 1 Cutoff");
+    EXPECT_EQ(&first.GetName(), &descriptor.mDisplayName) << "its own text goes with the content's name back";
+
+    first.SetMapping(ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 10.0f));
+    EXPECT_DOUBLE_EQ(first.toPlain(0.5), 5.0);
+    EXPECT_DOUBLE_EQ(second.toPlain(0.5), 500.0);
+    first.SetMapping(descriptor.mMapping);
+    EXPECT_EQ(&first.GetMapping(), &descriptor.mMapping);
+    first.SetUnitId(4);
+    EXPECT_EQ(first.GetInfo().unitId, 4);
+    EXPECT_EQ(second.GetInfo().unitId, 0);
+    const VstParam copy(first);
+    EXPECT_EQ(bytes(copy.GetInfo()), bytes(first.GetInfo()));
 }
 
 TEST(BaseParameter, SetValueAnnouncesByRule)
@@ -221,18 +256,17 @@ TEST(BaseParameter, SetValueAnnouncesByRule)
 
 TEST(VstParam, ApplyValueBySource)
 {
-    ChangeCountingParam param(5, false, "Level", "", 0.0f, 1, nullptr, 0, ParamValueMapping(), nullptr);
+    VstParam param(5, false, "Level", "", 0.0f, 1, nullptr, 0, ParamValueMapping(), nullptr);
     param.SetValue(ParamValue(0.25f), 1, 0);
     EXPECT_EQ(param.getNormalized(), 0.25);
-    EXPECT_EQ(param.announcements, 0) << "sources 0 and 1 overwrite silently";
+    param.SetValue(ParamValue(4.0f), 1, 0);
+    EXPECT_EQ(param.getNormalized(), 4.0) << "sources 0 and 1 overwrite as they are";
 
     param.SetValue(ParamValue(0.5f), 2, 0);
     EXPECT_EQ(param.getNormalized(), 0.5);
-    EXPECT_EQ(param.announcements, 1);
-    param.SetValue(ParamValue(0.5f), 3, 0);
-    EXPECT_EQ(param.announcements, 1) << "no change, no announcement";
+    EXPECT_FALSE(param.setNormalized(0.5)) << "no change";
     param.SetValue(ParamValue(4.0f), 3, 0);
-    EXPECT_EQ(param.getNormalized(), 1.0);
+    EXPECT_EQ(param.getNormalized(), 1.0) << "other sources go through the clamp";
 
     Corvane::Test::CapturingLogSink sink;
     ParamValue data;

@@ -70,12 +70,12 @@ inline void FillSlot(BaseController& controller, ParameterSet& set, std::uint32_
     for (std::uint32_t j = 0; j < desc.mVstParamDescriptors.size(); ++j)
     {
         const ParamDescriptor& d = desc.mVstParamDescriptors[j];
-        auto* param = new VstParam(slot * kSlotParamIdStride + j, false, d.mName, d.mUnit, 0.25f, 1, nullptr, 0,
-                                   d.mMapping, notifier);
+        auto param = std::make_unique<VstParam>(slot * kSlotParamIdStride + j, false, d.mName, d.mUnit, 0.25f, 1,
+                                                nullptr, 0, d.mMapping, notifier);
         if (slot == 0)
-            set.GetVstParameters().addParameter(param);
+            set.GetVstParameters().Add(std::move(param));
         else
-            target.mVstParameters.push_back(Steinberg::owned(param));
+            target.mVstParameters.push_back(std::move(param));
     }
     controller.ResolveReservedIds(set, slot);
 }

@@ -1,13 +1,15 @@
 // The product instrument as hosts call it, without the bundle: what a host
 // lists for a new instance whatever order it calls in, host values of ids
-// the instrument does not have, and restores while a note plays, which never
-// make the host's thread wait for the audio thread.
+// the instrument does not have, a renamed macro's title per instance, and
+// restores while a note plays, which never make the host's thread wait for
+// the audio thread.
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 
@@ -242,6 +244,75 @@ TEST(HostValueIds, UnknownIdsAreRefusedAndLoggedOnceEachAndEveryDeclaredParamete
     });
     host.join();
     CLog::GetInstance().SetCategoryLevel("parameters", CLog::kWarning);
+}
+
+/** A host's handler that counts the restarts telling it the titles changed. */
+class TitleHost : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        if ((flags & Steinberg::Vst::kParamTitlesChanged) != 0)
+            ++mTitleRestarts;
+        return kResultOk;
+    }
+    std::atomic<int> mTitleRestarts{0};
+};
+
+/** The title a host lists for the id. */
+std::u16string HostTitle(BaseController& controller, Steinberg::Vst::ParamID id)
+{
+    for (Steinberg::int32 index = 0; index < controller.getParameterCount(); ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        if (controller.getParameterInfo(index, info) == kResultOk && info.id == id)
+            return std::u16string(reinterpret_cast<const char16_t*>(info.title));
+    }
+    return u"(not listed)";
+}
+
+TEST(HostParameterTitles, AMacroRenamedInOneInstanceReachesItsHostAloneAndTheOtherKeepsTheSharedTitle)
+{
+    ProductInstrumentRig first;
+    ProductInstrumentRig second;
+    ASSERT_TRUE(first.IsReady() && second.IsReady());
+    TitleHost firstHost;
+    TitleHost secondHost;
+    ASSERT_EQ(first.Controller().setComponentHandler(&firstHost), kResultOk);
+    ASSERT_EQ(second.Controller().setComponentHandler(&secondHost), kResultOk);
+    const auto macro = ProductInstrumentRig::ParamId("__Macro2");
+    const auto macroName = ProductInstrumentRig::ParamId("__Macro2_Name");
+    ASSERT_TRUE(macro && macroName);
+    const std::u16string shared = HostTitle(second.Controller(), *macro);
+    ASSERT_EQ(HostTitle(first.Controller(), *macro), shared);
+
+    // The user names the macro in the first instance's editor.
+    ParamValue name;
+    name.SetData("Sweep", 6);
+    first.Controller().SetParamValue(ParamOrigin::kFirstEditor, *macroName, name);
+    ASSERT_TRUE(WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        return HostTitle(first.Controller(), *macro).find(u"Sweep") != std::u16string::npos;
+    })) << "the renamed title reaches the host";
+    EXPECT_GE(firstHost.mTitleRestarts.load(), 1) << "its host is told to read the titles again";
+    EXPECT_EQ(secondHost.mTitleRestarts.load(), 0);
+    EXPECT_EQ(HostTitle(second.Controller(), *macro), shared) << "the other instance keeps the content's title";
+
+    ASSERT_EQ(first.Controller().setComponentHandler(nullptr), kResultOk);
+    ASSERT_EQ(second.Controller().setComponentHandler(nullptr), kResultOk);
 }
 
 /** The module as a host enters it, so that the plug-in runs its own message

@@ -42,7 +42,7 @@ TEST_F(HostValueTest, PlainValuesAreStoredAndRangeChecked)
 {
     EXPECT_EQ(mController.setParamNormalized(kPlain, 0.3), kResultOk);
     EXPECT_FLOAT_EQ(static_cast<float>(mController.getParamNormalized(kPlain)), 0.3f);
-    EXPECT_FLOAT_EQ(static_cast<float>(mController.getParameterObject(kPlain)->getNormalized()), 0.3f);
+    EXPECT_FLOAT_EQ(static_cast<float>(dynamic_cast<VstParam*>(mController.GetParam(kPlain))->getNormalized()), 0.3f);
     EXPECT_EQ(mController.setParamNormalized(kPlain, 1.5), kResultFalse);
     EXPECT_EQ(mController.setParamNormalized(kPlain, -0.5), kResultFalse);
     EXPECT_EQ(mController.setParamNormalized(kPlain, std::nan("")), kResultFalse);

@@ -37,7 +37,7 @@ TEST(ParameterSetThreads, HostLookupsRunWhileTheLiveSetIsRebuilt)
     for (int round = 0; round < 200; ++round)
     {
         auto lock = live.WriteLock();
-        live.GetVstParameters().removeAll();
+        live.GetVstParameters().Clear();
         live.GetSlot(0).mInternalParameters.clear();
         FillSlot(controller, live, 0, kMainInstrument);
     }

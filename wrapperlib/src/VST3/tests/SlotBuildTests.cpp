@@ -56,7 +56,7 @@ TEST_F(SlotBuildTest, IdsFollowTheSlotAndTheDescriptorOrder)
     EXPECT_EQ(mController.GetReservedVstParamId(5, 1), 1000000u + 1u);
 
     // A data default gives the host value 0, logged once.
-    EXPECT_EQ(slot.mVstParameters[2]->getInfo().defaultNormalizedValue, 0.0);
+    EXPECT_EQ(slot.mVstParameters[2]->GetInfo().defaultNormalizedValue, 0.0);
     const auto lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) {
@@ -64,10 +64,10 @@ TEST_F(SlotBuildTest, IdsFollowTheSlotAndTheDescriptorOrder)
                                        std::string::npos;
                             }),
               1);
-    EXPECT_FLOAT_EQ(static_cast<float>(slot.mVstParameters[0]->getInfo().defaultNormalizedValue), 0.75f);
+    EXPECT_FLOAT_EQ(static_cast<float>(slot.mVstParameters[0]->GetInfo().defaultNormalizedValue), 0.75f);
 }
 
-TEST_F(SlotBuildTest, Slot0VstParametersLiveInTheSdkContainer)
+TEST_F(SlotBuildTest, Slot0VstParametersLiveInTheContainerTheHostReads)
 {
     mController.BuildLiveSlot(0, kOtherPart);
     EXPECT_EQ(mController.getParameterCount(), 2);

@@ -54,7 +54,7 @@ protected:
     static BaseParameter& Param(ParameterSet& set, std::uint32_t slot, std::uint32_t index)
     {
         if (slot == 0)
-            return *dynamic_cast<VstParam*>(set.GetVstParameters().getParameter(index));
+            return *set.GetVstParameters().Find(index);
         return *set.GetSlot(slot).mVstParameters.at(index);
     }
 

@@ -71,7 +71,7 @@ TEST_F(SlotInstrumentTest, APartReceivesItsParametersPreferencesActionsAndStaged
     EXPECT_EQ(part.mInstrumentId, kPartA);
     ASSERT_FALSE(part.mVstParameters.empty());
     for (std::uint32_t j = 0; j < part.mVstParameters.size(); ++j)
-        EXPECT_EQ(part.mVstParameters[j]->getInfo().id, kSlotParamIdStride + j);
+        EXPECT_EQ(part.mVstParameters[j]->GetId(), kSlotParamIdStride + j);
     EXPECT_EQ(Controller().GetWellKnownParamIdByName("Mono", 1), IdIn(kPartA, "Mono", 1));
     EXPECT_EQ(part.mPreferences.GetFilePath(), PreferencesFile(kPartA));
     EXPECT_TRUE(std::filesystem::is_directory(Resources::GetUserDataRoot() + FullName(kPartA) + "/tmp"));

@@ -61,7 +61,7 @@ TEST_F(ParamInfoModifierTest, TheSourceValueSelectsTheEntry)
     EXPECT_EQ(destination.GetUnit(), "Hz");
     EXPECT_FLOAT_EQ(destination.GetDefaultNorm(), 0.1f);
     EXPECT_FLOAT_EQ(static_cast<float>(destination.toPlain(0.5)), 5.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(destination.getInfo().defaultNormalizedValue), 0.1f);
+    EXPECT_FLOAT_EQ(static_cast<float>(destination.GetInfo().defaultNormalizedValue), 0.1f);
     // An entry without mapping, unit or default keeps what was set before.
     Put("Sel3", 1.0f, 0);
     EXPECT_EQ(destination.GetUnit(), "Hz");
