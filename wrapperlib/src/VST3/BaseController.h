@@ -230,6 +230,8 @@ public:
     float GetHighestSampleRate() const { return mHighestSampleRate; }
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     PlugInsMixer* GetMixer() const { return mMixer.get(); }
+    /** The mixer's data manager (null when the controller's factory made another kind). */
+    ProcessDataManager* GetProcessDataManager() const { return mMixerDataManager; }
     PresetPreviewPlayer* GetPresetPreviewPlayer() override { return mPreviewPlayer.get(); }
     const PartState& GetPartState() const { return mPartState; }
     /** Whether a note on or off reached process since the last call; the

@@ -6,6 +6,8 @@
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
+
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
@@ -282,6 +284,15 @@ std::u16string HostTitle(BaseController& controller, Steinberg::Vst::ParamID id)
             return std::u16string(reinterpret_cast<const char16_t*>(info.title));
     }
     return u"(not listed)";
+}
+
+TEST(ProductRecords, TheProductHoldsOneRunsProcessDataAndOneSlotsQueuesAndPlays)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    EXPECT_EQ(rig.Controller().GetMixer()->CountRunRecords(), 1u);
+    EXPECT_EQ(rig.Controller().GetProcessDataManager()->CountSlotQueues(), 1u);
+    EXPECT_GT(PlayedLevel(rig, 40), -60.0) << "the held note sounds";
 }
 
 TEST(HostParameterTitles, AMacroRenamedInOneInstanceReachesItsHostAloneAndTheOtherKeepsTheSharedTitle)

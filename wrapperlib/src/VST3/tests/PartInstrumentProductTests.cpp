@@ -13,6 +13,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -194,6 +195,9 @@ protected:
 TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
 {
     BaseController& controller = NewInstance();
+    // A content with parts: the part runs, the idle record and three slots' queues.
+    EXPECT_EQ(controller.GetMixer()->CountRunRecords(), 4u);
+    EXPECT_EQ(controller.GetProcessDataManager()->CountSlotQueues(), 3u);
     Load(controller, mDuo, false);
     ExpectPartInPlace(controller);
 

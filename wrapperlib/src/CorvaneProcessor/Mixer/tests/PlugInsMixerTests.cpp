@@ -80,6 +80,26 @@ TEST_F(MixerTest, RunsHaveProcessDataForTheSlotsAndSwapsTheContentHasOnly)
     }
 }
 
+TEST_F(MixerTest, TheLayoutIsTheManagersSlotsItsEngineCacheAndSlotZerosEngine)
+{
+    MakeMixer(1);
+    PutEngine(0);
+    PlugInsMixer::RunLayout layout = PlugInsMixer::LayoutOf(*mManager);
+    EXPECT_EQ(layout.mSlots, 1u);
+    EXPECT_FALSE(layout.mSlotZeroSwaps) << "no engine cache: slot 0 keeps its engine";
+    EXPECT_EQ(layout.mSlotZeroEngine, &mManager->mActiveSlots[0].mHandler->GetInfo());
+    for (const auto& [capacity, transition] : {std::pair<std::uint32_t, std::uint32_t>{3, 0}, {0, 2}})
+    {
+        EngineCacheSettings settings;
+        settings.mMaxCount = capacity;
+        settings.mTransitionKind = transition;
+        mManager->ApplyEngineCacheSettings(settings);
+        EXPECT_TRUE(PlugInsMixer::LayoutOf(*mManager).mSlotZeroSwaps) << capacity << " " << transition;
+    }
+    MakeMixer(3);
+    EXPECT_EQ(PlugInsMixer::LayoutOf(*mManager).mSlots, 3u);
+}
+
 TEST_F(MixerTest, APreviousEngineWithoutARunIsNeverClaimed)
 {
     MakeMixer(1);
