@@ -743,9 +743,9 @@ void Rebufferizer::HandOut(ProcessDataWithBuffers& source, ProcessData& outer, s
             CopySamples(outer.mFeedback[ch] + hostPosition, source.mFeedback[ch] + read, count);
     }
 
-    if (source.mMidiOut != nullptr && outer.mMidiOut != nullptr)
-        HandOutEvents(source.mMidiOut, source.mMidiOutCount, outer.mMidiOut, outer.mMidiOutCount,
-                      ProcessDataWithBuffers::kMidiOutCapacity, length, hostPosition, consume);
+    // A source without a MIDI-out list (an engine that never writes one) has none to hand out.
+    HandOutEvents(source.mMidiOut, source.mMidiOutCount, outer.mMidiOut, outer.mMidiOutCount,
+                  ProcessDataWithBuffers::kMidiOutCapacity, length, hostPosition, consume);
     if (outer.mSlotMidiOutputs != nullptr)
     {
         const std::uint32_t slots = std::min(source.mSlotMidiOutputCount, outer.mSlotMidiOutputCount);
