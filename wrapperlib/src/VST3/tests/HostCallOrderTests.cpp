@@ -37,7 +37,8 @@ using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
 
 /** A host's handler: it lists the parameters once, then learns of values
-    only from edits and from a restart that says they changed. */
+    only from edits and from a restart that says they changed; it counts the
+    restarts that say the titles changed. */
 class ListingHost : public Steinberg::Vst::IComponentHandler
 {
 public:
@@ -61,6 +62,8 @@ public:
         if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && mController != nullptr)
             for (auto& [id, value] : mValues)
                 value = mController->getParamNormalized(id);
+        if ((flags & Steinberg::Vst::kParamTitlesChanged) != 0)
+            ++mTitleRestarts;
         return kResultOk;
     }
 
@@ -80,6 +83,8 @@ public:
     }
 
     std::map<Steinberg::Vst::ParamID, double> mValues;
+    /** Restarts that told it to read the titles again. */
+    std::atomic<int> mTitleRestarts{0};
 
 private:
     BaseController* mController = nullptr;
@@ -248,32 +253,6 @@ TEST(HostValueIds, UnknownIdsAreRefusedAndLoggedOnceEachAndEveryDeclaredParamete
     CLog::GetInstance().SetCategoryLevel("parameters", CLog::kWarning);
 }
 
-/** A host's handler that counts the restarts telling it the titles changed. */
-class TitleHost : public Steinberg::Vst::IComponentHandler
-{
-public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override
-    {
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
-    {
-        if ((flags & Steinberg::Vst::kParamTitlesChanged) != 0)
-            ++mTitleRestarts;
-        return kResultOk;
-    }
-    std::atomic<int> mTitleRestarts{0};
-};
-
 /** The title a host lists for the id. */
 std::u16string HostTitle(BaseController& controller, Steinberg::Vst::ParamID id)
 {
@@ -300,8 +279,8 @@ TEST(HostParameterTitles, AMacroRenamedInOneInstanceReachesItsHostAloneAndTheOth
     ProductInstrumentRig first;
     ProductInstrumentRig second;
     ASSERT_TRUE(first.IsReady() && second.IsReady());
-    TitleHost firstHost;
-    TitleHost secondHost;
+    ListingHost firstHost;
+    ListingHost secondHost;
     ASSERT_EQ(first.Controller().setComponentHandler(&firstHost), kResultOk);
     ASSERT_EQ(second.Controller().setComponentHandler(&secondHost), kResultOk);
     const auto macro = ProductInstrumentRig::ParamId("__Macro2");
