@@ -66,7 +66,8 @@ protected:
     /** Passes a stored value on to whatever mirrors it (the host side). */
     virtual void ApplyValue(const ParamValue& value, std::uint32_t mode) = 0;
 
-    /** Written on the message thread only, under mValueLock. */
+    /** Written on the message thread only, under mValueLock (which also
+        guards a host parameter's texts and mapping against host threads). */
     ParamValue mValue;
     CSpinLock mValueLock;
     ParamText mName;

@@ -155,6 +155,7 @@ VstParam::VstParam(const VstParam& other)
 void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& result) const
 {
     Steinberg::Vst::ParameterInfo record{};
+    const CSpinLock::ScopedLock lock(mValueLock);
     record.id = mId;
     CopyToString128(GetName(), record.title);
     CopyToString128(GetName(), record.shortTitle);
@@ -187,7 +188,10 @@ void VstParam::ApplyValue(const ParamValue& value, std::uint32_t mode)
 SdkValue VstParam::toPlain(SdkValue valueNormalized) const
 {
     if (!mIsList)
+    {
+        const CSpinLock::ScopedLock lock(mValueLock);
         return GetMapping().NormalizedToPlain(static_cast<float>(valueNormalized));
+    }
     const std::size_t count = GetItemCount();
     if (count == 0)
         return 0.0;
@@ -197,7 +201,10 @@ SdkValue VstParam::toPlain(SdkValue valueNormalized) const
 SdkValue VstParam::toNormalized(SdkValue plainValue) const
 {
     if (!mIsList)
+    {
+        const CSpinLock::ScopedLock lock(mValueLock);
         return GetMapping().PlainToNormalized(static_cast<float>(plainValue));
+    }
     const std::size_t count = GetItemCount();
     if (count <= 1)
         return 0.0;
@@ -227,7 +234,7 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
     {
         // One number as the C locale writes it, and at most the unit the
         // host shows beside it: "12abc", "nan" or "0,5" set nothing.
-        const std::string units = HostUnits(GetUnit());
+        const std::string units = HostUnitsText();
         const std::optional<float> plain = ReadTypedFloat(text, {units});
         if (!plain)
             return false;
@@ -262,27 +269,45 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
     return true;
 }
 
+std::string VstParam::HostUnitsText() const
+{
+    const CSpinLock::ScopedLock lock(mValueLock);
+    return HostUnits(GetUnit());
+}
+
 void VstParam::SetName(const std::string& name)
 {
+    const CSpinLock::ScopedLock lock(mValueLock);
     BaseParameter::SetName(name.empty() ? std::string("Undefined") : name);
 }
 
 void VstParam::SetUnit(const std::string& unit)
 {
+    const CSpinLock::ScopedLock lock(mValueLock);
     BaseParameter::SetUnit(unit);
 }
 
 void VstParam::SetDefaultNorm(float defaultNorm)
 {
+    const CSpinLock::ScopedLock lock(mValueLock);
     BaseParameter::SetDefaultNorm(defaultNorm);
 }
 
 void VstParam::SetMapping(const ParamValueMapping& mapping)
 {
-    if (mMapping == &mapping)
-        mOwnMapping.reset();
-    else
-        mOwnMapping = std::make_unique<ParamValueMapping>(mapping);
+    // Made before and freed after the lock: host threads convert meanwhile.
+    std::unique_ptr<ParamValueMapping> replaced =
+        mMapping == &mapping ? nullptr : std::make_unique<ParamValueMapping>(mapping);
+    {
+        const CSpinLock::ScopedLock lock(mValueLock);
+        std::swap(mOwnMapping, replaced);
+    }
+}
+
+void VstParam::SetUnitId(Steinberg::Vst::UnitID unitId)
+{
+    const CSpinLock::ScopedLock lock(mValueLock);
+    info.unitId = unitId;
 }
 
 } // namespace Corvane::WrapperLib

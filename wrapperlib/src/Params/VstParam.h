@@ -25,7 +25,10 @@ struct ParamDescriptor;
     every instance of the process reads, until this instance changes one
     (a renamed macro, an info modifier's range). Each instance keeps its
     values and those changes, and what it files the parameter under.
-    Message thread only. */
+
+    Threading: the message thread, but for the host's reads (GetInfo and the
+    conversions), which host threads make while the message thread may
+    change a text or the mapping: both sides take the value's lock. */
 class VstParam : public BaseParameter
 {
 public:
@@ -70,7 +73,7 @@ public:
     /** This instance's mapping from now on (a copy, unless it is the content's). */
     void SetMapping(const ParamValueMapping& mapping);
     /** The unit the host files the parameter under. */
-    void SetUnitId(Steinberg::Vst::UnitID unitId) { info.unitId = unitId; }
+    void SetUnitId(Steinberg::Vst::UnitID unitId);
 
 protected:
     /** A change from a source above 1 goes through setNormalized; others
@@ -78,6 +81,9 @@ protected:
     void ApplyValue(const ParamValue& value, std::uint32_t mode) override;
 
 private:
+    /** The units the host shows, read under the lock. */
+    std::string HostUnitsText() const;
+
     /** The numbers of the host's record this instance keeps (the texts come
         from the name and the unit); named as the record it answers. */
     struct HostNumbers
