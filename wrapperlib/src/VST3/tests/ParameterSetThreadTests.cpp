@@ -64,6 +64,7 @@ TEST(ParameterSetThreads, HostReadsOfTextsAndPlainValuesRunWhileAParameterIsRena
     const ParamValueMapping narrow(Corvane::MappingTools::LinearPotardMapping(), 0.0f, 10.0f);
     const ParamValueMapping wide(Corvane::MappingTools::LinearPotardMapping(), 0.0f, 1000.0f);
     param->SetMapping(narrow);
+    param->SetName("Short");
 
     std::atomic<bool> done{false};
     std::atomic<long> reads{0};
