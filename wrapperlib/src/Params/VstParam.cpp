@@ -254,7 +254,7 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
     {
         // A number typed on a list of numbers is the item of that number,
         // never a step: "7", " 7", "07" and "7 voices" are the item "7".
-        const std::optional<double> typed = ReadTypedNumber(Trim(text), {HostUnits(GetUnit())});
+        const std::optional<double> typed = ReadTypedNumber(Trim(text), {HostUnitsText()});
         const std::optional<std::size_t> position = typed ? ItemOfNumber(items, *typed) : std::nullopt;
         if (!position)
             return false;
