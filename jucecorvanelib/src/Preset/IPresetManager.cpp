@@ -329,7 +329,7 @@ bool IPresetManager::RemoveCurrentPart(std::int32_t part)
 void IPresetManager::GetCurrentPresetData(PresetData& record)
 {
     if (mParamWrapper != nullptr)
-        record = mParamWrapper->GetPresetDataWithLiveValues(GetCurrentPreset(), 0);
+        record = mParamWrapper->GetPresetDataWithLiveValues(GetCurrentPreset(), 0, ParamSelection::kPreset);
     else
         record = GetCurrentPreset();
 }
@@ -424,8 +424,8 @@ IPresetParamWrapper& IPresetManager::RequireParamWrapper() const
 bool IPresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request)
 {
     if (mParamWrapper == nullptr ||
-        !PresetLoader::LoadPreset(preset, static_cast<std::int32_t>(request.slot), *mParamWrapper, false,
-                                  request.async))
+        !PresetLoader::LoadPreset(preset, static_cast<std::int32_t>(request.slot), *mParamWrapper,
+                                  ParamSelection::kPreset, request.async))
         return false;
     MakeCurrent(preset, request.slot);
     PostMessageToListeners(kMessageCurrentPresetChanged);

@@ -150,8 +150,8 @@ public:
     PresetDataId GetPartIdentity(std::int32_t part) const;
     /** Empties part 1 or 2 of the current preset (only with a name and a pack). */
     bool RemoveCurrentPart(std::int32_t part);
-    /** The identity, then the live values through the wrapper (the identity
-        alone without one). */
+    /** The identity, then the live values of the parameters saved in
+        presets through the wrapper (the identity alone without one). */
     virtual void GetCurrentPresetData(PresetData& record);
 
     //--- Modified mark

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
@@ -240,12 +241,8 @@ void PresetLoader::FinishSynchronousLoad(const PresetLoadRequest& request)
 }
 
 bool PresetLoader::LoadPreset(const PresetData& preset, std::int32_t slot, IPresetParamWrapper& wrapper,
-                              bool filterFlag, std::int32_t async)
+                              ParamSelection selection, std::int32_t async)
 {
-    if (filterFlag)
-        wrapper.SetParameterMaskOne();
-    else
-        wrapper.SetParameterMaskTwo();
     if (preset.id.name.empty() || preset.id.pack.empty())
     {
         CLOG(kPresetLog, CLog::kError, "can not load a preset that has no bank nor preset name : ",
@@ -256,7 +253,7 @@ bool PresetLoader::LoadPreset(const PresetData& preset, std::int32_t slot, IPres
     for (const PresetDataId& part : preset.children)
         label += "\n Single - " + part.ToString();
     const CTiming timing(label, "timing", CLog::kInfo, true);
-    return wrapper.ApplyPreset(preset, slot, async);
+    return wrapper.ApplyPreset(preset, slot, async, selection);
 }
 
 } // namespace Corvane::JuceCorvaneLib

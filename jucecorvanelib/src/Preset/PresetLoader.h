@@ -13,6 +13,7 @@ namespace Corvane::JuceCorvaneLib
 class IPresetManager;
 class IPresetParamWrapper;
 class PresetData;
+enum class ParamSelection : std::uint8_t;
 
 /** What InitPresetToLoad found. */
 enum PresetLoadResult : std::int32_t
@@ -68,10 +69,10 @@ public:
     /** The preset's instrument names joined by ", "; "No instrument" without any. */
     static std::string GetInstrumentNames(const PresetData& preset);
 
-    /** Writes the preset through the wrapper, timed under "timing". filterFlag
-        selects the host-state parameters (mask one), else the preset ones. */
-    static bool LoadPreset(const PresetData& preset, std::int32_t slot, IPresetParamWrapper& wrapper, bool filterFlag,
-                           std::int32_t async);
+    /** Writes the preset's selected parameters through the wrapper, timed
+        under "timing". */
+    static bool LoadPreset(const PresetData& preset, std::int32_t slot, IPresetParamWrapper& wrapper,
+                           ParamSelection selection, std::int32_t async);
 
     bool IsLoadPending() const { return mLoadPending.load(); }
     /** Clears the pending flag (after a conversion). */

@@ -6,20 +6,21 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-PresetData BasicPresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t /*part*/)
+PresetData BasicPresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t /*part*/,
+                                                                ParamSelection selection)
 {
     PresetData copy = record;
     for (const auto& entry : BasicParametersDescriptors::GetInstance().GetEntries())
-        StoreParameter(copy, entry.first);
+        StoreParameter(copy, entry.first, selection);
     return copy;
 }
 
 PresetData BasicPresetParamWrapper::GetCurrentRecord()
 {
-    return GetPresetDataWithLiveValues(mManager.GetCurrentPreset(), 0);
+    return GetPresetDataWithLiveValues(mManager.GetCurrentPreset(), 0, ParamSelection::kPreset);
 }
 
-bool BasicPresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t id)
+bool BasicPresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t id, ParamSelection)
 {
     auto& table = BasicParametersDescriptors::GetInstance();
     if (!table.Contains(id))
@@ -33,7 +34,7 @@ bool BasicPresetParamWrapper::LoadParameter(const PresetData& record, std::uint3
     return false;
 }
 
-bool BasicPresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id)
+bool BasicPresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id, ParamSelection)
 {
     const auto& descriptor = BasicParametersDescriptors::GetInstance().Find(id);
     if (descriptor.isData)

@@ -21,18 +21,20 @@ public:
     /** The manager owns the wrapper and outlives it. */
     explicit BasicPresetParamWrapper(IPresetManager& manager) : mManager(manager) {}
 
-    bool ApplyPreset(const PresetData&, std::int32_t, std::int32_t) override { return false; }
-    /** A copy of the record with every table entry stored into it. */
-    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part) override;
+    bool ApplyPreset(const PresetData&, std::int32_t, std::int32_t, ParamSelection) override { return false; }
+    /** A copy of the record with every table entry stored into it: the
+        table has no flags, so every selection takes every entry. */
+    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part,
+                                           ParamSelection selection) override;
     /** The manager's current preset with the table's values. */
     PresetData GetCurrentRecord() override;
 
     /** The record's text under the id's name becomes its data block, else its
         number the value; false when the id is not in the table or neither
         is there. */
-    bool LoadParameter(const PresetData& record, std::uint32_t id) override;
+    bool LoadParameter(const PresetData& record, std::uint32_t id, ParamSelection selection) override;
     /** A data parameter's block as text, else its value, under its name. */
-    bool StoreParameter(PresetData& record, std::uint32_t id) override;
+    bool StoreParameter(PresetData& record, std::uint32_t id, ParamSelection selection) override;
     /** The second name. */
     std::string GetParamName(std::uint32_t id) const override;
     /** The name, which is the preset key. */

@@ -20,6 +20,7 @@
 namespace Corvane::WrapperLib
 {
 
+using JuceCorvaneLib::ParamSelection;
 using JuceCorvaneLib::PresetData;
 using JuceCorvaneLib::PresetLoadOutcome;
 using JuceCorvaneLib::PresetLoadRequest;
@@ -545,10 +546,11 @@ std::int32_t AsyncPresetLoader::LoadStep(PresetData& preset, const PresetLoadReq
             if (mRing[(mRingHead + i) % kRingSize].slot == 0)
                 return 2;
     }
-    return ApplyStep(preset, request, false);
+    return ApplyStep(preset, request, ParamSelection::kPreset);
 }
 
-std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRequest& request, bool filterFlag)
+std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRequest& request,
+                                          ParamSelection selection)
 {
     JuceCorvaneLib::IPresetParamWrapper* wrapper = mManager->GetParamWrapper();
     if (wrapper == nullptr)
@@ -598,7 +600,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                     mController->SetSlotInstrument(part, instrument);
             if (mController != nullptr && slot == 0)
                 mController->ResetMappingsForPresetLoad();
-            applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
+            applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, selection, request.async);
         }
         catch (const std::exception& e)
         {
@@ -625,7 +627,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                     mController->ExchangeLoadedSlots(part.first, false);
             }
             // Locked parameters keep the values they had before the load.
-            if (applied && mController->RecallLockedValues(slot) && !filterFlag)
+            if (applied && mController->RecallLockedValues(slot) && selection == ParamSelection::kPreset)
                 mManager->NotifyParameterModified(0xffffffffu, 0, -1);
             // A prepared slot plays again when its application ends.
             if (!swapped && !prepared)

@@ -68,10 +68,10 @@ public:
         else the slot transitions around LoadPreset (0 applied, 1 failed). */
     std::int32_t LoadStep(JuceCorvaneLib::PresetData& preset,
                           const JuceCorvaneLib::PresetLoadRequest& request) override;
-    /** The slot transitions around LoadPreset; filterFlag selects the
-        host-state parameters. 0 applied, 1 failed. */
+    /** The slot transitions around LoadPreset of the selected parameters
+        (a host state's, or a preset's). 0 applied, 1 failed. */
     std::int32_t ApplyStep(JuceCorvaneLib::PresetData& preset, const JuceCorvaneLib::PresetLoadRequest& request,
-                           bool filterFlag);
+                           JuceCorvaneLib::ParamSelection selection);
     /** Stops the worker after the pass it runs. */
     void Stop() override;
     bool IsLoading() const override { return mBusy.load(); }

@@ -277,7 +277,7 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
     {
         const std::unique_lock<std::mutex> lock = LockApplications();
         // The host state: only the parameters saved in it.
-        applied = GetAsyncLoader().ApplyStep(preset, request, true) == 0;
+        applied = GetAsyncLoader().ApplyStep(preset, request, JuceCorvaneLib::ParamSelection::kHostState) == 0;
         if (applied)
             MakeCurrent(preset, request.slot);
     }

@@ -7,9 +7,8 @@ using JuceCorvaneLib::PresetData;
 
 PresetData PresetManagerStateAdapter::GetPresetDataWithLiveValues(int part)
 {
-    JuceCorvaneLib::IPresetParamWrapper& wrapper = mManager.RequireParamWrapper();
-    wrapper.SetParameterMaskOne();
-    return wrapper.GetPresetDataWithLiveValues(mManager.GetCurrentPreset(), part);
+    return mManager.RequireParamWrapper().GetPresetDataWithLiveValues(mManager.GetCurrentPreset(), part,
+                                                                     JuceCorvaneLib::ParamSelection::kHostState);
 }
 
 void PresetManagerStateAdapter::SetCurrentChildLists(

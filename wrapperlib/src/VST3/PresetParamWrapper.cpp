@@ -15,21 +15,17 @@ constexpr std::uint32_t kStateMask = ParamFlags::kSavedInState;
 constexpr std::uint32_t kPresetMask = ParamFlags::kSavedInPreset | ParamFlags::kResetOnLoad;
 } // namespace
 
+using JuceCorvaneLib::ParamSelection;
 using JuceCorvaneLib::PresetData;
 
 PresetParamWrapper::PresetParamWrapper(IPresetParamTarget& target, std::function<PresetData()> currentPreset)
-    : mTarget(target), mCurrentPreset(std::move(currentPreset)), mMask(kPresetMask)
+    : mTarget(target), mCurrentPreset(std::move(currentPreset))
 {
 }
 
-void PresetParamWrapper::SetParameterMaskOne()
+std::uint32_t PresetParamWrapper::MaskOf(ParamSelection selection)
 {
-    mMask = kStateMask;
-}
-
-void PresetParamWrapper::SetParameterMaskTwo()
-{
-    mMask = kPresetMask;
+    return selection == ParamSelection::kHostState ? kStateMask : kPresetMask;
 }
 
 bool PresetParamWrapper::AreMappingsEdited() const
@@ -106,12 +102,14 @@ void PresetParamWrapper::StoreOne(PresetData& record, std::uint32_t id, std::uin
     record.stringValues[name] = std::string(static_cast<const char*>(bytes), length);
 }
 
-bool PresetParamWrapper::ApplyPreset(const PresetData& record, std::int32_t slot, std::int32_t)
+bool PresetParamWrapper::ApplyPreset(const PresetData& record, std::int32_t slot, std::int32_t,
+                                     ParamSelection selection)
 {
+    const std::uint32_t mask = MaskOf(selection);
     bool ok = true;
     for (const std::uint32_t part : SlotsToWrite(record, slot))
         for (const std::uint32_t id : mTarget.GetTargetSlotParamIds(part))
-            if (!LoadOne(record, id, mMask))
+            if (!LoadOne(record, id, mask))
             {
                 CLOG("preset", CLog::kWarning, "Preset value refused by parameter ", id);
                 ok = false;
@@ -127,9 +125,10 @@ PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int
     return copy;
 }
 
-PresetData PresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part)
+PresetData PresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part,
+                                                           ParamSelection selection)
 {
-    return WithLiveValues(record, part, mMask);
+    return WithLiveValues(record, part, MaskOf(selection));
 }
 
 PresetData PresetParamWrapper::GetCurrentRecord()
@@ -137,16 +136,16 @@ PresetData PresetParamWrapper::GetCurrentRecord()
     return WithLiveValues(mCurrentPreset ? mCurrentPreset() : PresetData(), 0, kPresetMask);
 }
 
-bool PresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t id)
+bool PresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t id, ParamSelection selection)
 {
-    return LoadOne(record, id, mMask);
+    return LoadOne(record, id, MaskOf(selection));
 }
 
-bool PresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id)
+bool PresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id, ParamSelection selection)
 {
     if (mTarget.FindTargetDescriptor(id) == nullptr)
         return false;
-    StoreOne(record, id, mMask);
+    StoreOne(record, id, MaskOf(selection));
     return true;
 }
 

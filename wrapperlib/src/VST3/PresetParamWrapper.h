@@ -15,27 +15,32 @@ struct ParamDescriptor;
 
 /** Writes preset records into the plug-in's parameters and reads them back.
     A part N above 0 of a multi-part record keeps its values under
-    "_Slot<N>_" + the parameter name. Which parameters take part is chosen by
-    the descriptor flags: mask one (saved in the host state) or mask two
-    (saved in presets, or reset on load; the default). */
+    "_Slot<N>_" + the parameter name. Which parameters take part is chosen
+    per call by the descriptor flags: mask one (saved in the host state) or
+    mask two (saved in presets, or reset on load). The wrapper keeps no
+    choice of its own: a host's thread saving the state while the message
+    thread loads a preset each read or write their own parameters. */
 class PresetParamWrapper : public JuceCorvaneLib::IPresetParamWrapper
 {
 public:
     /** currentPreset gives the manager's current preset; both outlive the wrapper. */
     PresetParamWrapper(IPresetParamTarget& target, std::function<JuceCorvaneLib::PresetData()> currentPreset);
 
-    void SetParameterMaskOne() override;
-    void SetParameterMaskTwo() override;
-    std::uint32_t GetMask() const { return mMask; }
+    /** The descriptor flags a selection takes. */
+    static std::uint32_t MaskOf(JuceCorvaneLib::ParamSelection selection);
 
-    bool ApplyPreset(const JuceCorvaneLib::PresetData& record, std::int32_t slot, std::int32_t loadMode) override;
+    bool ApplyPreset(const JuceCorvaneLib::PresetData& record, std::int32_t slot, std::int32_t loadMode,
+                     JuceCorvaneLib::ParamSelection selection) override;
     JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(const JuceCorvaneLib::PresetData& record,
-                                                           std::int32_t part) override;
+                                                           std::int32_t part,
+                                                           JuceCorvaneLib::ParamSelection selection) override;
     JuceCorvaneLib::PresetData GetCurrentRecord() override;
 
     bool AreMappingsEdited() const override;
-    bool LoadParameter(const JuceCorvaneLib::PresetData& record, std::uint32_t id) override;
-    bool StoreParameter(JuceCorvaneLib::PresetData& record, std::uint32_t id) override;
+    bool LoadParameter(const JuceCorvaneLib::PresetData& record, std::uint32_t id,
+                       JuceCorvaneLib::ParamSelection selection) override;
+    bool StoreParameter(JuceCorvaneLib::PresetData& record, std::uint32_t id,
+                        JuceCorvaneLib::ParamSelection selection) override;
     std::string GetParamName(std::uint32_t id) const override;
     std::string GetParamIdName(std::uint32_t id) const override;
     std::int32_t GetParamPart(std::uint32_t id) const override;
@@ -54,7 +59,6 @@ private:
 
     IPresetParamTarget& mTarget;
     std::function<JuceCorvaneLib::PresetData()> mCurrentPreset;
-    std::uint32_t mMask;
 };
 
 } // namespace Corvane::WrapperLib

@@ -37,27 +37,29 @@ public:
     bool mResult = true;
 };
 
-/** A wrapper that records the mask and what it was asked to apply. */
+/** A wrapper that records what it was asked to apply, with the selection. */
 class RecordingWrapper : public IPresetParamWrapper
 {
 public:
-    void SetParameterMaskOne() override { mMask = 1; }
-    void SetParameterMaskTwo() override { mMask = 2; }
-    bool ApplyPreset(const PresetData& record, std::int32_t slot, std::int32_t) override
+    bool ApplyPreset(const PresetData& record, std::int32_t slot, std::int32_t, ParamSelection selection) override
     {
         mApplied.emplace_back(record.id.name, slot);
+        mSelections.push_back(selection);
         return true;
     }
-    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t) override { return record; }
+    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t, ParamSelection) override
+    {
+        return record;
+    }
     PresetData GetCurrentRecord() override { return {}; }
-    bool LoadParameter(const PresetData&, std::uint32_t) override { return true; }
-    bool StoreParameter(PresetData&, std::uint32_t) override { return true; }
+    bool LoadParameter(const PresetData&, std::uint32_t, ParamSelection) override { return true; }
+    bool StoreParameter(PresetData&, std::uint32_t, ParamSelection) override { return true; }
     std::string GetParamName(std::uint32_t) const override { return {}; }
     std::string GetParamIdName(std::uint32_t) const override { return {}; }
     std::int32_t GetParamPart(std::uint32_t) const override { return 0; }
     std::vector<std::uint32_t> GetParamIds(std::int32_t) const override { return {}; }
 
-    int mMask = 0;
+    std::vector<ParamSelection> mSelections;
     std::vector<std::pair<std::string, std::int32_t>> mApplied;
 };
 
@@ -252,23 +254,23 @@ TEST_F(PresetLoaderTest, SynchronousLoadWithoutABrowserAppliesAndWarns)
     EXPECT_TRUE(mLog.Contains("| warning | The preset Browser Controller hasn't been created yet"));
 }
 
-TEST(PresetLoaderStaticTest, LoadPresetSelectsTheMaskAndTimesTheApplicationPerPart)
+TEST(PresetLoaderStaticTest, LoadPresetHandsItsSelectionToTheWrapperAndTimesTheApplicationPerPart)
 {
     VerboseLogSink log;
     RecordingWrapper wrapper;
-    EXPECT_FALSE(PresetLoader::LoadPreset(MakePreset("", "Bank"), 0, wrapper, true, 0));
-    EXPECT_EQ(wrapper.mMask, 1) << "the mask is chosen before the check";
+    EXPECT_FALSE(PresetLoader::LoadPreset(MakePreset("", "Bank"), 0, wrapper, ParamSelection::kHostState, 0));
     EXPECT_TRUE(log.Contains("can not load a preset that has no bank nor preset name : "));
     EXPECT_TRUE(wrapper.mApplied.empty());
+    EXPECT_TRUE(PresetLoader::LoadPreset(MakePreset("State", "Bank"), 0, wrapper, ParamSelection::kHostState, 0));
 
     PresetData multi = MakePreset("Multi", "Bank");
     ASSERT_TRUE(multi.ConvertPresetToOmnirackSlot(1, PresetDataId::kModeMulti));
     multi.id.name = "Multi";
     multi.id.pack = "Bank";
-    EXPECT_TRUE(PresetLoader::LoadPreset(multi, 1, wrapper, false, 1));
-    EXPECT_EQ(wrapper.mMask, 2);
-    ASSERT_EQ(wrapper.mApplied.size(), 1u);
-    EXPECT_EQ(wrapper.mApplied[0].second, 1);
+    EXPECT_TRUE(PresetLoader::LoadPreset(multi, 1, wrapper, ParamSelection::kPreset, 1));
+    EXPECT_EQ(wrapper.mSelections, (std::vector<ParamSelection>{ParamSelection::kHostState, ParamSelection::kPreset}));
+    ASSERT_EQ(wrapper.mApplied.size(), 2u);
+    EXPECT_EQ(wrapper.mApplied[1].second, 1);
     EXPECT_TRUE(log.Contains("PresetLoader::LoadPreset " + multi.id.ToString() + "\n Single - " +
                              multi.children.at(0).ToString()));
 }

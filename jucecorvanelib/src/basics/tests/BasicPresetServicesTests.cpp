@@ -43,7 +43,7 @@ protected:
 TEST_F(BasicPresetServices, StoringAnUnknownIdWritesTheNeutralValueUnderTheEmptyKey)
 {
     PresetData preset;
-    EXPECT_TRUE(Wrapper().StoreParameter(preset, 99));
+    EXPECT_TRUE(Wrapper().StoreParameter(preset, 99, ParamSelection::kPreset));
     ASSERT_EQ(preset.floatValues.size(), 1u);
     EXPECT_FLOAT_EQ(preset.floatValues.at(""), 0.5f);
     EXPECT_TRUE(preset.stringValues.empty());
@@ -54,7 +54,7 @@ TEST_F(BasicPresetServices, LoadingChangesOnlyIdsOfTheTable)
     PresetData preset;
     preset.floatValues[""] = 0.9f;
     preset.stringValues[""] = "x";
-    EXPECT_FALSE(Wrapper().LoadParameter(preset, 99));
+    EXPECT_FALSE(Wrapper().LoadParameter(preset, 99, ParamSelection::kPreset));
     EXPECT_EQ(Table().GetCount(), 0u);
     EXPECT_FLOAT_EQ(Table().Find(99).value, 0.5f);
     EXPECT_FALSE(Table().Find(99).isData);
@@ -71,9 +71,9 @@ TEST_F(BasicPresetServices, LoadingAnEntryTakesItsTextElseItsNumberAndTellsNobod
     preset.floatValues["Cutoff"] = 0.1f; // the text wins
     preset.floatValues["Resonance"] = 0.7f;
 
-    EXPECT_TRUE(Wrapper().LoadParameter(preset, 1));
-    EXPECT_TRUE(Wrapper().LoadParameter(preset, 2));
-    EXPECT_FALSE(Wrapper().LoadParameter(preset, 3)) << "no value under its name";
+    EXPECT_TRUE(Wrapper().LoadParameter(preset, 1, ParamSelection::kPreset));
+    EXPECT_TRUE(Wrapper().LoadParameter(preset, 2, ParamSelection::kPreset));
+    EXPECT_FALSE(Wrapper().LoadParameter(preset, 3, ParamSelection::kPreset)) << "no value under its name";
 
     EXPECT_TRUE(Table().Find(1).isData);
     EXPECT_EQ(Table().Find(1).GetDataAsText(), "abc");
@@ -84,8 +84,8 @@ TEST_F(BasicPresetServices, LoadingAnEntryTakesItsTextElseItsNumberAndTellsNobod
     EXPECT_TRUE(client.updates.empty());
 
     PresetData stored;
-    Wrapper().StoreParameter(stored, 1);
-    Wrapper().StoreParameter(stored, 2);
+    Wrapper().StoreParameter(stored, 1, ParamSelection::kPreset);
+    Wrapper().StoreParameter(stored, 2, ParamSelection::kPreset);
     EXPECT_EQ(stored.stringValues, (std::map<std::string, std::string>{{"Cutoff", "abc"}}));
     EXPECT_EQ(stored.floatValues, (std::map<std::string, float>{{"Resonance", 0.7f}}));
 }
@@ -127,10 +127,10 @@ TEST_F(BasicPresetServices, RecordsCarryTheTableValuesAndPresetsAreNeverApplied)
 
     PresetData record;
     record.floatValues["Other"] = 1.0f;
-    const PresetData live = Wrapper().GetPresetDataWithLiveValues(record, 0);
+    const PresetData live = Wrapper().GetPresetDataWithLiveValues(record, 0, ParamSelection::kHostState);
     EXPECT_EQ(live.floatValues, (std::map<std::string, float>{{"Other", 1.0f}, {"Cutoff", 0.3f}}));
 
-    EXPECT_FALSE(Wrapper().ApplyPreset(live, 0, 0));
+    EXPECT_FALSE(Wrapper().ApplyPreset(live, 0, 0, ParamSelection::kPreset));
     EXPECT_FLOAT_EQ(Table().Find(1).value, 0.3f);
 }
 

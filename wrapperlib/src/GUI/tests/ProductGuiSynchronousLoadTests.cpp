@@ -3,8 +3,8 @@
 // (the toolbar's "New Preset", a tutorial step, an import, the remote
 // console, a keyboard's part) fades the note out as the host's preset change does, never pauses
 // the message thread, and a host's getState from its own thread meanwhile
-// waits for nothing; what each asker does after the load happens once the
-// preset is in force.
+// waits for nothing and saves the parameters a state keeps; what each asker
+// does after the load happens once the preset is in force.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -12,6 +12,7 @@
 #include "ipc/tests/IpcTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
@@ -176,7 +177,11 @@ private:
     int mOtherPauses = 0;
 };
 
-/** A host's thread of its own that saves the state again and again. */
+/** A parameter the host state keeps and presets do not. */
+constexpr const char* kStateOnlyParam = "MIDI Channel";
+
+/** A host's thread of its own that saves the state again and again, and
+    counts the states that lack the parameters only a state keeps. */
 class StateSaver
 {
 public:
@@ -187,6 +192,8 @@ public:
                   auto stream = Steinberg::owned(new Steinberg::MemoryStream);
                   if (controller.getState(stream) != Steinberg::kResultOk)
                       ++mFailures;
+                  else if (!HoldsTheStatesOwnValues(*stream))
+                      ++mPartial;
                   ++mSaves;
                   std::this_thread::yield();
               }
@@ -205,11 +212,21 @@ public:
     }
     int Saves() const { return mSaves.load(); }
     int Failures() const { return mFailures.load(); }
+    int Partial() const { return mPartial.load(); }
 
 private:
+    static bool HoldsTheStatesOwnValues(Steinberg::MemoryStream& stream)
+    {
+        PresetData saved;
+        JuceCorvaneLib::PresetArchive::Read(std::string(stream.getData(), static_cast<std::size_t>(stream.getSize())),
+                                            saved);
+        return saved.floatValues.count(kStateOnlyParam) != 0;
+    }
+
     std::atomic<bool> mStop{false};
     std::atomic<int> mSaves{0};
     std::atomic<int> mFailures{0};
+    std::atomic<int> mPartial{0};
     std::thread mThread;
 };
 
@@ -422,6 +439,9 @@ protected:
         if (saver.Saves() == 0 || saver.Failures() != 0)
             faults.push_back(std::to_string(saver.Failures()) + " of " + std::to_string(saver.Saves()) +
                              " states not saved");
+        if (saver.Partial() != 0)
+            faults.push_back(std::to_string(saver.Partial()) + " of " + std::to_string(saver.Saves()) +
+                             " states without the values only a state keeps");
         if (asker.replacesTheNote)
             if (const std::string fade = FadeFault(sHost->Samples(before, from), sHost->Samples(from, to));
                 !fade.empty())

@@ -263,12 +263,12 @@ TEST_F(MacroTest, AStoredMappingMarksTheMappingsEditedSoPresetsKeepTheirMacroPar
     ASSERT_TRUE(Init());
     PresetParamWrapper writer(*mController, [] { return JuceCorvaneLib::PresetData(); });
     ASSERT_FALSE(mController->AreTargetMappingsEdited());
-    EXPECT_EQ(writer.GetPresetDataWithLiveValues({}, 0).floatValues.count("MacroShape"), 0u);
+    EXPECT_EQ(writer.GetPresetDataWithLiveValues({}, 0, JuceCorvaneLib::ParamSelection::kPreset).floatValues.count("MacroShape"), 0u);
 
     Manager().SetMapping(Id("Macro1_Mapped1"), MappingDefinition::kAnySlot, Id("Cutoff"), nullptr);
 
     EXPECT_TRUE(mController->AreTargetMappingsEdited());
-    const JuceCorvaneLib::PresetData saved = writer.GetPresetDataWithLiveValues({}, 0);
+    const JuceCorvaneLib::PresetData saved = writer.GetPresetDataWithLiveValues({}, 0, JuceCorvaneLib::ParamSelection::kPreset);
     ASSERT_EQ(saved.floatValues.count("MacroShape"), 1u);
     EXPECT_FLOAT_EQ(saved.floatValues.at("MacroShape"), 0.3f);
     EXPECT_EQ(Manager().ReadHolderValue(Id("Macro1_Mapped1")), static_cast<std::int32_t>(Id("Cutoff")));

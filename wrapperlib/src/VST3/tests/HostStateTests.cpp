@@ -491,28 +491,30 @@ TEST_F(HostStateTest, ComponentStateIsKeptOnlyUnderTheAuWrapper)
 class FakeParamWrapper : public JuceCorvaneLib::IPresetParamWrapper
 {
 public:
-    void SetParameterMaskOne() override { mMasks.push_back(1); }
-    void SetParameterMaskTwo() override { mMasks.push_back(2); }
-    bool ApplyPreset(const PresetData& record, std::int32_t, std::int32_t) override
+    bool ApplyPreset(const PresetData& record, std::int32_t, std::int32_t,
+                     JuceCorvaneLib::ParamSelection selection) override
     {
         mApplied.push_back(record);
+        mSelections.push_back(selection);
         return true;
     }
-    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t) override
+    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t,
+                                           JuceCorvaneLib::ParamSelection selection) override
     {
+        mSelections.push_back(selection);
         PresetData live = record;
         live.floatValues["Live"] = 0.5f;
         return live;
     }
     PresetData GetCurrentRecord() override { return {}; }
-    bool LoadParameter(const PresetData&, std::uint32_t) override { return false; }
-    bool StoreParameter(PresetData&, std::uint32_t) override { return false; }
+    bool LoadParameter(const PresetData&, std::uint32_t, JuceCorvaneLib::ParamSelection) override { return false; }
+    bool StoreParameter(PresetData&, std::uint32_t, JuceCorvaneLib::ParamSelection) override { return false; }
     std::string GetParamName(std::uint32_t) const override { return {}; }
     std::string GetParamIdName(std::uint32_t) const override { return {}; }
     std::int32_t GetParamPart(std::uint32_t) const override { return 0; }
     std::vector<std::uint32_t> GetParamIds(std::int32_t) const override { return {}; }
 
-    std::vector<int> mMasks;
+    std::vector<JuceCorvaneLib::ParamSelection> mSelections;
     std::vector<PresetData> mApplied;
 };
 
@@ -546,7 +548,9 @@ TEST(HostStatePresetManager, StateTravelsThroughThePresetManager)
     source.mManager.SetModified(true);
     auto stream = Steinberg::owned(new Steinberg::MemoryStream);
     ASSERT_EQ(source.getState(stream), kResultOk);
-    EXPECT_EQ(source.mWrapper->mMasks, std::vector<int>{1}) << "the host state mask";
+    EXPECT_EQ(source.mWrapper->mSelections, std::vector<JuceCorvaneLib::ParamSelection>{
+                                                JuceCorvaneLib::ParamSelection::kHostState})
+        << "the host state's parameters";
 
     ManagedController target;
     stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);

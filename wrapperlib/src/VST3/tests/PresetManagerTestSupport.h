@@ -185,7 +185,9 @@ public:
     {
         {
             std::unique_lock<std::mutex> lock(mMutex);
+            mHeld = !mGateOpen;
             mGateCondition.wait(lock, [this] { return mGateOpen; });
+            mHeld = false;
             mValues[id] = value;
             mWrites.push_back({id, value.IsFloat() ? value.GetFloat() : -1.0f, std::this_thread::get_id()});
         }
@@ -210,6 +212,12 @@ public:
         }
         mGateCondition.notify_all();
     }
+    /** A write waits at the closed gate. */
+    bool IsHeldAtGate() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mHeld;
+    }
 
 private:
     void Add(std::uint32_t id, const std::string& name, std::uint32_t flags, const ParamValue& defaultValue)
@@ -227,6 +235,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mGateCondition;
     bool mGateOpen = true;
+    bool mHeld = false;
     std::map<std::uint32_t, ParamValue> mValues;
     std::vector<Write> mWrites;
 };

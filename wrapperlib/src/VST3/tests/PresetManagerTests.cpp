@@ -3,6 +3,7 @@
 // saves, marker files, usage events and the host-state path.
 
 #include "wrapperlib/src/VST3/tests/PresetManagerTestSupport.h"
+#include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetUndoableChange.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
@@ -1033,6 +1034,35 @@ TEST_F(PresetManagerTest, HostStateWritesOnlyStateParametersAndSkipsUnknownNames
     const PresetData live = mManager->GetParamWrapper()->GetCurrentRecord();
     EXPECT_EQ(live.floatValues.at("PresetOnly"), 0.5f) << "untouched by the host state";
     EXPECT_EQ(live.stringValues.at("Sample"), "kick.wav");
+}
+
+TEST_F(PresetManagerTest, AStateSavedWhileAPresetIsAppliedAndThePresetEachTakeTheirOwnParameters)
+{
+    // A host saves the state from its thread while the preset's values go
+    // in: the application is held after its first value, the state read,
+    // then a preset saved from the same values; neither choice of
+    // parameters leaks into the other.
+    mParams.CloseGate();
+    std::thread applying([this] {
+        EXPECT_TRUE(mManager->GetParamWrapper()->ApplyPreset(Preset(4), 0, 0, JuceCorvaneLib::ParamSelection::kPreset));
+    });
+    ASSERT_TRUE(WaitUntil([this] { return mParams.IsHeldAtGate(); }));
+    PresetData state;
+    std::thread host([&] { state = PresetManagerStateAdapter(*mManager).GetPresetDataWithLiveValues(0); });
+    host.join();
+    mParams.OpenGate();
+    applying.join();
+
+    std::vector<std::uint32_t> written;
+    for (const FakePresetParams::Write& write : mParams.Writes())
+        written.push_back(write.id);
+    EXPECT_EQ(written, (std::vector<std::uint32_t>{0, 1})) << "the preset's parameters, not the state's";
+    EXPECT_EQ(state.floatValues.count("StateOnly"), 1u) << "the state's parameters, not the preset's";
+    EXPECT_EQ(state.floatValues.count("PresetOnly"), 0u);
+    PresetData saved;
+    mManager->GetCurrentPresetData(saved);
+    EXPECT_EQ(saved.floatValues.count("StateOnly"), 0u) << "a preset saved after a state holds the preset's";
+    EXPECT_FLOAT_EQ(saved.floatValues.at("PresetOnly"), 0.04f);
 }
 
 TEST_F(PresetManagerTest, StoppingTheWorkerRunsTheLastQueuedPassFirst)
