@@ -711,6 +711,7 @@ public:
     std::vector<std::uint32_t> GetTargetSlotParamIds(std::uint32_t slot) const override;
     const ParamDescriptor* FindTargetDescriptor(std::uint32_t id) const override;
     std::optional<ParamValue> ReadTargetValue(std::uint32_t id) const override;
+    void ForEachTargetValue(std::uint32_t slot, const TargetValueVisit& visit) const override;
     bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
     /** The mapping manager's mark (BaseControllerMappings.cpp). */
     bool AreTargetMappingsEdited() const override;

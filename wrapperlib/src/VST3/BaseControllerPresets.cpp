@@ -63,13 +63,12 @@ std::int32_t BaseController::GetTargetSlotInstrument(std::uint32_t slot) const
     return slot < kSlotCount ? CurrentSet().GetSlot(slot).mInstrumentId : 0;
 }
 
-std::vector<std::uint32_t> BaseController::GetTargetSlotParamIds(std::uint32_t slot) const
+namespace
+{
+/** The slot's ids in descriptor order, VST ones first; the caller holds the set's lock. */
+std::vector<std::uint32_t> SlotParamIds(const ParameterSet& set, std::uint32_t slot)
 {
     std::vector<std::uint32_t> ids;
-    if (slot >= kSlotCount)
-        return ids;
-    const ParameterSet& set = CurrentSet();
-    const auto lock = set.ReadLock();
     const InstrumentSlot& instrument = set.GetSlot(slot);
     if (slot == 0)
     {
@@ -86,6 +85,34 @@ std::vector<std::uint32_t> BaseController::GetTargetSlotParamIds(std::uint32_t s
     for (const InternalParam& parameter : instrument.mInternalParameters)
         ids.push_back(parameter.GetId());
     return ids;
+}
+} // namespace
+
+std::vector<std::uint32_t> BaseController::GetTargetSlotParamIds(std::uint32_t slot) const
+{
+    if (slot >= kSlotCount)
+        return {};
+    const ParameterSet& set = CurrentSet();
+    const auto lock = set.ReadLock();
+    return SlotParamIds(set, slot);
+}
+
+void BaseController::ForEachTargetValue(std::uint32_t slot, const TargetValueVisit& visit) const
+{
+    if (slot >= kSlotCount)
+        return;
+    auto& set = const_cast<ParameterSet&>(CurrentSet());
+    const auto lock = set.ReadLock();
+    const std::int32_t instrument = set.GetSlot(slot).mInstrumentId;
+    if (instrument == 0)
+        return;
+    for (const std::uint32_t id : SlotParamIds(set, slot))
+    {
+        const BaseParameter* param = FindParam(id, SlotData::For(id, set, nullptr, &set == &mLoadingSet));
+        if (param == nullptr)
+            continue;
+        visit(id, mDescProxy.GetDescriptorInInstrument(instrument, GetIdInInstrument(id)), param->CopyValue());
+    }
 }
 
 const ParamDescriptor* BaseController::FindTargetDescriptor(std::uint32_t id) const

@@ -287,12 +287,8 @@ void BaseController::OverlayWaitingHostValues(PresetData& record)
     if (mHostValues.IsEmpty())
         return;
     // Hosts save from their own threads: the set is read under its lock.
-    std::vector<std::uint32_t> ids;
-    {
-        const auto lock = mLiveSet.ReadLock();
-        ids = DeclaredHostParamIds();
-    }
-    for (const std::uint32_t id : ids)
+    const auto lock = mLiveSet.ReadLock();
+    for (const std::uint32_t id : DeclaredHostParamIds())
     {
         const std::optional<double> waiting = mHostValues.Find(id);
         if (!waiting)

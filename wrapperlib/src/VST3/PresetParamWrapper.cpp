@@ -33,12 +33,13 @@ bool PresetParamWrapper::AreMappingsEdited() const
     return mTarget.AreTargetMappingsEdited();
 }
 
-bool PresetParamWrapper::Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving) const
+bool PresetParamWrapper::Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving,
+                                  bool mappingsEdited)
 {
     if ((descriptor.mFlags & mask) == 0)
         return false;
     // Written into presets only once the user edited the mappings.
-    return !saving || !descriptor.HasFlag(ParamFlags::kSavedInPresetIfUserChangeMacro) || AreMappingsEdited();
+    return !saving || !descriptor.HasFlag(ParamFlags::kSavedInPresetIfUserChangeMacro) || mappingsEdited;
 }
 
 std::string PresetParamWrapper::RecordName(const ParamDescriptor& descriptor, std::uint32_t part)
@@ -66,7 +67,7 @@ std::vector<std::uint32_t> PresetParamWrapper::SlotsToWrite(const PresetData& re
 bool PresetParamWrapper::LoadOne(const PresetData& record, std::uint32_t id, std::uint32_t mask)
 {
     const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
-    if (descriptor == nullptr || !Selected(*descriptor, mask, false))
+    if (descriptor == nullptr || !Selected(*descriptor, mask, false, false))
         return true;
     const std::string name = RecordName(*descriptor, GetSlotFromParamId(id));
     if (descriptor->mDefaultValue.IsFloat())
@@ -82,23 +83,18 @@ bool PresetParamWrapper::LoadOne(const PresetData& record, std::uint32_t id, std
     return mTarget.WriteTargetValue(id, value);
 }
 
-void PresetParamWrapper::StoreOne(PresetData& record, std::uint32_t id, std::uint32_t mask) const
+void PresetParamWrapper::StoreValue(PresetData& record, std::uint32_t id, const ParamDescriptor& descriptor,
+                                    const ParamValue& value)
 {
-    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
-    if (descriptor == nullptr || !Selected(*descriptor, mask, true))
-        return;
-    const std::optional<ParamValue> value = mTarget.ReadTargetValue(id);
-    if (!value)
-        return;
-    const std::string name = RecordName(*descriptor, GetSlotFromParamId(id));
-    if (value->IsFloat())
+    const std::string name = RecordName(descriptor, GetSlotFromParamId(id));
+    if (value.IsFloat())
     {
-        record.floatValues[name] = value->GetFloat();
+        record.floatValues[name] = value.GetFloat();
         return;
     }
     const void* bytes = nullptr;
     std::size_t length = 0;
-    value->GetData(bytes, length);
+    value.GetData(bytes, length);
     record.stringValues[name] = std::string(static_cast<const char*>(bytes), length);
 }
 
@@ -120,8 +116,18 @@ bool PresetParamWrapper::ApplyPreset(const PresetData& record, std::int32_t slot
 PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int32_t part, std::uint32_t mask) const
 {
     PresetData copy = record;
-    for (const std::uint32_t id : GetParamIds(part))
-        StoreOne(copy, id, mask);
+    if (part < 0 || part >= static_cast<std::int32_t>(kSlotCount))
+        return copy;
+    const bool mappingsEdited = AreMappingsEdited();
+    const auto store = [&](std::uint32_t id, const ParamDescriptor& descriptor, const ParamValue& value) {
+        if (Selected(descriptor, mask, true, mappingsEdited))
+            StoreValue(copy, id, descriptor, value);
+    };
+    // Part 0: every part that holds an instrument.
+    const std::uint32_t first = static_cast<std::uint32_t>(part);
+    const std::uint32_t last = part == 0 ? kSlotCount - 1 : first;
+    for (std::uint32_t slot = first; slot <= last; ++slot)
+        mTarget.ForEachTargetValue(slot, store);
     return copy;
 }
 
@@ -143,9 +149,13 @@ bool PresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t i
 
 bool PresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id, ParamSelection selection)
 {
-    if (mTarget.FindTargetDescriptor(id) == nullptr)
+    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
+    if (descriptor == nullptr)
         return false;
-    StoreOne(record, id, MaskOf(selection));
+    if (!Selected(*descriptor, MaskOf(selection), true, AreMappingsEdited()))
+        return true;
+    if (const std::optional<ParamValue> value = mTarget.ReadTargetValue(id))
+        StoreValue(record, id, *descriptor, *value);
     return true;
 }
 

@@ -11,6 +11,7 @@ namespace Corvane::WrapperLib
 {
 
 class IPresetParamTarget;
+class ParamValue;
 struct ParamDescriptor;
 
 /** Writes preset records into the plug-in's parameters and reads them back.
@@ -49,11 +50,12 @@ public:
 private:
     /** The parts of the record that slot `slot` covers. */
     std::vector<std::uint32_t> SlotsToWrite(const JuceCorvaneLib::PresetData& record, std::int32_t slot) const;
-    bool Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving) const;
+    static bool Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving, bool mappingsEdited);
     /** The record's name of a parameter of a part. */
     static std::string RecordName(const ParamDescriptor& descriptor, std::uint32_t part);
     bool LoadOne(const JuceCorvaneLib::PresetData& record, std::uint32_t id, std::uint32_t mask);
-    void StoreOne(JuceCorvaneLib::PresetData& record, std::uint32_t id, std::uint32_t mask) const;
+    static void StoreValue(JuceCorvaneLib::PresetData& record, std::uint32_t id, const ParamDescriptor& descriptor,
+                           const ParamValue& value);
     JuceCorvaneLib::PresetData WithLiveValues(const JuceCorvaneLib::PresetData& record, std::int32_t part,
                                               std::uint32_t mask) const;
 

@@ -181,6 +181,13 @@ public:
         const auto found = mValues.find(id);
         return found == mValues.end() ? std::nullopt : std::optional<ParamValue>(found->second);
     }
+    void ForEachTargetValue(std::uint32_t slot, const TargetValueVisit& visit) const override
+    {
+        if (GetTargetSlotInstrument(slot) == 0)
+            return;
+        for (const std::uint32_t id : GetTargetSlotParamIds(slot))
+            visit(id, *FindTargetDescriptor(id), *ReadTargetValue(id));
+    }
     bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override
     {
         {
