@@ -237,15 +237,20 @@ void PresetManager::FinishApplication()
 
 bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadRequest& request)
 {
-    return LoadRecord(record, request, nullptr);
+    return LoadRecord(record, request, nullptr, false);
+}
+
+bool PresetManager::LoadPresetDataNow(const PresetData& record, const PresetLoadRequest& request)
+{
+    return LoadRecord(record, request, nullptr, true);
 }
 
 bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest& request,
-                               const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application)
+                               const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application, bool now)
 {
     AsyncPresetLoader& loader = GetAsyncLoader();
     const bool prepared = loader.IsApplyingPrepared(request.slot);
-    if (IsOnMessageThread() && !prepared)
+    if (IsOnMessageThread() && !prepared && !now)
     {
         // The message thread waits neither for a load under way nor for the
         // audio thread's fade: the worker serves this in turn, after them.
@@ -255,7 +260,8 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
             const auto settler = std::make_shared<RecordSettler>(application, record.id.ToString());
             loader.QueueApplication(
                 request.slot, record,
-                [this, record, request, settler] { settler->Settle(LoadPresetData(record, request)); }, false);
+                [this, record, request, settler] { settler->Settle(LoadRecord(record, request, nullptr, true)); },
+                false);
             return true;
         }
     }
@@ -333,7 +339,7 @@ bool PresetManager::IsLoadUnderWay() const
 std::shared_ptr<const JuceCorvaneLib::RecordApplication> PresetManager::ApplyPresetRecord(const PresetData& record)
 {
     auto application = std::make_shared<JuceCorvaneLib::RecordApplication>();
-    LoadRecord(record, PresetLoadRequest(), application);
+    LoadRecord(record, PresetLoadRequest(), application, false);
     return application;
 }
 

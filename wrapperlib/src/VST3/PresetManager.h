@@ -46,6 +46,12 @@ public:
     //--- Loading
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record,
                         const JuceCorvaneLib::PresetLoadRequest& request) override;
+    /** LoadPresetData of a record its asker chose to apply now (a host
+        state that found the audio stopped and no load under way): applied
+        on this thread whatever started since, never queued a second time,
+        so that what the asker reports in force is. */
+    bool LoadPresetDataNow(const JuceCorvaneLib::PresetData& record,
+                           const JuceCorvaneLib::PresetLoadRequest& request);
     bool FinishRunningLoad() override;
     void CancelQueuedLoads() override;
     /** A load is queued, prepared, applied or being finished. Any thread. */
@@ -184,9 +190,9 @@ protected:
 
 private:
     /** LoadPresetData, telling the application (when given) what became of
-        the record. */
+        the record; queued to the worker unless `now` or on its turn. */
     bool LoadRecord(const JuceCorvaneLib::PresetData& record, const JuceCorvaneLib::PresetLoadRequest& request,
-                    const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application);
+                    const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application, bool now);
     /** The applications' mutex; the message thread serves the worker while
         it waits for it. */
     std::unique_lock<std::mutex> LockApplications();

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 
+#include "wrapperlib/src/VST3/PresetManager.h"
+
 namespace Corvane::WrapperLib
 {
 
@@ -26,7 +28,10 @@ void PresetManagerStateAdapter::SetCurrentChildLists(
 bool PresetManagerStateAdapter::LoadPresetData(const PresetData& record)
 {
     // No file: the whole preset, read flags 1, not marked modified, served
-    // synchronously.
+    // synchronously. The restore chose before it came here whether it waits
+    // for the loader's turn: applied now, should the audio have started since.
+    if (auto* manager = dynamic_cast<PresetManager*>(&mManager))
+        return manager->LoadPresetDataNow(record, JuceCorvaneLib::PresetLoadRequest{});
     return mManager.LoadPresetData(record, JuceCorvaneLib::PresetLoadRequest{});
 }
 

@@ -381,6 +381,72 @@ TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUn
     EXPECT_EQ(controller.mPresets.mLoaded[0].id.name, "Played");
 }
 
+/** The real preset manager and state services; the audio starts while the
+    restore puts the browser's context back, after the restore chose to be
+    applied at once. */
+class StartingBrowser : public FakeStateBrowser
+{
+public:
+    void SetRestoredFromState(bool restored) override
+    {
+        FakeStateBrowser::SetRestoredFromState(restored);
+        if (mStart)
+            mStart();
+    }
+    std::function<void()> mStart;
+};
+
+class AudioStartingInsideTheRestore : public TestController
+{
+public:
+    HostStateServices GetHostStateServices() override
+    {
+        HostStateServices services = BaseController::GetHostStateServices();
+        if (services.mPresets != nullptr)
+            services.mBrowser = &mBrowser;
+        return services;
+    }
+    using BaseController::mInitialised;
+    using BaseController::mProcessingActive;
+    StartingBrowser mBrowser;
+};
+
+TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItAppliedAndAnswered)
+{
+    // The restore found the audio stopped and is applied at once; the audio
+    // starts inside it, before its values go in. They go in all the same,
+    // and the host reads them at once, in the state and parameter by parameter.
+    StateInstrument();
+    juce::MessageManager::getInstance();
+    AudioStartingInsideTheRestore controller;
+    controller.MakeCollaborators();
+    controller.BuildLiveSlot(0, kStateInstrument);
+    controller.AttachMessageListener();
+    controller.mInitialised = true;
+    controller.mBrowser.mStart = [&controller] { controller.mProcessingActive.store(true); };
+    PresetData state = NamedPreset("Played", "P");
+    state.floatValues["P0"] = 0.75f;
+    ASSERT_EQ(controller.setState(StreamOf(ArchiveOf(state))), kResultOk);
+    ASSERT_TRUE(controller.mProcessingActive.load()) << "the audio started inside the restore";
+
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75);
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    ASSERT_EQ(controller.getState(stream), kResultOk);
+    PresetData saved;
+    JuceCorvaneLib::PresetArchive::Read(BytesOf(*stream), saved);
+    EXPECT_EQ(saved.id.name, "Played");
+    EXPECT_FLOAT_EQ(saved.floatValues.at("P0"), 0.75f);
+    EXPECT_EQ(controller.GetPresetManager()->GetCurrentPresetId().name, "Played");
+    EXPECT_EQ(controller.IsPresetLoaderIdle(), 1) << "nothing queued behind the restore";
+
+    controller.mProcessingActive.store(false);
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return controller.IsPresetLoaderIdle() != 0;
+    }));
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75);
+}
+
 TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
 {
     mController.mPlaylists.mKnown = {{"Gig", {"e1"}}};
