@@ -265,13 +265,13 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset)
     PostMessageToListeners(kMessageCurrentPresetChanged);
 }
 
-void IPresetManager::MakeCurrent(const PresetData& preset, std::uint32_t slot)
+void IPresetManager::MakeCurrent(const PresetData& preset, std::uint32_t slot, const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mCurrentPreset = preset;
     if (slot == 0)
     {
-        mCurrentPresetPath = mLoader->GetCurrentPresetPath();
+        mCurrentPresetPath = path;
         mPartIdentities[0] = preset.id;
         for (std::size_t part = 1; part < mPartIdentities.size(); ++part)
             mPartIdentities[part] = part <= preset.children.size() ? preset.children[part - 1] : PresetDataId();
@@ -427,7 +427,7 @@ bool IPresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadReq
         !PresetLoader::LoadPreset(preset, static_cast<std::int32_t>(request.slot), *mParamWrapper,
                                   ParamSelection::kPreset, request.async))
         return false;
-    MakeCurrent(preset, request.slot);
+    MakeCurrent(preset, request.slot, request.path);
     PostMessageToListeners(kMessageCurrentPresetChanged);
     return true;
 }

@@ -487,8 +487,10 @@ protected:
     void DeliverMessage(std::int32_t message, std::int32_t value = 0, bool guiOnly = false);
     static void Deliver(IListener& listener, std::int32_t message, const PresetDataId& identity, std::int32_t part,
                         std::int32_t subIndex);
-    /** Makes a loaded preset the current one under the mutex. */
-    void MakeCurrent(const PresetData& preset, std::uint32_t slot);
+    /** Makes a loaded preset the current one under the mutex; a whole
+        preset's file path (empty for a record without a file, a host state)
+        becomes the current path with it, from the load that applied it. */
+    void MakeCurrent(const PresetData& preset, std::uint32_t slot, const std::string& path);
 
     std::unique_ptr<PresetLoader> mLoader;
     std::unique_ptr<IPresetParamWrapper> mParamWrapper;

@@ -200,7 +200,6 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
         preset.ConvertPresetToOmnirackSlot(1, PresetDataId::kModeSingle);
         preset.SetFxSelectorsFromFirstChild();
     }
-    mCurrentPresetPath.clear();
     if (IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
         browser->UpdateLastOpenTime(request.path);
     return kPresetReady;
@@ -214,9 +213,6 @@ bool PresetLoader::ApplyPresetToLoad(const PresetLoadRequest& request, PresetDat
         mLoadPending.exchange(false);
         return false;
     }
-    if (request.slot == 0)
-        mCurrentPresetPath = request.path;
-
     const bool result = mPresetManager->ApplyPreparedPreset(preset, request);
     mLoadPending.exchange(false);
     if (request.async == 0)

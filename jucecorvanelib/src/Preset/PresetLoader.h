@@ -31,7 +31,7 @@ enum PresetLoadResult : std::int32_t
     loads synchronously; the plug-in's manager owns a subclass that serves
     requests on a worker thread.
 
-    mRequest, mCurrentPresetPath and mForbiddenInstruments are written by one
+    mRequest and mForbiddenInstruments are written by one
     loading thread at a time; mLoadPending is read by the manager on the
     message thread. */
 class PresetLoader
@@ -80,7 +80,6 @@ public:
     /** The host state is restored: no pending load, the default request. */
     void ResetRequest();
     const PresetLoadRequest& GetRequest() const { return mRequest; }
-    const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
     void AddForbiddenInstrument(std::uint32_t instrumentType) { mForbiddenInstruments.insert(instrumentType); }
 
 protected:
@@ -92,7 +91,6 @@ protected:
     PresetLoadRequest mRequest;
     IPresetManager* mPresetManager;
     std::atomic<bool> mLoadPending{false};
-    std::string mCurrentPresetPath;
     std::set<std::uint32_t> mForbiddenInstruments;
 };
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -480,11 +481,89 @@ juce::MemoryBlock BlobWith(const juce::MemoryBlock& blob, const std::string& arc
 }
 } // namespace
 
-TEST(JuceHostState, AStateReadInTheTurnOfARestoreHoldsTheValuesInRangeAsTheInstrumentWill)
+namespace
 {
-    // A damaged project: values far outside 0..1. While the restore waits
-    // for the loader (held here where it takes the state), the state read
-    // holds them brought into range, as it does once they are in force.
+/** The archive without the keys' float records: the map's count, four
+    tokens before its first record (firstKey), goes down with them. */
+std::string WithoutArchivedValues(std::string archive, const std::vector<std::string>& keys,
+                                  const std::string& firstKey)
+{
+    std::size_t removed = 0;
+    for (const std::string& key : keys)
+    {
+        const std::string field = " " + std::to_string(key.size()) + " " + key + " ";
+        const std::size_t at = archive.find(field);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t end = archive.find(' ', at + field.size());
+        archive.erase(at, end - at);
+        ++removed;
+    }
+    std::size_t at = archive.find(" " + std::to_string(firstKey.size()) + " " + firstKey + " ");
+    for (int token = 0; token < 4 && at != std::string::npos && at > 0; ++token)
+        at = archive.rfind(' ', at - 1);
+    const std::size_t from = at + 1;
+    const std::size_t to = archive.find(' ', from);
+    const long count = std::stol(archive.substr(from, to - from));
+    archive.replace(from, to - from, std::to_string(count - static_cast<long>(removed)));
+    return archive;
+}
+
+/** One damaged chunk of a restore table: its name, how it is made from a
+    saved archive, and whether the state read while its restore waits for
+    the loader holds what it settles on too (macro internals the macros
+    derive again are answered only once they did). */
+struct DamagedChunk
+{
+    const char* mName;
+    std::function<std::string(const std::string&)> mDamage;
+    bool mAnsweredWhileWaiting = true;
+};
+
+std::vector<DamagedChunk> DamagedChunks()
+{
+    const auto withValues = [](std::vector<std::pair<std::string, std::string>> values) {
+        return [values](const std::string& archive) {
+            std::string damaged = archive;
+            for (const auto& [key, value] : values)
+                damaged = WithArchivedValue(damaged, key, value);
+            return damaged;
+        };
+    };
+    return {
+        {"values outside 0..1",
+         withValues({{"Rack_Osc1", "1e38"}, {"RingMod_Depth", "18446744073709551615"}, {"Filter1_Cutoff", "-5"}})},
+        {"records missing",
+         [](const std::string& archive) {
+             return WithoutArchivedValues(archive, {"Filter1_Cutoff", "Amp2_Level", "Chorus_Wet", "__Macro2_Amount1"},
+                                          "Amp1_AMAmount");
+         }},
+        {"a damaged name",
+         [](const std::string& archive) {
+             std::string damaged = archive;
+             const std::string name = " 17 Filter3_KeyFollow ";
+             damaged.replace(damaged.find(name), name.size(), " 17 Filter3_KeyF^llow ");
+             return damaged;
+         }},
+        {"macro internals the macro does not keep",
+         withValues({{"__Macro1_Env1_X1", "3.000000000e-01"},
+                     {"__Macro1_Env1_Steps", "7.500000000e-01"},
+                     {"__Macro1_Base1", "9.000000000e-01"},
+                     {"__Macro1_Total1", "6.000000000e-01"},
+                     {"__Macro1_Amount1", "2.000000000e-01"},
+                     {"__Macro3_Max1", "2"}}),
+         false},
+    };
+}
+} // namespace
+
+TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryChunkItAccepts)
+{
+    // Damaged projects, restored while the instrument plays (the restore
+    // waits for the loader, held here where it takes the state) and while
+    // it is stopped (applied within the call): the state read in the
+    // restore's turn is, byte for byte, the one read once it is in force
+    // and the host's loop ran.
     const juce::ScopedJuceInitialiser_GUI library;
     Corvane::Test::TempFolder folder;
     juce::String error;
@@ -492,50 +571,67 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreHoldsTheValuesInRangeAsTheInstr
     ASSERT_NE(plugin, nullptr) << error;
     Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
     ASSERT_TRUE(probe.IsReady());
-    // Playing from the first block on: a restore then waits for the fade.
-    {
-        juce::AudioBuffer<float> buffer(2, 64);
-        juce::MidiBuffer midi;
-        plugin->processBlock(buffer, midi);
-    }
-    std::optional<BackToBackBlocks> audio(std::in_place, *plugin);
+    const auto pumpUntilIdle = [&] {
+        for (int turn = 0; turn < 1000 && !probe.IsIdle(); ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        return probe.IsIdle();
+    };
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
-    std::string archive = Corvane::Tools::Test::ComponentState(saved);
-    const std::vector<std::pair<std::string, std::string>> damaged{
-        {"Rack_Osc1", "1e38"}, {"RingMod_Depth", "18446744073709551615"}, {"Filter1_Cutoff", "-5"}};
-    for (const auto& [key, value] : damaged)
-    {
+    const std::string archive = Corvane::Tools::Test::ComponentState(saved);
+    for (const char* key : {"Rack_Osc1", "RingMod_Depth", "Filter1_Cutoff", "Filter3_KeyFollow", "__Macro1_Env1_X1",
+                            "__Macro3_Max1", "Amp1_AMAmount"})
         ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
-        archive = WithArchivedValue(archive, key, value);
-    }
 
-    Corvane::Tools::Test::LoaderLatch latch({Corvane::Tools::Test::LoadStep::kApplicationTaken});
-    probe.Observe(&latch);
-    const juce::MemoryBlock blob = BlobWith(saved, archive);
-    plugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-    for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
-    const std::string atOnce = StateBytes(*plugin);
-    latch.Stop();
-    probe.Observe(nullptr);
-    for (int turn = 0; turn < 1000 && !probe.IsIdle(); ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    ASSERT_TRUE(probe.IsIdle());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    const std::string settled = StateBytes(*plugin);
-    audio.reset();
-
-    const juce::MemoryBlock atOnceBlob(atOnce.data(), atOnce.size());
-    const std::string pending = Corvane::Tools::Test::ComponentState(atOnceBlob);
-    for (const auto& [key, value] : damaged)
+    for (const bool playing : {true, false})
     {
-        const float read = std::stof(ArchivedValue(pending, key));
-        EXPECT_GE(read, 0.0f) << key;
-        EXPECT_LE(read, 1.0f) << key;
+        std::optional<BackToBackBlocks> audio;
+        // Stopped: the host turned processing off.
+        if (!playing)
+            plugin->releaseResources();
+        if (playing)
+        {
+            // Playing from the first block on: a restore then waits for the fade.
+            juce::AudioBuffer<float> buffer(2, 64);
+            juce::MidiBuffer midi;
+            plugin->processBlock(buffer, midi);
+            audio.emplace(*plugin);
+        }
+        for (const DamagedChunk& chunk : DamagedChunks())
+        {
+            if (playing && !chunk.mAnsweredWhileWaiting)
+                continue;
+            SCOPED_TRACE(std::string(chunk.mName) + (playing ? ", playing" : ", stopped"));
+            // From the undamaged state each time.
+            plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+            ASSERT_TRUE(pumpUntilIdle());
+            const juce::MemoryBlock blob = BlobWith(saved, chunk.mDamage(archive));
+            Corvane::Tools::Test::LoaderLatch latch({Corvane::Tools::Test::LoadStep::kApplicationTaken});
+            if (playing)
+                probe.Observe(&latch);
+            plugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+            if (playing)
+            {
+                for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+                ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
+            }
+            const std::string atOnce = StateBytes(*plugin);
+            latch.Stop();
+            probe.Observe(nullptr);
+            ASSERT_TRUE(pumpUntilIdle());
+            const std::string settled = StateBytes(*plugin);
+            const juce::MemoryBlock atOnceBlob(atOnce.data(), atOnce.size());
+            EXPECT_TRUE(atOnce == settled) << Corvane::Tools::Test::ComponentStatesApart(
+                atOnceBlob, juce::MemoryBlock(settled.data(), settled.size()));
+            if (std::string(chunk.mName) == "values outside 0..1")
+                for (const char* key : {"Rack_Osc1", "RingMod_Depth", "Filter1_Cutoff"})
+                {
+                    const float read = std::stof(ArchivedValue(Corvane::Tools::Test::ComponentState(atOnceBlob), key));
+                    EXPECT_GE(read, 0.0f) << key;
+                    EXPECT_LE(read, 1.0f) << key;
+                }
+        }
     }
-    EXPECT_TRUE(atOnce == settled) << Corvane::Tools::Test::ComponentStatesApart(
-        atOnceBlob, juce::MemoryBlock(settled.data(), settled.size()));
-    plugin->releaseResources();
 }

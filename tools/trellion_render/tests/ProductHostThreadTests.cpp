@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,6 +301,85 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
         EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "once the loader is idle";
     }
     audio.reset();
+}
+
+TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRestoredThen)
+{
+    // A host's thread sets every parameter, the preset navigation included,
+    // 10 ms apart with the editor open, and presses "Next Preset" at the
+    // end; a state is read at once, or with the loader's worker held where
+    // it takes the load or hands its values over, and restored at that very
+    // moment. Once the loader is idle and the host's loop ran, the instrument
+    // saves that state byte for byte: the preset's identity, its metadata
+    // and its macros as well as its values, whatever load was in flight.
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController controller(plugin);
+    HostedLoadProbe probe(plugin);
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
+    const std::int64_t first = loadsTaken();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            NavigateFromAHostThread(controller, *next, {}, 0);
+            return loadsTaken() > first;
+        },
+        kSettleMs))
+        << "Next Preset loads a preset once the browser's database is filled";
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    const LoadStep held[] = {LoadStep::kTaken, LoadStep::kApplying};
+    juce::Random random(0x210f1);
+    for (int run = 0; run < 20; ++run)
+    {
+        // Runs 0, 3, 6, ... read at once; the others with the worker held.
+        const int moment = run % 3;
+        SCOPED_TRACE("run " + std::to_string(run) + (moment == 0 ? ", at once" : ", held at step ") +
+                     (moment == 0 ? std::string() : std::to_string(static_cast<int>(held[moment - 1]))));
+        std::optional<LoaderLatch> latch;
+        if (moment != 0)
+        {
+            latch.emplace(std::vector<LoadStep>{held[moment - 1]});
+            probe.Observe(&*latch);
+        }
+        const std::int64_t taken = loadsTaken();
+        std::atomic<bool> burst{false};
+        std::thread host([&] {
+            for (int round = 0; round < 5; ++round)
+            {
+                for (juce::AudioProcessorParameter* parameter : parameters)
+                    parameter->setValue(random.nextFloat());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
+            controller->setParamNormalized(id, 1.0);
+            controller->setParamNormalized(id, 0.0);
+            burst = true;
+        });
+        PumpUntil([&] { return burst.load(); }, 60000);
+        host.join();
+        if (latch)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return latch->HeldAt().has_value(); }, kSettleMs))
+                << "a load under way after " << loadsTaken() - taken << " taken";
+        }
+
+        const std::string saved = StateBytes(plugin);
+        plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
+        if (latch)
+        {
+            latch->Stop();
+            probe.Observe(nullptr);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+        Pump(50);
+        const std::string settled = StateBytes(plugin);
+        EXPECT_TRUE(settled == saved) << ComponentStatesApart(juce::MemoryBlock(saved.data(), saved.size()),
+                                                              juce::MemoryBlock(settled.data(), settled.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),

@@ -640,7 +640,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                 mController->LockSlotsForLoad(false, slot);
             // The mappings reload from the current preset: this one.
             if (applied)
-                mManager->MakeAppliedPresetCurrent(preset, slot);
+                mManager->MakeAppliedPresetCurrent(preset, slot, request.path);
             mController->FinishSlotPresetLoad(slot);
         }
         mManager->SetPresetLoading(false);

@@ -1172,6 +1172,9 @@ protected:
     /** Of the restore waiting (under mHostStateMutex): its host-visible
         values by id. */
     std::unordered_map<std::uint32_t, double> mRestorePendingValues;
+    /** Adds the live value of every parameter the state keeps and the record
+        lacks: a restore says what each of them holds. */
+    void CompleteWithLiveValues(JuceCorvaneLib::PresetData& record);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;

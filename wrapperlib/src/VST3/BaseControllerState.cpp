@@ -490,6 +490,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         }
         CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
         mHostStateReceived = true;
+        CompleteWithLiveValues(incoming);
         if (DumpsEnabled())
             WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
                       JuceCorvaneLib::PresetArchive::Write(incoming));
@@ -516,6 +517,21 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         LogFailure(__FILE__, __LINE__, e.what());
         return kResultFalse;
     }
+}
+
+void BaseController::CompleteWithLiveValues(PresetData& record)
+{
+    // A parameter the state lacks keeps the value it has now: the record
+    // says so, so that a load in flight before the restore leaves none of its
+    // own, and the restore waiting for the fade answers what it will hold.
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        return;
+    const PresetData live = services.mPresets->GetLiveStateValues();
+    for (const auto& [name, value] : live.floatValues)
+        record.floatValues.emplace(name, value);
+    for (const auto& [name, text] : live.stringValues)
+        record.stringValues.emplace(name, text);
 }
 
 void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)

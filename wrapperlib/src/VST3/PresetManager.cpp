@@ -165,7 +165,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
         return step == 2;
     }
 
-    MakeCurrent(preset, request.slot);
+    MakeCurrent(preset, request.slot, request.path);
     mFinishingSlot.store(request.slot);
     mFinishingNumber.store(IsOnMessageThread() ? 0 : GetAsyncLoader().GetServingNumber());
     // "Current preset changed" goes out while the load still counts as running.
@@ -285,7 +285,7 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
         // The host state: only the parameters saved in it.
         applied = GetAsyncLoader().ApplyStep(preset, request, JuceCorvaneLib::ParamSelection::kHostState) == 0;
         if (applied)
-            MakeCurrent(preset, request.slot);
+            MakeCurrent(preset, request.slot, request.path);
     }
     if (mController != nullptr)
         mController->EndPresetLoadRecord();

@@ -60,9 +60,10 @@ public:
     /** The preset whose values were just applied is the current one: what
         the end of the load reads (the macros' reload) sees it, not the one
         before. */
-    void MakeAppliedPresetCurrent(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot)
+    void MakeAppliedPresetCurrent(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot,
+                                  const std::string& path)
     {
-        MakeCurrent(preset, slot);
+        MakeCurrent(preset, slot, path);
     }
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;

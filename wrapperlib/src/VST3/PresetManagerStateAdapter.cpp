@@ -13,6 +13,12 @@ PresetData PresetManagerStateAdapter::GetPresetDataWithLiveValues(int part)
                                                                      JuceCorvaneLib::ParamSelection::kHostState);
 }
 
+PresetData PresetManagerStateAdapter::GetLiveStateValues()
+{
+    return mManager.RequireParamWrapper().GetPresetDataWithLiveValues(PresetData(), 0,
+                                                                     JuceCorvaneLib::ParamSelection::kHostState);
+}
+
 void PresetManagerStateAdapter::SetCurrentChildLists(
     const std::vector<JuceCorvaneLib::PresetDataId>& children,
     const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists)

@@ -234,7 +234,6 @@ TEST_F(PresetLoaderTest, OnlySynchronousLoadsTellTheListenersAndTheBrowser)
         PresetData preset;
         ASSERT_EQ(Loader().InitPresetToLoad(request, preset, false), kPresetReady);
         EXPECT_TRUE(Loader().ApplyPresetToLoad(request, preset));
-        EXPECT_EQ(Loader().GetCurrentPresetPath(), request.path);
         EXPECT_EQ(mListener.mCurrentChanged, async != 0 ? 0 : 1);
         EXPECT_EQ(mBrowser->mLoaded.size(), async != 0 ? 0u : 1u);
         EXPECT_EQ(mManager.IsModified(), async == 0);

@@ -314,6 +314,30 @@ TEST_F(PresetManagerTest, AHostStateDropsTheLoadsWaitingAndLandsAfterTheOneBeing
     EXPECT_EQ(loader.GetStepCount(Step::kTaken), 1) << "loads served";
 }
 
+TEST_F(PresetManagerTest, AHostStateLeavesNoFileOfALoadBeforeItAsTheCurrentPresets)
+{
+    // The browser finds the current preset by its file: after a restore it
+    // is the restored preset's, never that of a load applied or given up
+    // before it.
+    mManager->LoadPreset(Request(Write(1), 1));
+    ASSERT_TRUE(PumpUntil([this] { return mManager->GetCurrentPresetId().name == "P1" && !mManager->IsLoadUnderWay(); }));
+    ASSERT_EQ(mManager->GetCurrentPresetPath(), Write(1));
+    ASSERT_TRUE(mManager->LoadPresetData(Preset(8), PresetLoadRequest()));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P8");
+    EXPECT_EQ(mManager->GetCurrentPresetPath(), "") << "a host state has no file";
+
+    // A load the worker read and then gave up for the state waiting behind it.
+    AsyncPresetLoader& loader = mManager->GetAsyncLoader();
+    HoldWorkerBeforeApplying(2);
+    const PresetData state = Preset(9);
+    loader.QueueApplication(0, state, [this, state] { mManager->LoadPresetData(state, PresetLoadRequest()); }, true);
+    mBrowser->mOpenedHook = nullptr;
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->IsLoadUnderWay() && !loader.IsLoading(); }));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P9");
+    EXPECT_EQ(mManager->GetCurrentPresetPath(), "");
+}
+
 TEST_F(PresetManagerTest, CancellingTheWaitingRequestsKeepsTheWaitingApplications)
 {
     AsyncPresetLoader& loader = mManager->GetAsyncLoader();
