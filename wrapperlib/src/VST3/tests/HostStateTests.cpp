@@ -342,6 +342,18 @@ TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice
     EXPECT_EQ(mController.mPresets.mLoaded.back().id.name, "Other");
 }
 
+/** A controller of the state instrument, as its initialisation leaves it. */
+template <typename Controller>
+void MakeReady(Controller& controller)
+{
+    StateInstrument();
+    juce::MessageManager::getInstance();
+    controller.MakeCollaborators();
+    controller.BuildLiveSlot(0, kStateInstrument);
+    controller.AttachMessageListener();
+    controller.mInitialised = true;
+}
+
 /** The audio starts between a state's coming and its application. */
 class AudioStartingController : public StateController
 {
@@ -359,13 +371,8 @@ TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUn
     // Handed over while the audio was stopped; when its application comes
     // the audio plays: it waits, whole, for the loader to fade the slots,
     // and the host reads the state's values until then.
-    StateInstrument();
-    juce::MessageManager::getInstance();
     AudioStartingController controller;
-    controller.MakeCollaborators();
-    controller.BuildLiveSlot(0, kStateInstrument);
-    controller.AttachMessageListener();
-    controller.mInitialised = true;
+    MakeReady(controller);
     PresetData state = NamedPreset("Played", "P");
     state.floatValues["P0"] = 0.75f;
     ASSERT_EQ(controller.setState(StreamOf(ArchiveOf(state))), kResultOk);
@@ -416,13 +423,8 @@ TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItApp
     // The restore found the audio stopped and is applied at once; the audio
     // starts inside it, before its values go in. They go in all the same,
     // and the host reads them at once, in the state and parameter by parameter.
-    StateInstrument();
-    juce::MessageManager::getInstance();
     AudioStartingInsideTheRestore controller;
-    controller.MakeCollaborators();
-    controller.BuildLiveSlot(0, kStateInstrument);
-    controller.AttachMessageListener();
-    controller.mInitialised = true;
+    MakeReady(controller);
     controller.mBrowser.mStart = [&controller] { controller.mProcessingActive.store(true); };
     PresetData state = NamedPreset("Played", "P");
     state.floatValues["P0"] = 0.75f;
