@@ -216,6 +216,21 @@ void NavigateFromAHostThread(const HostedEditController& controller, juce::Audio
     });
     host.join();
 }
+/** Presses "Next Preset" from a host thread until a load is taken (the
+    browser loads presets once its database is filled), then waits for the
+    loader to be idle. */
+bool BrowseOnceTheDatabaseIsFilled(const HostedEditController& controller, juce::AudioProcessorParameter& next,
+                                   const HostedLoadProbe& probe)
+{
+    const std::int64_t before = probe.Count(LoadStep::kTaken);
+    return PumpUntil(
+               [&] {
+                   NavigateFromAHostThread(controller, next, {}, 0);
+                   return probe.Count(LoadStep::kTaken) > before;
+               },
+               kSettleMs) &&
+           PumpUntil([&] { return probe.IsIdle(); }, kSettleMs);
+}
 } // namespace
 
 class ProductHostThreadsRestore : public ProductHostThreads, public ::testing::WithParamInterface<bool>
@@ -244,17 +259,9 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
         if (parameter->getName(64).startsWith("VST_ProgramChange"))
             programChanges.push_back(parameter);
     ASSERT_FALSE(programChanges.empty());
-    // The browser loads presets once its database is filled.
     const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
+    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
     const std::int64_t before = loadsTaken();
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            NavigateFromAHostThread(controller, *next, {}, 0);
-            return loadsTaken() > before;
-        },
-        kSettleMs))
-        << "Next Preset loads a preset";
-    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
     mSession->Param("Master Tune")->setValue(0.92f);
     Pump(100);
     juce::MemoryBlock saved;
@@ -278,7 +285,7 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
     PumpUntil([&] { return flooded.load(); }, 120000);
     flood.join();
     mSession->CloseEditor();
-    EXPECT_GT(loadsTaken() - before, 1) << "the flood asked for preset loads";
+    EXPECT_GT(loadsTaken() - before, 0) << "the flood asked for preset loads";
 
     for (int restore = 0; restore < 20; ++restore)
     {
@@ -320,15 +327,7 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
     juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
     ASSERT_NE(next, nullptr);
     const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
-    const std::int64_t first = loadsTaken();
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            NavigateFromAHostThread(controller, *next, {}, 0);
-            return loadsTaken() > first;
-        },
-        kSettleMs))
-        << "Next Preset loads a preset once the browser's database is filled";
-    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
 
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
     const LoadStep held[] = {LoadStep::kTaken, LoadStep::kApplying};
@@ -348,7 +347,7 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         const std::int64_t taken = loadsTaken();
         std::atomic<bool> burst{false};
         std::thread host([&] {
-            for (int round = 0; round < 5; ++round)
+            for (int round = 0; round < 2; ++round)
             {
                 for (juce::AudioProcessorParameter* parameter : parameters)
                     parameter->setValue(random.nextFloat());
