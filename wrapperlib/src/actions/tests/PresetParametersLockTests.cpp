@@ -38,7 +38,9 @@ protected:
     {
         JuceCorvaneLib::PresetLoadRequest request;
         auto& manager = static_cast<PresetManager&>(mController.Presets());
-        return manager.GetAsyncLoader().ApplyStep(preset, request, hostState);
+        return manager.GetAsyncLoader().ApplyStep(
+            preset, request,
+            hostState ? JuceCorvaneLib::ParamSelection::kHostState : JuceCorvaneLib::ParamSelection::kPreset);
     }
     PresetParametersLock& Lock(std::uint32_t slot = 0) { return *mController.Live(slot).mLocks.at(0); }
 };
