@@ -203,6 +203,8 @@ Steinberg::uint32 PLUGIN_API BaseController::getLatencySamples()
 {
     if (mPlugInsManager == nullptr || mPlugInsManager->mActiveSlots.empty())
         return 0;
+    // A host asks from any thread; a load may be exchanging the engine.
+    const auto engines = mPlugInsManager->LockEngines();
     const PlugInHandler* handler = mPlugInsManager->mActiveSlots[0].mHandler.get();
     if (handler == nullptr)
         return 0;

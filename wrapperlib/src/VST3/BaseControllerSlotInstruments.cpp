@@ -346,15 +346,14 @@ void BaseController::HandOverStagedEngine(std::uint32_t slot)
     ProcessorSlot leaving;
     {
         const SlotLockScope lock(manager, slot);
+        // The engine is handed over and bound in one turn of the engine lock.
         const auto engines = manager.LockEngines();
-        leaving = std::move(manager.mActiveSlots[slot]);
-        manager.mActiveSlots[slot] = std::move(manager.mStagedSlots[slot]);
-        manager.mStagedSlots[slot].Reset();
+        leaving = manager.HandOverStagedEngine(slot);
         if (mMixerDataManager != nullptr)
             mMixerDataManager->ResetSlot(slot, false);
-        manager.SetUpPluginSlot(manager.mActiveSlots[slot]);
         BindSlotEngine(slot);
     }
+    // Once the slot plays again: the cache may wait for the disposal thread.
     if (leaving.HoldsEngine())
         manager.AddToCacheOrDestroy(std::move(leaving));
 }

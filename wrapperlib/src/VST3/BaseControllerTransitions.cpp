@@ -261,12 +261,9 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
 
 void BaseController::ExchangeNow(std::uint32_t slot, std::int32_t value)
 {
-    PlugInsManager& manager = *mPlugInsManager;
-    // Processing is off: a host may be setting it up on its own thread.
-    const auto engines = manager.LockEngines();
-    std::swap(manager.mActiveSlots[slot], manager.mPreviousSlots[slot]);
-    manager.mSlotWaiting[slot].store(1);
-    std::swap(manager.mStagedSlots[slot], manager.mActiveSlots[slot]);
+    // Processing is off: a host may be setting it up on its own thread, so
+    // the manager exchanges under its engine lock.
+    mPlugInsManager->ExchangeStagedEngine(slot);
     SlotTransition& transition = mSlotTransitions[slot];
     transition.mPreviousValue = transition.mCurrentValue;
     transition.mCurrentValue = value;
@@ -468,6 +465,7 @@ void BaseController::RetireSwappedEngines(bool wait)
         engines.unlock();
         manager.mPreviousSlotLocks[i].store(0);
         manager.mPreviousSlotWaiting[i].store(0);
+        // The cache changes under the engine lock, which it takes itself.
         if (leaving.HoldsEngine())
             manager.AddToCacheOrDestroy(std::move(leaving));
         mSlotTransitions[i].mSwapState.exchange(0);

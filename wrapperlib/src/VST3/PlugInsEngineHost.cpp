@@ -26,8 +26,7 @@ void PlugInsEngineHost::UnlockSlot(std::uint32_t slot)
 
 bool PlugInsEngineHost::HasActiveHandler(std::uint32_t slot) const
 {
-    return slot < mManager.mActiveSlots.size() && mManager.mActiveSlots[slot].mHandler != nullptr &&
-           mManager.mActiveSlots[slot].mHandler->IsInitialized();
+    return mManager.HasActiveEngine(slot);
 }
 
 } // namespace Corvane::WrapperLib

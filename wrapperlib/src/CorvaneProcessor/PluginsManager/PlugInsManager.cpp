@@ -322,14 +322,69 @@ void PlugInsManager::SetUpSlots(float sampleRate, std::optional<std::uint32_t> m
 
 void PlugInsManager::ReleaseStagedProcessor(std::size_t index)
 {
-    ProcessorSlot leaving;
-    {
-        const auto engines = LockEngines();
-        if (index >= mStagedSlots.size() || !mStagedSlots[index].HoldsEngine())
-            return;
-        leaving = std::move(mStagedSlots[index]);
-    }
+    const auto engines = LockEngines();
+    if (index >= mStagedSlots.size() || !mStagedSlots[index].HoldsEngine())
+        return;
+    ProcessorSlot leaving(std::move(mStagedSlots[index]));
     AddToCacheOrDestroy(std::move(leaving));
+}
+
+ProcessorSlot PlugInsManager::HandOverStagedEngine(std::size_t index)
+{
+    const auto engines = LockEngines();
+    if (index >= mStagedSlots.size() || index >= mActiveSlots.size())
+        return ProcessorSlot();
+    ProcessorSlot leaving(std::move(mActiveSlots[index]));
+    mActiveSlots[index] = std::move(mStagedSlots[index]);
+    mStagedSlots[index].Reset();
+    SetUpPluginSlot(mActiveSlots[index]);
+    return leaving;
+}
+
+void PlugInsManager::ExchangeStagedEngine(std::size_t index)
+{
+    const auto engines = LockEngines();
+    if (index >= mStagedSlots.size() || index >= mActiveSlots.size() || index >= mPreviousSlots.size())
+        return;
+    std::swap(mActiveSlots[index], mPreviousSlots[index]);
+    mSlotWaiting[index].store(1);
+    std::swap(mStagedSlots[index], mActiveSlots[index]);
+}
+
+bool PlugInsManager::HasActiveEngine(std::size_t index) const
+{
+    const auto engines = LockEngines();
+    return index < mActiveSlots.size() && mActiveSlots[index].mHandler != nullptr &&
+           mActiveSlots[index].mHandler->IsInitialized();
+}
+
+std::optional<bool> PlugInsManager::DeliverToActiveEngine(std::size_t index, const std::function<bool()>& mustQueue,
+                                                          const std::function<bool(PlugInHandler*)>& deliver)
+{
+    if (index >= mActiveSlots.size() || !LockSlotUnless(index, mustQueue))
+        return std::nullopt;
+    bool delivered = false;
+    try
+    {
+        // Not while a host sets processing up on another thread.
+        const auto engines = LockEngines();
+        delivered = deliver(mActiveSlots[index].mHandler.get());
+    }
+    catch (...)
+    {
+        LockSlot(false, index);
+        throw;
+    }
+    LockSlot(false, index);
+    return delivered;
+}
+
+void PlugInsManager::PauseForSlot() const
+{
+    if (mLockPause)
+        mLockPause();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PlugInsManager::LockSlot(bool lock, std::size_t index)
@@ -349,12 +404,24 @@ void PlugInsManager::LockSlot(bool lock, std::size_t index)
         std::int32_t expected = 0;
         if (mSlotLocks[index].compare_exchange_strong(expected, 2))
             break;
-        if (mLockPause)
-            mLockPause();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PauseForSlot();
     }
     mSlotWaiting[index] = 0;
+}
+
+bool PlugInsManager::LockSlotUnless(std::size_t index, const std::function<bool()>& giveUp)
+{
+    if (index >= kSlotCount)
+        return false;
+    for (;;)
+    {
+        if (giveUp && giveUp())
+            return false;
+        std::int32_t expected = 0;
+        if (mSlotLocks[index].compare_exchange_strong(expected, 2))
+            return true;
+        PauseForSlot();
+    }
 }
 
 bool PlugInsManager::TryLockSlotForBlock(std::size_t index)
@@ -373,6 +440,7 @@ void PlugInsManager::UnlockSlotAfterBlock(std::size_t index)
 
 void PlugInsManager::ApplyEngineCacheSettings(const EngineCacheSettings& settings)
 {
+    const auto engines = LockEngines();
     mCacheCapacity = settings.mMaxCount;
     mCacheLimits = settings.mInstruments;
     mTransitionKind = settings.mTransitionKind;

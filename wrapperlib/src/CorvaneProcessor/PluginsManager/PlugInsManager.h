@@ -51,12 +51,21 @@ struct SlotParamContext;
     holds the slot's lock 2 (or the slot is staged); engines for the cache
     are created on a pool of 4 threads. A host sets up processing from a
     thread of its own while a load may bind or fill a slot: the set-up,
-    engines put into slots, bindings, slot exchanges and values sent
-    straight to an engine take the engine lock (LockEngines) in turn. The audio thread only try-locks
-    slots (TryLockSlotForBlock) and reads engine values back
-    (CollectEngineValues): it never waits, allocates, locks or logs here,
-    and never destroys an engine: engines leaving for good are destroyed on
-    the disposal thread "PluginGC". */
+    engines put into slots, bindings, slot exchanges, the cache's changes,
+    values sent straight to an engine and every read of a slot's engine off
+    the audio thread take the engine lock (LockEngines) in turn. The audio
+    thread only try-locks slots (TryLockSlotForBlock) and reads engine
+    values back (CollectEngineValues): it never waits, allocates, locks or
+    logs here, and never destroys an engine: engines leaving for good are
+    destroyed on the disposal thread "PluginGC".
+
+    Lock order: a slot lock (2), then the engine lock, then the
+    pre-processor creation lock or the disposal queue's lock; the parameter
+    sets' locks are never held with the engine lock. Never with the engine
+    lock held: waiting for a slot lock (LockSlot, LockSlotUnless), nor
+    InitEngineCache or LoadPlugInsFactories, whose pool threads take the
+    lock while their caller waits for them, nor a wait for the message
+    thread or for any thread that may take the lock. */
 class PlugInsManager
 {
 public:
@@ -151,14 +160,43 @@ public:
         for the engines of every active, previous and staged slot, then their
         buffers cleared; under the engine lock. */
     void SetUpSlots(float sampleRate, std::optional<std::uint32_t> maxBlockSize);
-    /** The engine lock, for a caller that exchanges slots or sends values
-        straight to an engine. Taken after a slot lock, never before one;
-        the audio thread never takes it. */
-    std::unique_lock<std::recursive_mutex> LockEngines() { return std::unique_lock<std::recursive_mutex>(mEngineMutex); }
+    /** The engine lock (recursive), for a caller that reads or changes
+        slots' engines over several calls. Taken after a slot lock, never
+        before one (see the class comment for the order); the audio thread
+        never takes it. */
+    std::unique_lock<std::recursive_mutex> LockEngines() const
+    {
+        return std::unique_lock<std::recursive_mutex>(mEngineMutex);
+    }
     /** Hands the engine of staged slot `index` to AddToCacheOrDestroy. */
     void ReleaseStagedProcessor(std::size_t index);
+    /** The staged engine of slot `index` becomes the active one, set up for
+        the manager's rate; the caller holds the slot's lock 2. Returns the
+        engine that left the active entry, for AddToCacheOrDestroy once the
+        caller let the slot go. */
+    ProcessorSlot HandOverStagedEngine(std::size_t index);
+    /** While processing is off: the active engine of slot `index` becomes
+        the previous one (retired later) and the staged one active; the audio
+        thread leaves the slot until the next slot lock clears its waiting
+        flag. */
+    void ExchangeStagedEngine(std::size_t index);
+    /** Whether active slot `index` holds an engine that initialised. */
+    bool HasActiveEngine(std::size_t index) const;
+    /** While processing is off: `deliver` gets the active engine of slot
+        `index` (null when none) under the slot's lock 2 and the engine lock,
+        and its answer is returned. Absent, with nothing delivered, when
+        `mustQueue` answers true, asked before every attempt at the slot:
+        the value then takes the audio thread's queue (the host processes,
+        or a load holds the slot or is about to take it). Never waits for a
+        slot that a load holds. */
+    std::optional<bool> DeliverToActiveEngine(std::size_t index, const std::function<bool()>& mustQueue,
+                                              const std::function<bool(PlugInHandler*)>& deliver);
     /** Takes (waits for, one pause per attempt) or releases slot lock 2. */
     void LockSlot(bool lock, std::size_t index);
+    /** Takes slot lock 2 as LockSlot does, without announcing the wait to
+        the audio thread, unless `giveUp` answers true first (asked before
+        every attempt); false then. */
+    bool LockSlotUnless(std::size_t index, const std::function<bool()>& giveUp);
     /** How LockSlot pauses between two attempts: 1 ms by default. The owner
         gives its own wait pause (set before any thread locks a slot). */
     void SetLockPause(std::function<void()> pause) { mLockPause = std::move(pause); }
@@ -183,7 +221,10 @@ public:
     // Engine cache and disposal
 
     /** Trims the cache to its limits and creates the preload engines on a
-        pool of 4 threads. With capacity 0 it empties the cache. */
+        pool of 4 threads. With capacity 0 it empties the cache. The pool's
+        engines take the engine lock while this waits for them: never call
+        it with the engine lock held. The cache operations below take the
+        engine lock themselves. */
     void InitEngineCache();
     /** Keeps an engine that left a slot in the cache, or hands it to the
         disposal thread; true when kept. Uninitialised engines are never kept. */
@@ -199,6 +240,7 @@ public:
     std::uint64_t CountProcessorInstances(std::int32_t processorId) const;
     /** The slots of the three arrays that hold an engine, plus every cached engine. */
     std::uint64_t CountProcessors() const;
+    /** The cache's entries, for a reader that holds the engine lock. */
     const std::vector<PluginCache::Entry>& GetCacheEntries() const { return mCache.mEntries; }
 
     // -----------------------------------------------------------------------
@@ -280,6 +322,8 @@ private:
     std::uint64_t CountCached(std::int32_t processorId) const;
     std::size_t CountSlotsHolding(std::int32_t processorId) const;
     std::size_t CountActiveEngines() const;
+    /** One pause of a wait for a slot lock. */
+    void PauseForSlot() const;
 
     std::int32_t MainProcessorId() const;
     bool PulseAllSoundsOff(PlugInHandler& handler, InstrumentParamDesc& instrument) const;
@@ -304,7 +348,7 @@ private:
     /** Serialises the creation of handlers that share the pre-processor. */
     std::mutex mPreProcessorCreationMutex;
     /** See LockEngines; recursive, as a put or a hand-over sets the slot up. */
-    std::recursive_mutex mEngineMutex;
+    mutable std::recursive_mutex mEngineMutex;
 
     PluginCache mCache;
     std::map<std::int32_t, CacheLimits> mCacheLimits;

@@ -131,11 +131,13 @@ std::size_t PlugInsManager::CountActiveEngines() const
 
 std::uint64_t PlugInsManager::CountProcessorInstances(std::int32_t processorId) const
 {
+    const auto engines = LockEngines();
     return CountSlotsHolding(processorId) + CountCached(processorId);
 }
 
 std::uint64_t PlugInsManager::CountProcessors() const
 {
+    const auto engines = LockEngines();
     std::uint64_t count = mCache.mEntries.size();
     for (const auto* slots : {&mActiveSlots, &mPreviousSlots, &mStagedSlots})
         for (const ProcessorSlot& slot : *slots)
@@ -160,6 +162,7 @@ void PlugInsManager::EvictCacheEntry(std::size_t index)
 
 void PlugInsManager::ReserveCache(std::size_t count)
 {
+    const auto engines = LockEngines();
     mCache.mEntries.reserve(count);
 }
 
@@ -168,6 +171,7 @@ void PlugInsManager::ReserveCache(std::size_t count)
 
 void PlugInsManager::InitEngineCache()
 {
+    std::unique_lock<std::recursive_mutex> engines = LockEngines();
     if (mCacheCapacity == 0)
     {
         mCache.mEntries.clear();
@@ -212,6 +216,8 @@ void PlugInsManager::InitEngineCache()
     }
     std::vector<ProcessorSlot> records(plan.size());
     {
+        // The pool's engines take the engine lock for their set-up.
+        engines.unlock();
         boost::asio::thread_pool pool(kPoolThreadCount);
         for (std::size_t i = 0; i < plan.size(); ++i)
         {
@@ -222,6 +228,7 @@ void PlugInsManager::InitEngineCache()
         CTiming timing("Create " + std::to_string(records.size()) + " engines in cache", "timing", CLog::kNotice);
         pool.join();
 
+        engines.lock();
         for (std::size_t i = 0; i < records.size(); ++i)
         {
             ProcessorSlot& record = records[i];
@@ -260,6 +267,7 @@ bool PlugInsManager::AddToCacheOrDestroy(ProcessorSlot&& record)
                    "timing", CLog::kNotice);
     if (!record.HoldsEngine())
         return false;
+    const auto engines = LockEngines();
     if (!record.mHandler->IsInitialized())
     {
         // An engine that never initialised is not worth keeping.
@@ -292,6 +300,7 @@ std::int32_t PlugInsManager::MainProcessorId() const
 
 bool PlugInsManager::EvictOneFromCache()
 {
+    const auto engines = LockEngines();
     for (std::size_t i = 0; i < mCache.mEntries.size(); ++i)
     {
         const std::int32_t processorId = mCache.mEntries[i].mProcessorId;
@@ -306,6 +315,7 @@ bool PlugInsManager::EvictOneFromCache()
 
 bool PlugInsManager::TakeFromCache(std::int32_t processorId, ProcessorSlot& slot)
 {
+    const auto engines = LockEngines();
     const auto it = std::find_if(mCache.mEntries.begin(), mCache.mEntries.end(),
                                  [processorId](const PluginCache::Entry& entry) {
                                      return entry.mProcessorId == processorId;

@@ -314,22 +314,56 @@ TEST_F(ManagerTest, AHostsSetUpAndALoadsStepOnAnotherThreadTakeTheEnginesInTurn)
     ASSERT_TRUE(LoadManager());
     PlugInsManager& manager = *mManager;
     const SlotParamContext& context = Parameters().Context();
+    const auto putSecondIntoStagedSlot = [&] {
+        ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.mStagedSlots[1], 1, 0));
+    };
+    ProcessorSlot spare;
 
-    // Each step a load takes on the message or the loader's thread.
-    const std::vector<std::pair<const char*, std::function<bool()>>> steps{
-        {"the binding of the slot's values",
+    // Each step a load or a stopped host's edit takes on the message or the
+    // loader's thread, after what the test prepared before the set-up.
+    struct Row
+    {
+        const char* mName;
+        std::function<void()> mPrepare;
+        std::function<bool()> mStep;
+    };
+    const std::vector<Row> rows{
+        {"the binding of the slot's values", nullptr,
          [&] { return manager.BindSlotParameters(manager.mActiveSlots[0], false, context, std::nullopt); }},
-        {"an engine put into a staged slot",
+        {"an engine put into a staged slot", nullptr,
          [&] { return manager.PutProcessorInstanceInSlot(manager.mStagedSlots[1], 1, 0); }},
-        {"a staged engine released", [&] { // the one the row before put there
+        {"a staged engine released", nullptr, [&] { // the one the row before put there
              const bool held = manager.mStagedSlots[1].HoldsEngine();
              manager.ReleaseStagedProcessor(1);
              return held && !manager.mStagedSlots[1].HoldsEngine();
-         }}};
+         }},
+        {"a staged engine handed over", putSecondIntoStagedSlot, [&] {
+             const ProcessorSlot leaving = manager.HandOverStagedEngine(1);
+             return !leaving.HoldsEngine() && manager.mActiveSlots[1].HoldsEngine() &&
+                    !manager.mStagedSlots[1].HoldsEngine();
+         }},
+        {"an exchange while processing is off", putSecondIntoStagedSlot, [&] {
+             manager.ExchangeStagedEngine(1);
+             return manager.mActiveSlots[1].HoldsEngine() && manager.mPreviousSlots[1].HoldsEngine() &&
+                    !manager.mStagedSlots[1].HoldsEngine();
+         }},
+        {"a value sent straight to a stopped engine", nullptr, [&] {
+             const std::optional<bool> delivered = manager.DeliverToActiveEngine(
+                 0, [] { return false; },
+                 [&](PlugInHandler* handler) {
+                     return handler != nullptr && handler->SetParameterByDescriptor(Descriptor("Cutoff"), 0.25f);
+                 });
+             return delivered.value_or(false) && manager.mSlotLocks[0].load() == 0;
+         }},
+        {"an engine kept in the cache",
+         [&] { ASSERT_TRUE(manager.CreateProcessorInSlot(spare, 0, 2, false)); },
+         [&] { return manager.AddToCacheOrDestroy(std::move(spare)) && manager.GetCacheEntries().size() == 1; }}};
     float rate = 44100.0f;
-    for (const auto& [name, step] : steps)
+    for (const Row& row : rows)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(row.mName);
+        if (row.mPrepare)
+            row.mPrepare();
         std::atomic<bool> done{false};
         bool doneDuringSetUp = false;
         bool result = false;
@@ -338,7 +372,7 @@ TEST_F(ManagerTest, AHostsSetUpAndALoadsStepOnAnotherThreadTakeTheEnginesInTurn)
         // must not end before the set-up does.
         Module(kMain.mLibraryPath).Recording().mLiveConfig->mOnSampleRate = [&] {
             loader = std::thread([&] {
-                result = step();
+                result = row.mStep();
                 done = true;
             });
             doneDuringSetUp = WaitUntil([&] { return done.load(); }, std::chrono::milliseconds(200));
