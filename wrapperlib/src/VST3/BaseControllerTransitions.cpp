@@ -335,6 +335,10 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
     }
     if (mMixer == nullptr || mPlugInsManager == nullptr || slot >= kSlotCount)
         return;
+    // Counted before the slot is taken and until it is let go: a value sent
+    // straight to an engine that finds the slot taken while no hold is
+    // counted knows that no load, which may wait for the message thread,
+    // holds it (IsAudioRunning).
     if (lock)
         mSlotsHeldForLoad.fetch_add(1);
     mPlugInsManager->LockSlot(lock, slot);

@@ -37,8 +37,11 @@ public:
     /** Audio thread: while set, host changes through MIDI-controller helper
         parameters are ignored. */
     virtual bool IsMidiAssignmentActive() const = 0;
-    /** Any thread: whether the host processes audio (set by every processed
-        block, cleared when processing stops). */
+    /** Any thread: whether values for the engines must take the audio
+        thread's queues: while the host processes audio (set by every
+        processed block, cleared when processing stops) and while a preset
+        load holds a slot or is about to take one (counted before its slot
+        lock is taken, until it is let go). */
     virtual bool IsAudioRunning() const = 0;
     /** Applies the engine values the plug-ins manager has collected. */
     virtual void FlushEngineValues() = 0;

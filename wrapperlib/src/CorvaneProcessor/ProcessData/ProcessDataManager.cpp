@@ -337,11 +337,4 @@ const ParamDescriptor* ProcessDataManager::FindDescriptor(std::int32_t instrumen
     return FindDescriptorIn(FindInstrumentParamDesc(instrumentId), id);
 }
 
-PlugInHandler* ProcessDataManager::GetSlotHandler(std::uint32_t slot) const
-{
-    if (mPlugInsManager == nullptr || slot >= mPlugInsManager->mActiveSlots.size())
-        return nullptr;
-    return mPlugInsManager->mActiveSlots[slot].mHandler.get();
-}
-
 } // namespace Corvane::WrapperLib

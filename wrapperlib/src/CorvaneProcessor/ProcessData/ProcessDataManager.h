@@ -270,7 +270,6 @@ private:
     const ParamDescriptor* FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const;
     /** The descriptor of a parameter id in an instrument's set (null for none). */
     static const ParamDescriptor* FindDescriptorIn(const InstrumentParamDesc* instrument, std::uint32_t id);
-    PlugInHandler* GetSlotHandler(std::uint32_t slot) const;
     /** The slot's parameter of an engine parameter id, through the slot's
         table when it is for the instrument; id kNoParamId when none. */
     EngineParamEntry FindEngineParam(std::int32_t instrumentId, std::uint32_t slot, std::uint32_t engineId) const;

@@ -73,6 +73,13 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
         return false;
     }
 
+    // The host does not process: the engine takes the value now, under the
+    // slot's lock so that a first block cannot run it. A load holding the
+    // slot (or about to take it) would wait for this thread: then the value
+    // takes the queue the audio thread would take.
+    const auto mustQueue = [this] { return mController->IsAudioRunning(); };
+    const bool noEngineSlot = mPlugInsManager == nullptr || slot >= mPlugInsManager->mActiveSlots.size();
+
     if (descriptor->mDefaultValue.IsFloat())
     {
         float value = 0.0f;
@@ -80,27 +87,21 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
             std::memcpy(&value, bytes, sizeof value);
         if (!mController->IsAudioRunning())
         {
-            // The host does not process: the engine takes the value now,
-            // under the slot's lock so that a first block cannot run it.
             bool built = false;
-            bool delivered = false;
-            Processor::ParameterPacket packet;
-            if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
+            const auto deliver = [&](PlugInHandler* handler) {
+                Processor::ParameterPacket packet;
+                built = handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet);
+                return built && handler->SetParameterByDescriptor(*descriptor, packet.mValue);
+            };
+            const std::optional<bool> delivered =
+                noEngineSlot ? std::optional<bool>(false) : mPlugInsManager->DeliverToActiveEngine(slot, mustQueue, deliver);
+            if (delivered)
             {
-                mPlugInsManager->LockSlot(true, slot);
-                {
-                    // Not while a host sets processing up on another thread.
-                    const auto engines = mPlugInsManager->LockEngines();
-                    PlugInHandler* handler = GetSlotHandler(slot);
-                    built = handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet);
-                    if (built)
-                        delivered = handler->SetParameterByDescriptor(*descriptor, packet.mValue);
-                }
-                mPlugInsManager->LockSlot(false, slot);
+                if (!built)
+                    CLOG("message", CLog::kError, __func__, " CreateParamPacket failed for param ",
+                         descriptor->mName);
+                return *delivered;
             }
-            if (!built)
-                CLOG("message", CLog::kError, __func__, " CreateParamPacket failed for param ", descriptor->mName);
-            return delivered;
         }
         // The newest value of each parameter waits for the next block.
         if (!HasSlotQueues(slot) || !GetSlotQueues(slot).mParamInputValues.Store(id, mController->GetSlotInstrumentId(slot), value))
@@ -116,21 +117,18 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
     const auto engineId = descriptor->mEngineParamId.Load();
     if (!mController->IsAudioRunning())
     {
-        if (mPlugInsManager == nullptr || slot >= mPlugInsManager->mActiveSlots.size())
+        if (noEngineSlot)
         {
             CLOG("process", CLog::kError, "invalid processor slot id");
             return false;
         }
-        mPlugInsManager->LockSlot(true, slot);
-        bool delivered = false;
-        {
-            const auto engines = mPlugInsManager->LockEngines();
-            PlugInHandler* handler = GetSlotHandler(slot);
-            auto dataSize = static_cast<std::uint32_t>(size);
-            delivered = handler != nullptr && handler->SetDataParameter(engineId, bytes, &dataSize);
-        }
-        mPlugInsManager->LockSlot(false, slot);
-        return delivered;
+        const std::optional<bool> delivered =
+            mPlugInsManager->DeliverToActiveEngine(slot, mustQueue, [&](PlugInHandler* handler) {
+                auto dataSize = static_cast<std::uint32_t>(size);
+                return handler != nullptr && handler->SetDataParameter(engineId, bytes, &dataSize);
+            });
+        if (delivered)
+            return *delivered;
     }
     void* block = std::malloc(size != 0 ? size : 1);
     if (block == nullptr)

@@ -21,6 +21,7 @@
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/tests/PartInstrumentContent.h"
 
 #include <juce_events/juce_events.h>
@@ -29,10 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,73 @@ std::string SharedDataRoot()
     (void)written;
     return folder.Path();
 }
+
+/** The product whose next load on the loader's thread stops where it takes
+    part 1's slot until the message thread, asked to, has checked once
+    whether values must be queued: a load's hold then crosses a value sent
+    straight to a stopped engine, in the one order that could hang. A pause
+    of the message thread for the slot the load holds is that hang; this
+    controller leaves it by throwing. */
+class HeldLoadController : public BaseController
+{
+public:
+    void HoldNextLoad() { mHold = true; }
+    void CrossAtNextCheck() { mCross = true; }
+    bool IsLoadHeld() const { return mHeld.load(); }
+    bool Crossed() const { return mCrossed.load(); }
+    bool PausedForTheLoad() const { return mPausedForTheLoad.load(); }
+    /** Lets a held load go on (once). */
+    void ReleaseLoad() const
+    {
+        if (!mReleased.exchange(true))
+            mRelease.set_value();
+    }
+
+    void LockSlotsForLoad(bool lock, std::uint32_t slot) override
+    {
+        if (lock && slot == 1 && !PluginMessageThread::IsOnMessageThread() && mHold.exchange(false))
+        {
+            mHeld = true;
+            mRelease.get_future().wait();
+        }
+        BaseController::LockSlotsForLoad(lock, slot);
+        if (!lock && slot == 1)
+            mHeld = false;
+    }
+    bool IsAudioRunning() const override
+    {
+        const bool running = BaseController::IsAudioRunning();
+        if (mHeld.load() && PluginMessageThread::IsOnMessageThread() && mCross.exchange(false))
+        {
+            // Answered: the load takes its slot before the asker goes on.
+            ReleaseLoad();
+            EXPECT_TRUE(Corvane::Test::WaitUntil([this] { return GetPlugInsManager()->mSlotLocks[1].load() == 2; }));
+            mCrossed = true;
+        }
+        return running;
+    }
+
+protected:
+    void WaitPause() override
+    {
+        if (mHeld.load() && PluginMessageThread::IsOnMessageThread() &&
+            GetPlugInsManager()->mSlotLocks[1].load() == 2)
+        {
+            mPausedForTheLoad = true;
+            throw std::runtime_error("the message thread waits for the slot a load holds");
+        }
+        BaseController::WaitPause();
+    }
+
+private:
+    std::atomic<bool> mHold{false};
+    std::atomic<bool> mHeld{false};
+    mutable std::atomic<bool> mCross{false};
+    mutable std::atomic<bool> mCrossed{false};
+    std::atomic<bool> mPausedForTheLoad{false};
+    mutable std::atomic<bool> mReleased{false};
+    mutable std::promise<void> mRelease;
+};
 
 class PartInstrumentRoad : public ::testing::Test
 {
@@ -102,11 +173,14 @@ protected:
         CLog::GetInstance().SetCategoryLevel("description", CLog::kWarning);
     }
 
-    BaseController& NewInstance()
+    BaseController& NewInstance() { return Adopt(std::make_unique<BaseController>()); }
+    template <typename Controller>
+    Controller& Adopt(std::unique_ptr<Controller> controller)
     {
-        mControllers.push_back(std::make_unique<BaseController>());
-        EXPECT_EQ(mControllers.back()->initialize(&mHost), Steinberg::kResultOk);
-        return *mControllers.back();
+        Controller& adopted = *controller;
+        mControllers.push_back(std::move(controller));
+        EXPECT_EQ(adopted.initialize(&mHost), Steinberg::kResultOk);
+        return adopted;
     }
 
     /** Loads a preset file as the browser does: on the calling (message)
@@ -134,14 +208,21 @@ protected:
         browser does for a part, and waits until it is announced. */
     static void LoadIntoPartOne(BaseController& controller, const std::string& path)
     {
-        JuceCorvaneLib::IPresetManager& presets = *controller.GetPresetManager();
-        const auto& loader = dynamic_cast<const AsyncPresetLoader&>(presets.GetLoader());
+        AskForPartOne(controller, path);
+        WaitForLoads(controller);
+    }
+    static void AskForPartOne(BaseController& controller, const std::string& path)
+    {
         JuceCorvaneLib::PresetLoadRequest request;
         request.path = path;
         request.instrumentType = 2;
         request.slot = 1;
         request.async = 1;
-        presets.LoadPreset(request);
+        controller.GetPresetManager()->LoadPreset(request);
+    }
+    static void WaitForLoads(BaseController& controller)
+    {
+        const auto& loader = dynamic_cast<const AsyncPresetLoader&>(controller.GetPresetManager()->GetLoader());
         EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
             return loader.GetQueuedCount() == 0 && !loader.IsLoading() && !controller.IsPresetLoading();
@@ -253,6 +334,40 @@ TEST_F(PartInstrumentRoad, APartLoadedInTheBackgroundIsBuiltAsideAndThenGoesLive
     EXPECT_NE(controller.GetLiveSet().GetSlot(1).mVstParameters.at(index).get(), played);
     ASSERT_EQ(controller.GetLoadingSet().GetSlot(1).mVstParameters.at(index).get(), played);
     EXPECT_FLOAT_EQ(played->GetValue().GetFloat(), 0.9f) << "the live part was not written by the load";
+}
+
+TEST_F(PartInstrumentRoad, AnEditSentStraightToAStoppedPartReturnsWhileALoadTakesThePartAndTheLoadCompletes)
+{
+    HeldLoadController& controller = Adopt(std::make_unique<HeldLoadController>());
+    Load(controller, mDuo, false); // part 1 plays the second instrument's engine
+    const auto cutoff = GetParamIdFromName(kPartInstrument, 1, "Part_Cutoff");
+    ASSERT_TRUE(cutoff);
+
+    controller.HoldNextLoad();
+    AskForPartOne(controller, mPart);
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        return controller.IsLoadHeld();
+    }));
+    // No block runs: the editor's value goes straight to part 1's engine,
+    // unless the load has the slot.
+    controller.CrossAtNextCheck();
+    bool returned = false;
+    try
+    {
+        returned = controller.SetParamValue(ParamOrigin::kFirstEditor, *cutoff, ParamValue(0.6f));
+    }
+    catch (const std::exception& e)
+    {
+        ADD_FAILURE() << e.what();
+    }
+    controller.ReleaseLoad();
+    EXPECT_TRUE(controller.Crossed()) << "the load took the slot between the check and the edit's turn";
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(controller.PausedForTheLoad());
+
+    WaitForLoads(controller);
+    ExpectPartInPlace(controller);
 }
 
 TEST_F(PartInstrumentRoad, APresetWithoutMacrosGetsTheDefaultsWhichTheHostPlays)
