@@ -247,7 +247,10 @@ public:
     bool IsMidiAssignmentActive() const override { return IsMidiLearnActive(); }
     void FlushEngineValues() override;
     /** The mapping manager's audio side, as PrepareAudioMappingManager took it. */
-    IAudioMappingManager* GetAudioMappingManager() override { return mAudioMappingManager; }
+    IAudioMappingManager* GetAudioMappingManager() override
+    {
+        return mAudioMappingManager.load(std::memory_order_acquire);
+    }
     /** The output manager's audio side; null without a manager. */
     IHardwareMidiOutput* GetHardwareMidiOutput() override;
 
@@ -1431,7 +1434,7 @@ protected:
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
     /** mMappingManager's audio side (PrepareAudioMappingManager). */
-    IAudioMappingManager* mAudioMappingManager = nullptr;
+    std::atomic<IAudioMappingManager*> mAudioMappingManager{nullptr};
     std::unique_ptr<JuceCorvaneLib::IPresetManager> mPresetManager;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::unique_ptr<IEngineHost> mEngineHost;

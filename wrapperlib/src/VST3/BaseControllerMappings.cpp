@@ -18,9 +18,13 @@ bool BaseController::AreTargetMappingsEdited() const
 
 void BaseController::PrepareAudioMappingManager()
 {
-    mAudioMappingManager = dynamic_cast<IAudioMappingManager*>(mMappingManager.get());
-    if (mAudioMappingManager != nullptr)
-        mAudioMappingManager->PrepareForProcessing();
+    // A host sets up from a thread of its own: the audio side's room is made
+    // before the audio thread may see the manager (the message thread's
+    // loads never touch that room).
+    auto* audio = dynamic_cast<IAudioMappingManager*>(mMappingManager.get());
+    if (audio != nullptr)
+        audio->PrepareForProcessing();
+    mAudioMappingManager.store(audio, std::memory_order_release);
 }
 
 void BaseController::SetProcessValue(std::uint32_t id, float value)

@@ -13,6 +13,8 @@
 
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -21,6 +23,42 @@ namespace
 {
 constexpr std::uint32_t kEngineValueSource = 3;
 constexpr std::uint32_t kMirrorSource = 2;
+
+/** The stream parameters of one slot's instrument, each with the address of
+    its stream as its value; empty without descriptors. */
+std::vector<std::pair<std::uint32_t, ParamValue>> StreamAddresses(std::int32_t instrumentId, std::uint32_t slot,
+                                                                  ProcessDataManager* dataManager)
+{
+    std::vector<std::pair<std::uint32_t, ParamValue>> addresses;
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrumentId);
+    if (descriptors == nullptr)
+        return addresses;
+    std::set<std::int32_t> used;
+    for (const std::uint32_t c : descriptors->mStreamParamIds)
+    {
+        const std::int32_t stream = descriptors->GetDescriptor(c).mStream;
+        if (!used.insert(stream).second)
+            CORVANE_THROW("Multiple streams define the same id for their \"stream\" attribute.");
+        const bool internal = InternalParamIds::IsInternalParam(c);
+        if (IsParamIndexOutOfRange(instrumentId, InternalParamIds::GetParamIndex(c), !internal))
+        {
+            CLOG("parameters", CLog::kError, "Can't send engine value to controller: param ", c,
+                 " doesn't exist in slot ", slot);
+            return addresses;
+        }
+        const auto id = AddSlotToParamId(c, slot);
+        FeedbackStream* feedback = dataManager == nullptr || stream < 0
+                                       ? nullptr
+                                       : dataManager->GetFeedbackStream(slot, static_cast<std::size_t>(stream));
+        if (id && feedback != nullptr)
+        {
+            ParamValue address;
+            address.SetData(&feedback, sizeof(feedback));
+            addresses.emplace_back(*id, address);
+        }
+    }
+    return addresses;
+}
 } // namespace
 
 //--- Feedback streams ------------------------------------------------------------
@@ -33,42 +71,31 @@ void BaseController::SetUpStreams(float sampleRate)
         if (mMixerDataManager->HasSlotQueues(slot))
             mMixerDataManager->SetUpFeedbackStreams(
                 slot, mMixerDataManager->GetSlotQueues(slot).mFeedbackStreams.size(), sampleRate);
-    BindParameterStreams(mLiveSet.GetSlot(0).mInstrumentId, 0);
-    const std::size_t slots = mPlugInsManager == nullptr ? 0 : mPlugInsManager->mActiveSlots.size();
-    for (std::uint32_t slot = 1; slot < slots && slot < kSlotCount; ++slot)
-        if (mLiveSet.GetSlot(slot).mInstrumentId != 0)
-            BindParameterStreams(mLiveSet.GetSlot(slot).mInstrumentId, slot);
+    // A host sets up from a thread of its own while a load may rebuild the
+    // live slots: they are read under the live set's lock, and the addresses
+    // are set once it is let go (posted to the message thread from another).
+    std::vector<std::pair<std::uint32_t, ParamValue>> addresses;
+    {
+        const auto lock = mLiveSet.ReadLock();
+        addresses = StreamAddresses(mLiveSet.GetSlot(0).mInstrumentId, 0, mMixerDataManager);
+        const std::size_t slots = mPlugInsManager == nullptr ? 0 : mPlugInsManager->mActiveSlots.size();
+        for (std::uint32_t slot = 1; slot < slots && slot < kSlotCount; ++slot)
+        {
+            const std::int32_t instrumentId = mLiveSet.GetSlot(slot).mInstrumentId;
+            if (instrumentId == 0)
+                continue;
+            auto more = StreamAddresses(instrumentId, slot, mMixerDataManager);
+            addresses.insert(addresses.end(), more.begin(), more.end());
+        }
+    }
+    for (const auto& [id, address] : addresses)
+        SetParamValue(kEngineValueSource, id, address);
 }
 
 void BaseController::BindParameterStreams(std::int32_t instrumentId, std::uint32_t slot)
 {
-    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrumentId);
-    if (descriptors == nullptr)
-        return;
-    std::set<std::int32_t> used;
-    for (const std::uint32_t c : descriptors->mStreamParamIds)
-    {
-        const std::int32_t stream = descriptors->GetDescriptor(c).mStream;
-        if (!used.insert(stream).second)
-            CORVANE_THROW("Multiple streams define the same id for their \"stream\" attribute.");
-        const bool internal = InternalParamIds::IsInternalParam(c);
-        if (IsParamIndexOutOfRange(instrumentId, InternalParamIds::GetParamIndex(c), !internal))
-        {
-            CLOG("parameters", CLog::kError, "Can't send engine value to controller: param ", c,
-                 " doesn't exist in slot ", slot);
-            return;
-        }
-        const auto id = AddSlotToParamId(c, slot);
-        FeedbackStream* feedback = mMixerDataManager == nullptr || stream < 0
-                                       ? nullptr
-                                       : mMixerDataManager->GetFeedbackStream(slot, static_cast<std::size_t>(stream));
-        if (id && feedback != nullptr)
-        {
-            ParamValue address;
-            address.SetData(&feedback, sizeof(feedback));
-            SetParamValue(kEngineValueSource, *id, address);
-        }
-    }
+    for (const auto& [id, address] : StreamAddresses(instrumentId, slot, mMixerDataManager))
+        SetParamValue(kEngineValueSource, id, address);
 }
 
 void BaseController::UnbindParameterStreams(std::int32_t instrumentId, std::uint32_t slot)

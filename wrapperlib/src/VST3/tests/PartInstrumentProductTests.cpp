@@ -25,6 +25,7 @@
 #include "wrapperlib/src/VST3/tests/PartInstrumentContent.h"
 
 #include <juce_events/juce_events.h>
+#include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -367,6 +369,42 @@ TEST_F(PartInstrumentRoad, AnEditSentStraightToAStoppedPartReturnsWhileALoadTake
     EXPECT_FALSE(controller.PausedForTheLoad());
 
     WaitForLoads(controller);
+    ExpectPartInPlace(controller);
+}
+
+// A host's thread saves states and sets processing up again and again while
+// the user's loads rebuild part 1, in the background and on the message
+// thread: under the sanitizers, no read of a slot's parameters or engines
+// meets their rebuild.
+TEST_F(PartInstrumentRoad, AHostThreadSavingStatesAndSettingUpWhilePartsLoadReadsNoSlotBeingRebuilt)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mDuo, false);
+    std::atomic<bool> stop{false};
+    std::atomic<int> states{0};
+    std::atomic<int> setUps{0};
+    std::thread host([&] {
+        for (int round = 0; !stop.load(); ++round)
+        {
+            Steinberg::MemoryStream state;
+            if (controller.getState(&state) == Steinberg::kResultOk && state.getSize() > 0)
+                ++states;
+            Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
+                                               round % 2 == 0 ? 48000.0 : 44100.0};
+            if (controller.setupProcessing(setup) == Steinberg::kResultOk)
+                ++setUps;
+        }
+    });
+    for (int load = 0; load < 6; ++load)
+    {
+        LoadIntoPartOne(controller, mPart);
+        Load(controller, load % 2 == 0 ? mSolo : mDuo, false);
+    }
+    LoadIntoPartOne(controller, mPart);
+    stop = true;
+    host.join();
+    EXPECT_GT(states.load(), 0);
+    EXPECT_GT(setUps.load(), 0);
     ExpectPartInPlace(controller);
 }
 
