@@ -52,17 +52,18 @@ struct SlotParamContext;
     are created on a pool of 4 threads. A host sets up processing from a
     thread of its own while a load may bind or fill a slot: the set-up,
     engines put into slots, bindings, slot exchanges, the cache's changes,
-    values sent straight to an engine and every read of a slot's engine off
-    the audio thread take the engine lock (LockEngines) in turn. The audio
+    values sent straight to an engine and the questions asked of an active
+    engine (HasActiveEngine, the latency) take the engine lock (LockEngines)
+    in turn. The audio
     thread only try-locks slots (TryLockSlotForBlock) and reads engine
     values back (CollectEngineValues): it never waits, allocates, locks or
     logs here, and never destroys an engine: engines leaving for good are
     destroyed on the disposal thread "PluginGC".
 
-    Lock order: a slot lock (2), then the engine lock, then the
-    pre-processor creation lock or the disposal queue's lock; the parameter
-    sets' locks are never held with the engine lock. Never with the engine
-    lock held: waiting for a slot lock (LockSlot, LockSlotUnless), nor
+    Lock order: a slot lock (2), then the engine lock, then a parameter
+    set's lock, the pre-processor creation lock or the disposal queue's lock;
+    never the engine lock under one of those. Never with the engine lock
+    held: waiting for a slot lock (LockSlot, LockSlotUnless), nor
     InitEngineCache or LoadPlugInsFactories, whose pool threads take the
     lock while their caller waits for them, nor a wait for the message
     thread or for any thread that may take the lock. */

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -86,8 +87,9 @@ public:
     {
         if (lock && slot == 1 && !PluginMessageThread::IsOnMessageThread() && mHold.exchange(false))
         {
+            const std::future<void> released = mRelease.get_future();
             mHeld = true;
-            mRelease.get_future().wait();
+            released.wait();
         }
         BaseController::LockSlotsForLoad(lock, slot);
         if (!lock && slot == 1)
@@ -257,6 +259,30 @@ protected:
         EXPECT_FALSE(engines.mStagedSlots[1].HoldsEngine());
     }
 
+    /** Part 1 loaded again and again, in the background and on the message
+        thread (a part, then a single preset or a two-part one), while a
+        host's thread makes the call (given its round) until the loads end. */
+    void LoadPartsWhileAHostThreadCalls(BaseController& controller, const std::function<bool(int)>& call)
+    {
+        Load(controller, mDuo, false);
+        std::atomic<bool> stop{false};
+        std::atomic<int> answered{0};
+        std::thread host([&] {
+            for (int round = 0; !stop.load(); ++round)
+                answered += call(round) ? 1 : 0;
+        });
+        for (int load = 0; load < 6; ++load)
+        {
+            LoadIntoPartOne(controller, mPart);
+            Load(controller, load % 2 == 0 ? mSolo : mDuo, false);
+        }
+        LoadIntoPartOne(controller, mPart);
+        stop = true;
+        host.join();
+        EXPECT_GT(answered.load(), 0);
+        ExpectPartInPlace(controller);
+    }
+
     long ParameterFileReads() const
     {
         const auto lines = mLog.Lines();
@@ -372,40 +398,27 @@ TEST_F(PartInstrumentRoad, AnEditSentStraightToAStoppedPartReturnsWhileALoadTake
     ExpectPartInPlace(controller);
 }
 
-// A host's thread saves states and sets processing up again and again while
-// the user's loads rebuild part 1, in the background and on the message
-// thread: under the sanitizers, no read of a slot's parameters or engines
-// meets their rebuild.
-TEST_F(PartInstrumentRoad, AHostThreadSavingStatesAndSettingUpWhilePartsLoadReadsNoSlotBeingRebuilt)
+// A host's thread calls the controller again and again while the user's
+// loads rebuild part 1, in the background and on the message thread: under
+// the sanitizers, no read of a slot's parameters or engines meets their
+// rebuild.
+TEST_F(PartInstrumentRoad, PartLoadsWhileAHostThreadSavesStatesFreeNothingItReads)
 {
     BaseController& controller = NewInstance();
-    Load(controller, mDuo, false);
-    std::atomic<bool> stop{false};
-    std::atomic<int> states{0};
-    std::atomic<int> setUps{0};
-    std::thread host([&] {
-        for (int round = 0; !stop.load(); ++round)
-        {
-            Steinberg::MemoryStream state;
-            if (controller.getState(&state) == Steinberg::kResultOk && state.getSize() > 0)
-                ++states;
-            Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
-                                               round % 2 == 0 ? 48000.0 : 44100.0};
-            if (controller.setupProcessing(setup) == Steinberg::kResultOk)
-                ++setUps;
-        }
+    LoadPartsWhileAHostThreadCalls(controller, [&controller](int) {
+        Steinberg::MemoryStream state;
+        return controller.getState(&state) == Steinberg::kResultOk && state.getSize() > 0;
     });
-    for (int load = 0; load < 6; ++load)
-    {
-        LoadIntoPartOne(controller, mPart);
-        Load(controller, load % 2 == 0 ? mSolo : mDuo, false);
-    }
-    LoadIntoPartOne(controller, mPart);
-    stop = true;
-    host.join();
-    EXPECT_GT(states.load(), 0);
-    EXPECT_GT(setUps.load(), 0);
-    ExpectPartInPlace(controller);
+}
+
+TEST_F(PartInstrumentRoad, PartLoadsWhileAHostThreadSetsProcessingUpMeetNoneOfItsReads)
+{
+    BaseController& controller = NewInstance();
+    LoadPartsWhileAHostThreadCalls(controller, [&controller](int round) {
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
+                                           round % 2 == 0 ? 48000.0 : 44100.0};
+        return controller.setupProcessing(setup) == Steinberg::kResultOk;
+    });
 }
 
 TEST_F(PartInstrumentRoad, APresetWithoutMacrosGetsTheDefaultsWhichTheHostPlays)
