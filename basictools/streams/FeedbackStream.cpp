@@ -1,5 +1,7 @@
 #include "basictools/streams/FeedbackStream.h"
 
+#include "basictools/streams/FeedbackStreamRegistry.h"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -21,7 +23,8 @@ void FeedbackStream::SetSampleRate(float rate)
         const float samples = std::floor(rate * kSeconds);
         // One slot of the ring stays free.
         std::unique_ptr<SampleRing> ring = std::make_unique<SampleRing>(static_cast<std::size_t>(samples) + 1);
-        std::swap(ring, mRing);
+        // A drain on another thread reads the ring under the registry's lock.
+        FeedbackStreamRegistry::GetInstance().ExchangeRing(*this, ring);
         mBusy.store(0, std::memory_order_release);
         return; // the old ring goes with its samples, outside the flag
     }

@@ -12,9 +12,10 @@ namespace Corvane::WrapperLib
 
 /** One audio stream a slot's engine feeds back, handed to the GUI by
     address: a ring holding 0.2 s of samples at the stream's rate. The busy
-    flag guards the ring and the rate while the message thread replaces the
-    ring; the audio thread only tries the flag and skips the stream when it
-    is taken. */
+    flag guards the ring and the rate while a set-up (on the message thread
+    or a host's own) replaces the ring, which changes under the registry's
+    lock too, for its drain; the audio thread only tries the flag and skips
+    the stream when it is taken. */
 struct FeedbackStream
 {
     static constexpr float kSeconds = 0.2f;

@@ -27,6 +27,12 @@ void FeedbackStreamRegistry::Unregister(const FeedbackStream* stream)
     mStreams.erase(stream);
 }
 
+void FeedbackStreamRegistry::ExchangeRing(FeedbackStream& stream, std::unique_ptr<SampleRing>& ring)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    std::swap(ring, stream.mRing);
+}
+
 bool FeedbackStreamRegistry::IsLive(const FeedbackStream* stream) const
 {
     const std::lock_guard<std::mutex> lock(mMutex);

@@ -22,10 +22,12 @@ namespace Corvane::WrapperLib
     reads at its own position (FeedbackStreamReader), so two widgets on one
     stream both get every value.
 
-    Threading: the drain reads the stream's ring afresh each time and must
-    run on the thread that replaces rings (the message thread); the ring
-    itself is lock-free against the audio thread, whose busy flag the drain
-    never takes. The registry's own tables are guarded by a mutex. */
+    Threading: the drain reads the stream's ring afresh each time, under the
+    registry's mutex, under which rings are also replaced (ExchangeRing): a
+    host may set processing up on a thread of its own while the message
+    thread drains. The ring itself is lock-free against the audio thread,
+    whose busy flag the drain never takes. The registry's own tables are
+    guarded by the same mutex. */
 class FeedbackStreamRegistry
 {
 public:
@@ -54,6 +56,9 @@ public:
                      float* destination, std::size_t maximum);
     /** Drains the ring; the values readable from `position` on. */
     std::size_t GetReadable(const FeedbackStream* stream, std::uint64_t generation, std::uint64_t& position);
+    /** Puts `ring` in the stream's place and hands the stream's former ring
+        back in it, so that no drain reads a ring being replaced. */
+    void ExchangeRing(FeedbackStream& stream, std::unique_ptr<SampleRing>& ring);
     /** The number of values the stream has given since it registered, and the
         index of the oldest one kept. */
     void GetBounds(const FeedbackStream* stream, std::uint64_t& oldest, std::uint64_t& total) const;

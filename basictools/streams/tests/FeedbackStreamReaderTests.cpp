@@ -172,3 +172,31 @@ TEST(FeedbackStreamThreads, AReaderGetsTheAudioThreadsValuesInOrder)
     EXPECT_TRUE(ordered);
     EXPECT_EQ(expected, kCount);
 }
+
+// A host sets processing up on a thread of its own while the message thread
+// draws: the ring it replaces is never the one being drained.
+TEST(FeedbackStreamThreads, ARateChangedOnAHostsThreadNeverReplacesTheRingADrainReads)
+{
+    RegisteredFeedbackStream stream = MakeRegisteredFeedbackStream();
+    stream->SetSampleRate(48000.0f);
+    FeedbackStreamReader reader;
+    reader.SetStream(stream.get());
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        const float block[64] = {};
+        for (int change = 0; change < 200; ++change)
+        {
+            stream->SetSampleRate(change % 2 == 0 ? 44100.0f : 48000.0f);
+            stream->TryWrite(block, 64);
+        }
+        done = true;
+    });
+    std::vector<float> out(16384);
+    std::size_t drained = 0;
+    while (!done.load())
+        drained += reader.Read(out.data(), out.size());
+    host.join();
+    drained += reader.Read(out.data(), out.size());
+    EXPECT_GT(drained, 0u);
+    EXPECT_EQ(stream->mSampleRate, 48000.0f);
+}

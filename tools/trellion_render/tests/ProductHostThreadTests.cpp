@@ -156,21 +156,25 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
     ASSERT_GE(browsing, 2) << "the flood browses presets too";
 
     // Two threads of the host's set random values of every parameter for
-    // 2 s, straight to the instrument as such a host sends them.
+    // 2 s, straight to the instrument as such a host sends them. Each ends
+    // its own flood: a message thread slower than the two (a sanitizer's)
+    // finds the next application posted before it is done with one, so its
+    // loop does not return until the values stop.
     std::vector<Steinberg::Vst::ParamID> ids;
     for (juce::AudioProcessorParameter* parameter : parameters)
         ids.push_back(HostedEditController::IdOf(*parameter));
-    std::atomic<bool> stop{false};
+    std::atomic<int> flooding{2};
     const auto flood = [&](juce::int64 seed) {
         juce::Random random(seed);
-        while (!stop.load())
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end)
             answers->setParamNormalized(ids[static_cast<std::size_t>(random.nextInt(static_cast<int>(ids.size())))],
                                         random.nextDouble());
+        --flooding;
     };
     std::thread first(flood, 0x51f0e1);
     std::thread second(flood, 0x2c77a3);
-    Pump(2000);
-    stop = true;
+    EXPECT_TRUE(PumpUntil([&] { return flooding.load() == 0; }, 120000));
     first.join();
     second.join();
 
