@@ -201,17 +201,9 @@ Steinberg::tresult PLUGIN_API BaseController::setBusArrangements(Steinberg::Vst:
 
 Steinberg::uint32 PLUGIN_API BaseController::getLatencySamples()
 {
-    if (mPlugInsManager == nullptr || mPlugInsManager->mActiveSlots.empty())
-        return 0;
-    // A host asks from any thread; a load may be exchanging the engine.
-    const auto engines = mPlugInsManager->LockEngines();
-    const PlugInHandler* handler = mPlugInsManager->mActiveSlots[0].mHandler.get();
-    if (handler == nullptr)
-        return 0;
-    const Processor::Info_V6& info = handler->GetInfo();
-    if (info.mInfoVersion >= 4 && handler->GetProcessor() != nullptr)
-        return handler->GetProcessor()->GetLatency();
-    return info.mBlockSize;
+    // A host asks from any thread, its audio thread's too: the manager keeps
+    // the answer as the engines' last change left it.
+    return mPlugInsManager == nullptr ? 0 : mPlugInsManager->GetActiveLatency();
 }
 
 Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)

@@ -208,6 +208,7 @@ bool PlugInsManager::PutProcessorInstanceInSlot(ProcessorSlot& slot, std::int32_
     if (processorId == -1)
     {
         slot.mProcessorId = -1;
+        NoteActiveLatency();
         return true;
     }
     if (TakeFromCache(processorId, slot))
@@ -264,9 +265,28 @@ bool PlugInsManager::CreateProcessorInSlot(ProcessorSlot& slot, std::int32_t pro
     return false;
 }
 
+void PlugInsManager::NoteActiveLatency()
+{
+    std::uint32_t latency = 0;
+    const PlugInHandler* handler = mActiveSlots.empty() ? nullptr : mActiveSlots[0].mHandler.get();
+    if (handler != nullptr)
+    {
+        const Processor::Info_V6& info = handler->GetInfo();
+        latency = info.mInfoVersion >= 4 && handler->GetProcessor() != nullptr ? handler->GetProcessor()->GetLatency()
+                                                                                 : info.mBlockSize;
+    }
+    mActiveLatency.store(latency, std::memory_order_release);
+}
+
 bool PlugInsManager::SetUpPluginSlot(ProcessorSlot& slot)
 {
     const auto engines = LockEngines();
+    // The latency hosts read follows every set-up, however it ends.
+    struct LatencyNote
+    {
+        PlugInsManager& manager;
+        ~LatencyNote() { manager.NoteActiveLatency(); }
+    } const note{*this};
     if (!slot.HoldsEngine())
     {
         slot.mSampleRate = 0.0f;
@@ -349,6 +369,7 @@ void PlugInsManager::ExchangeStagedEngine(std::size_t index)
     std::swap(mActiveSlots[index], mPreviousSlots[index]);
     mSlotWaiting[index].store(1);
     std::swap(mStagedSlots[index], mActiveSlots[index]);
+    NoteActiveLatency();
 }
 
 bool PlugInsManager::HasActiveEngine(std::size_t index) const

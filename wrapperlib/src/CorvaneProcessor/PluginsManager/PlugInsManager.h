@@ -52,9 +52,9 @@ struct SlotParamContext;
     are created on a pool of 4 threads. A host sets up processing from a
     thread of its own while a load may bind or fill a slot: the set-up,
     engines put into slots, bindings, slot exchanges, the cache's changes,
-    values sent straight to an engine and the questions asked of an active
-    engine (HasActiveEngine, the latency) take the engine lock (LockEngines)
-    in turn. The audio
+    values sent straight to an engine and the question asked of an active
+    engine (HasActiveEngine) take the engine lock (LockEngines) in turn; the
+    latency is kept for hosts to read without it (GetActiveLatency). The audio
     thread only try-locks slots (TryLockSlotForBlock) and reads engine
     values back (CollectEngineValues): it never waits, allocates, locks or
     logs here, and never destroys an engine: engines leaving for good are
@@ -183,6 +183,10 @@ public:
     void ExchangeStagedEngine(std::size_t index);
     /** Whether active slot `index` holds an engine that initialised. */
     bool HasActiveEngine(std::size_t index) const;
+    /** Slot 0's active engine's latency in samples as the last set-up or
+        change of the engines left it. Hosts ask from any thread, the audio
+        thread's among them, so it is read without the engine lock. */
+    std::uint32_t GetActiveLatency() const { return mActiveLatency.load(std::memory_order_acquire); }
     /** While processing is off: `deliver` gets the active engine of slot
         `index` (null when none) under the slot's lock 2 and the engine lock,
         and its answer is returned. Absent, with nothing delivered, when
@@ -313,6 +317,9 @@ public:
     std::array<std::atomic<std::uint8_t>, kSlotCount> mPreviousSlotWaiting{};
 
 private:
+    /** Keeps slot 0's active engine's latency for GetActiveLatency; with the
+        engine lock held. */
+    void NoteActiveLatency();
     /** The engine cache's creation task, on a pool thread. */
     static void CreateProcessor(PlugInsManager& manager, std::int32_t processorId, ProcessorSlot& record);
     /** Moves an engine into the cache (its EnterCache for info version 6 and later). */
@@ -350,6 +357,8 @@ private:
     std::mutex mPreProcessorCreationMutex;
     /** See LockEngines; recursive, as a put or a hand-over sets the slot up. */
     mutable std::recursive_mutex mEngineMutex;
+    /** See GetActiveLatency; written under the engine lock (NoteActiveLatency). */
+    std::atomic<std::uint32_t> mActiveLatency{0};
 
     PluginCache mCache;
     std::map<std::int32_t, CacheLimits> mCacheLimits;

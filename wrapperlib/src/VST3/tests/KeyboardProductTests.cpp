@@ -116,6 +116,14 @@ protected:
         return ProductInstrumentRig::PumpUntil(predicate, *mBrowser);
     }
 
+    /** An empty file of the user's bank in the library, as a save leaves
+        one there (the browser lists only files inside the library). */
+    std::string LibraryFile(const std::string& name)
+    {
+        return mRig.Folder().WriteFile("user/Corvane/" + Resources::GetInstance().GetModuleBaseName() +
+                                           "/preset/Trellion 3/User/" + name,
+                                       "");
+    }
     BaseController& Controller() { return mRig.Controller(); }
     KeyboardRigController& Keys() { return static_cast<KeyboardRigController&>(mRig.Controller()); }
     OutputMidiManager& Output() { return *Keys().GetOutputMidi(); }
@@ -501,7 +509,7 @@ TEST_F(KeyboardProduct, TheFilterScreenListsATypeASavedPresetBrought)
     saved.name = "Chapel";
     saved.factory = false;
     saved.SetType("Organ");
-    const std::string path = mRig.Folder().WriteFile("user/Chapel", "");
+    const std::string path = LibraryFile("Chapel");
     ASSERT_NE(mBrowser->AddOrUpdatePreset(saved, path, 1, true), 0);
     mBrowser->UpdateSmartFilledControllers(true);
     items = ListItems(Sent());
@@ -622,7 +630,7 @@ TEST_F(KeyboardProduct, BackOnAFilterScreenWithoutPresetsClearsTheFiltersAndStay
     saved.factory = false;
     saved.SetType("Organ");
     saved.SetSubtype("");
-    ASSERT_NE(mBrowser->AddOrUpdatePreset(saved, mRig.Folder().WriteFile("user/Chapel", ""), 1, true), 0);
+    ASSERT_NE(mBrowser->AddOrUpdatePreset(saved, LibraryFile("Chapel"), 1, true), 0);
     mBrowser->UpdateSmartFilledControllers(true);
     Sent();
     JuceCorvaneLib::BrowseDisplayRecord organ;
