@@ -11,18 +11,25 @@
 namespace Corvane::Tools::Test
 {
 
-/** The component's bytes inside a state blob of JUCE's VST3 hosting. */
-inline std::string ComponentState(const juce::MemoryBlock& hostState)
+/** The bytes one interface ("IComponent", "IEditController") wrote into a
+    state blob of JUCE's VST3 hosting. */
+inline std::string InterfaceState(const juce::MemoryBlock& hostState, const char* interfaceName)
 {
     const std::unique_ptr<juce::XmlElement> xml =
         juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName(interfaceName) : nullptr;
     if (component == nullptr)
         return {};
     juce::MemoryBlock bytes;
     if (!bytes.fromBase64Encoding(component->getAllSubText()))
         return {};
     return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
+}
+
+/** The component's bytes inside a state blob of JUCE's VST3 hosting. */
+inline std::string ComponentState(const juce::MemoryBlock& hostState)
+{
+    return InterfaceState(hostState, "IComponent");
 }
 
 /** Where the components of two state blobs part, with the text around it in both. */

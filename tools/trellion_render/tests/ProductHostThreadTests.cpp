@@ -317,12 +317,16 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
 TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRestoredThen)
 {
     // A host's thread sets every parameter, the preset navigation included,
-    // 10 ms apart with the editor open, and presses "Next Preset" at the
-    // end; a state is read at once, or with the loader's worker held where
-    // it takes the load or hands its values over, and restored at that very
-    // moment. Once the loader is idle and the host's loop ran, the instrument
-    // saves that state byte for byte: the preset's identity, its metadata
-    // and its macros as well as its values, whatever load was in flight.
+    // 10 ms apart with the editor open (straight to the instrument as a
+    // validator does, or through the host's parameters), and presses "Next
+    // Preset" at the end; a state is read at once, with the loader's worker
+    // held where it takes a load (a second press waits queued behind it) or
+    // where it hands its values over, or just as it was let go there, and
+    // restored at that very moment. One save is one state: the component's
+    // read and the controller's read agree. Once the loader is idle and the
+    // host's loop ran, the instrument saves that state byte for byte: the
+    // preset's identity, its metadata, its macros and its modified mark as
+    // well as its values, whatever load was in flight.
     ASSERT_TRUE(mSession->OpenEditor());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
     const HostedEditController controller(plugin);
@@ -334,27 +338,45 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
     ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
 
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
-    const LoadStep held[] = {LoadStep::kTaken, LoadStep::kApplying};
+    enum Moment
+    {
+        kAtOnce,
+        kHeldTaken,
+        kHeldApplying,
+        kHandingOver,
+        kMoments
+    };
+    const char* const names[] = {"at once", "held where a load is taken, another queued",
+                                 "held where it took a load, then before its values go over",
+                                 "as the values go over"};
     juce::Random random(0x210f1);
     for (int run = 0; run < 20; ++run)
     {
-        // Runs 0, 3, 6, ... read at once; the others with the worker held.
-        const int moment = run % 3;
-        SCOPED_TRACE("run " + std::to_string(run) + (moment == 0 ? ", at once" : ", held at step ") +
-                     (moment == 0 ? std::string() : std::to_string(static_cast<int>(held[moment - 1]))));
+        const auto moment = static_cast<Moment>(run % kMoments);
+        const bool direct = (run / kMoments) % 2 == 0;
+        SCOPED_TRACE("run " + std::to_string(run) + ", " + names[moment] +
+                     (direct ? ", values straight to the instrument" : ", values through the host's parameters"));
         std::optional<LoaderLatch> latch;
-        if (moment != 0)
+        if (moment != kAtOnce)
         {
-            latch.emplace(std::vector<LoadStep>{held[moment - 1]});
+            latch.emplace(moment == kHandingOver ? std::vector<LoadStep>{LoadStep::kApplying}
+                                                 : std::vector<LoadStep>{LoadStep::kTaken, LoadStep::kApplying});
             probe.Observe(&*latch);
         }
+        // An edit on the message thread marks the preset modified before
+        // the burst's load: the load's own mark goes in with its values.
+        controller->setParamNormalized(HostedEditController::IdOf(*mSession->Param("Master Tune")),
+                                       random.nextDouble());
         const std::int64_t taken = loadsTaken();
         std::atomic<bool> burst{false};
         std::thread host([&] {
-            for (int round = 0; round < 2; ++round)
+            for (int round = 0; round < 3; ++round)
             {
                 for (juce::AudioProcessorParameter* parameter : parameters)
-                    parameter->setValue(random.nextFloat());
+                    if (direct)
+                        controller->setParamNormalized(HostedEditController::IdOf(*parameter), random.nextDouble());
+                    else
+                        parameter->setValue(random.nextFloat());
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
@@ -368,9 +390,42 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         {
             ASSERT_TRUE(PumpUntil([&] { return latch->HeldAt().has_value(); }, kSettleMs))
                 << "a load under way after " << loadsTaken() - taken << " taken";
+            if (moment == kHeldTaken)
+            {
+                // Another press waits behind the load taken.
+                const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
+                controller->setParamNormalized(id, 1.0);
+                controller->setParamNormalized(id, 0.0);
+                Pump(20);
+            }
+            if (moment == kHeldApplying)
+            {
+                // From where it took the load to where its values go over,
+                // nothing goes into force: the state stays the same.
+                // (a load that gives way to a newer one puts in nothing either).
+                const std::string atTaken = StateBytes(plugin);
+                ASSERT_TRUE(PumpUntil(
+                    [&] {
+                        const std::optional<LoadStep> at = latch->HeldAt();
+                        if (at == LoadStep::kTaken)
+                            latch->Release();
+                        return at == LoadStep::kApplying;
+                    },
+                    kSettleMs));
+                const std::string atApplying = StateBytes(plugin);
+                EXPECT_TRUE(atApplying == atTaken)
+                    << "before its values went over: "
+                    << ComponentStatesApart(juce::MemoryBlock(atTaken.data(), atTaken.size()),
+                                            juce::MemoryBlock(atApplying.data(), atApplying.size()));
+            }
+            if (moment == kHandingOver)
+                latch->Stop();
         }
 
         const std::string saved = StateBytes(plugin);
+        const juce::MemoryBlock savedBlock(saved.data(), saved.size());
+        EXPECT_TRUE(InterfaceState(savedBlock, "IComponent") == InterfaceState(savedBlock, "IEditController"))
+            << "one save, two states";
         plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
         if (latch)
         {
@@ -380,7 +435,7 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
         Pump(50);
         const std::string settled = StateBytes(plugin);
-        EXPECT_TRUE(settled == saved) << ComponentStatesApart(juce::MemoryBlock(saved.data(), saved.size()),
+        EXPECT_TRUE(settled == saved) << ComponentStatesApart(savedBlock,
                                                               juce::MemoryBlock(settled.data(), settled.size()));
     }
 }

@@ -592,6 +592,12 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         if (mController != nullptr && !prepared && !lockedHere)
             mController->LockSlotsForLoad(true, slot);
         mManager->SetPresetLoading(true);
+        // A whole preset starts unmodified as its values go in (its locks
+        // may mark it again); a failed one leaves the mark as it was.
+        const bool wasModified = mManager->IsModified();
+        const bool resetsMark = selection == ParamSelection::kPreset && slot == 0;
+        if (resetsMark)
+            mManager->SetModified(false);
         try
         {
             // The parts' instruments first: their parameters take the values.
@@ -607,6 +613,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             // The slots are unlocked and the flag cleared below all the same.
             CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
         }
+        if (resetsMark && !applied)
+            mManager->SetModified(wasModified);
+        if (mController == nullptr && applied)
+            mManager->MakeAppliedPresetCurrent(preset, slot, request.path);
         if (mController != nullptr)
         {
             if (bank == 1)

@@ -1378,6 +1378,9 @@ private:
     std::size_t ListIndexOf(std::uint32_t id, float value) const;
     /** The normalised value of item index of count (0 for one item or none). */
     static float ListValueOf(std::size_t index, std::size_t count);
+    /** Whether an edit of the parameter (one that changes it, from an
+        origin that may) marks the current preset modified. */
+    static bool EditMarksPresetModified(const ParamDescriptor& descriptor);
     /** Sets a list parameter to an item with origin 2. */
     void SetListIndex(std::uint32_t id, std::size_t index);
     /** Moves a list parameter by delta items, kept inside its list (origin 2); the new index. */

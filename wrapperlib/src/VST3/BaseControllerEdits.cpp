@@ -87,6 +87,11 @@ const ParamDescriptor& BaseController::GetLiveDescriptor(std::uint32_t id) const
     return mDescProxy.GetDescriptorInInstrument(mLiveSet.GetSlot(slot).mInstrumentId, GetIdInInstrument(id));
 }
 
+bool BaseController::EditMarksPresetModified(const ParamDescriptor& descriptor)
+{
+    return (descriptor.mFlags & kMarksPresetModified) != 0 && (descriptor.mFlags & kNeverMarksModified) == 0;
+}
+
 bool BaseController::SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value)
 {
     if (!PluginMessageThread::IsOnMessageThread())
@@ -157,8 +162,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     const bool quietOrigin =
         origin == ParamOrigin::kSilent || origin == ParamOrigin::kRefresh || origin == ParamOrigin::kPresetLoading ||
         origin == ParamOrigin::kProgramChange; // the descriptor gives origin-3 edits no right to mark
-    if (mPresetManager != nullptr && !quietOrigin && (d.mFlags & kMarksPresetModified) != 0 &&
-        (d.mFlags & kNeverMarksModified) == 0)
+    if (mPresetManager != nullptr && !quietOrigin && EditMarksPresetModified(d))
     {
         bool anySlotLoading = false;
         for (std::uint32_t s = 0; s < kSlotCount; ++s)

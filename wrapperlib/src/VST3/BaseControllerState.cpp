@@ -228,9 +228,12 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
-        // A host's call acts for the message thread: no application runs meanwhile.
+        // A host's call acts for the message thread: no application runs
+        // meanwhile. It only reads: the host values still waiting are put in
+        // as they will be held, never applied here, so that the two reads a
+        // host makes for one save (component, controller) give the same
+        // bytes whatever the loader's worker did between them.
         const PluginMessageThread::ScopedLock lock;
-        ApplyPendingHostValues();
         // Widgets shown a value late may still answer it (a rack slot gives
         // its module up): they do before the state is read.
         DeliverCoalescedGuiValues();
@@ -288,15 +291,32 @@ void BaseController::OverlayWaitingHostValues(PresetData& record)
         return;
     // Hosts save from their own threads: the set is read under its lock.
     const auto lock = mLiveSet.ReadLock();
+    bool marks = false;
     for (const std::uint32_t id : DeclaredHostParamIds())
     {
         const std::optional<double> waiting = mHostValues.Find(id);
         if (!waiting)
             continue;
         const ParamDescriptor& descriptor = GetLiveDescriptor(id);
-        if ((descriptor.mFlags & ParamFlags::kSavedInState) != 0 && descriptor.mDefaultValue.IsFloat())
-            record.floatValues[descriptor.mName] = static_cast<float>(*waiting);
+        const auto value = static_cast<float>(*waiting);
+        const bool saved = (descriptor.mFlags & ParamFlags::kSavedInState) != 0 && descriptor.mDefaultValue.IsFloat();
+        // Applied, a value that changes its parameter marks the preset
+        // modified, as the host's edits do (a preset change starts afresh).
+        if (!marks && !mHostValues.IsUrgent(id) && EditMarksPresetModified(descriptor))
+        {
+            std::optional<float> held;
+            if (const auto found = record.floatValues.find(descriptor.mName); saved && found != record.floatValues.end())
+                held = found->second;
+            else if (const BaseParameter* param = FindParam(id, GetLiveSlotData(id)))
+                if (const ParamValue current = param->CopyValue(); current.IsFloat())
+                    held = current.GetFloat();
+            marks = held && *held != value;
+        }
+        if (saved)
+            record.floatValues[descriptor.mName] = value;
     }
+    if (marks)
+        record.SetStringValue(kModifiedKey, "1");
 }
 
 std::optional<std::size_t> BaseController::CurrentStateFingerprint()

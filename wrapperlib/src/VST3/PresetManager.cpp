@@ -154,18 +154,12 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
     }
 
     const std::unique_lock<std::mutex> lock = LockApplications();
-    // A preset that loads starts unmodified; its locks may mark it again.
-    const bool wasModified = IsModified();
-    if (request.slot == 0)
-        SetModified(false);
+    // The application makes the preset current, and unmodified, with its
+    // values: a state read before then names the preset in force, as it is.
     const std::int32_t step = mLoader->LoadStep(preset, request);
     if (step == 1 || step == 2)
-    {
-        SetModified(wasModified);
         return step == 2;
-    }
 
-    MakeCurrent(preset, request.slot, request.path);
     mFinishingSlot.store(request.slot);
     mFinishingNumber.store(IsOnMessageThread() ? 0 : GetAsyncLoader().GetServingNumber());
     // "Current preset changed" goes out while the load still counts as running.
@@ -302,9 +296,13 @@ bool PresetManager::FinishRunningLoad()
     // Only the message thread can wait: the worker needs nothing else of it.
     if (!IsOnMessageThread())
         return !mLoader->IsLoading();
-    // The application the worker serves now is the load running.
+    // The application the worker serves now is the load running; the one
+    // before it ends its announcement first, never after it.
     if (GetAsyncLoader().IsApplyingPrepared())
+    {
+        FinishApplication();
         return true;
+    }
     for (;;)
     {
         // Looked at before the finishing: the worker leaves its application
