@@ -473,8 +473,12 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
         // The values set before the restore, and those that wait for a load
-        // under way, go: the state supersedes them (and that load).
-        if (const auto dropped = mHostValues.TakeAll(); !dropped.empty())
+        // under way, go: the state supersedes them (and that load). Only the
+        // message thread takes from the inbox; a host's own thread (its run
+        // loop drives the editor, so the lock above is none) drops them there.
+        if (!PluginMessageThread::IsOnMessageThread())
+            mHostValues.DropWaiting();
+        else if (const auto dropped = mHostValues.TakeAll(); !dropped.empty())
             CLOG("state", CLog::kInfo, "[setState] ", dropped.size(), " host values set before the state give way to it");
         if (state == nullptr)
         {

@@ -143,7 +143,8 @@ std::optional<double> HostValueInbox::Find(std::uint32_t id) const
     if (slot == nullptr)
         return std::nullopt;
     const std::uint32_t serial = slot->mSerial.load(std::memory_order_acquire);
-    if (serial == slot->mInForce.load(std::memory_order_acquire))
+    if (serial == slot->mInForce.load(std::memory_order_acquire) ||
+        serial == slot->mDropped.load(std::memory_order_acquire))
         return std::nullopt;
     return slot->mValue.load(std::memory_order_acquire);
 }
@@ -159,6 +160,13 @@ bool HostValueInbox::Take(const Arrival& arrival, bool inForceLater)
     // Older than what a full ring's pass already gave.
     if (!IsNewer(arrival.mSerial, slot.mTaken.load(std::memory_order_relaxed)))
         return false;
+    // Dropped: taken and in force as it stands, never applied.
+    if (!IsNewer(arrival.mSerial, slot.mDropped.load(std::memory_order_acquire)))
+    {
+        slot.mTaken.store(arrival.mSerial, std::memory_order_release);
+        slot.mInForce.store(arrival.mSerial, std::memory_order_release);
+        return false;
+    }
     slot.mTaken.store(arrival.mSerial, std::memory_order_release);
     if (!inForceLater)
         slot.mInForce.store(arrival.mSerial, std::memory_order_release);
@@ -229,6 +237,19 @@ std::vector<HostValueInbox::Entry> HostValueInbox::TakeUrgent(bool inForceLater)
     for (const Arrival& arrival : TakeLane(mUrgentLane, inForceLater))
         taken.emplace_back(mSlots[arrival.mSlot].mId.load(std::memory_order_relaxed), arrival.mValue);
     return taken;
+}
+
+void HostValueInbox::DropWaiting()
+{
+    // Under the host threads' lock: a value stored while it runs is either
+    // dropped whole or waits whole.
+    const juce::SpinLock::ScopedLockType lock(mPushLock);
+    for (std::size_t index = 0; index <= mSlotMask; ++index)
+    {
+        Slot& slot = mSlots[index];
+        if (slot.mId.load(std::memory_order_relaxed) != kNoId)
+            slot.mDropped.store(slot.mSerial.load(std::memory_order_relaxed), std::memory_order_release);
+    }
 }
 
 void HostValueInbox::MarkInForce(const std::vector<Entry>& entries)

@@ -28,8 +28,8 @@ namespace Corvane::WrapperLib
     Parameters declared urgent (the preset navigation) arrive on a lane of
     their own, so that the message thread can take them alone while it
     holds the others back (a load under way: TakeUrgent); TakeAll gives both
-    lanes merged in the order the values came. Put and Find from any thread;
-    Reserve, TakeAll and TakeUrgent on the message thread. */
+    lanes merged in the order the values came. Put, Find and DropWaiting
+    from any thread; Reserve, TakeAll and TakeUrgent on the message thread. */
 class HostValueInbox
 {
 public:
@@ -72,6 +72,11 @@ public:
     /** The taken values of these entries' parameters are in force: reads
         go to the parameters again (a value stored since still waits). */
     void MarkInForce(const std::vector<Entry>& entries);
+    /** Every value waiting now goes, untaken: Find no longer gives it and
+        the message thread's next take skips it; values stored after it
+        wait as usual. For a thread that is not the message thread (a
+        host's restore), which must not take them itself. */
+    void DropWaiting();
 
 
 private:
@@ -86,6 +91,8 @@ private:
         std::atomic<std::uint32_t> mSerial{0};
         std::atomic<std::uint32_t> mTaken{0};
         std::atomic<std::uint32_t> mInForce{0};
+        /** The newest arrival DropWaiting dropped. */
+        std::atomic<std::uint32_t> mDropped{0};
         /** Its values take the urgent lane (set by Reserve only). */
         bool mUrgent = false;
     };

@@ -173,6 +173,49 @@ TEST(HostValueInbox, HostThreadsAndTheMessageThreadTogetherLoseNoNewestValue)
         }
 }
 
+TEST(HostValueInbox, ValuesARestoreOnAHostThreadDropsAreNeitherReadNorAppliedAndLaterOnesWait)
+{
+    HostValueInbox inbox;
+    inbox.Reserve({0, 1, 2, 3}, {2});
+    inbox.Put(1, 0.1);
+    inbox.Put(2, 0.2);
+    const Entries beingApplied = inbox.TakeUrgent(true);
+    EXPECT_EQ(beingApplied, (Entries{{2, 0.2}}));
+    inbox.Put(1, 0.3);
+    std::thread([&] { inbox.DropWaiting(); }).join();
+    EXPECT_EQ(inbox.Find(1), std::nullopt) << "dropped: reads go to the parameter";
+    EXPECT_EQ(inbox.Find(2), std::nullopt);
+    inbox.Put(3, 0.4);
+    EXPECT_EQ(inbox.Find(3), 0.4) << "set after the restore: waits";
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{3, 0.4}})) << "only what came after the drop is applied";
+    inbox.MarkInForce(beingApplied);
+    EXPECT_TRUE(inbox.IsEmpty());
+    inbox.Put(1, 0.5);
+    EXPECT_EQ(inbox.Find(1), 0.5);
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{1, 0.5}}));
+
+    // Host threads setting and dropping while the message thread takes: what
+    // the last drop left and what came after it is what is applied.
+    std::atomic<bool> stop{false};
+    std::thread setter([&] {
+        for (int call = 0; !stop.load(); ++call)
+            inbox.Put(static_cast<std::uint32_t>(call % 2), 0.25);
+    });
+    std::thread restorer([&] {
+        for (int drop = 0; drop < 2000; ++drop)
+            inbox.DropWaiting();
+    });
+    for (int turn = 0; turn < 2000; ++turn)
+        for (const auto& [id, value] : inbox.TakeAll())
+            ASSERT_EQ(value, 0.25) << id;
+    restorer.join();
+    stop = true;
+    setter.join();
+    inbox.DropWaiting();
+    inbox.Put(0, 0.75);
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{0, 0.75}}));
+}
+
 class HostReadsWhileReplaced : public EditTest
 {
 };
