@@ -350,7 +350,13 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
                                  "held where it took a load, then before its values go over",
                                  "as the values go over"};
     juce::Random random(0x210f1);
-    for (int run = 0; run < 20; ++run)
+#if defined(__SANITIZE_THREAD__)
+    // Each moment both ways once: the runs are slow under the sanitizer.
+    constexpr int kRuns = 2 * kMoments;
+#else
+    constexpr int kRuns = 20;
+#endif
+    for (int run = 0; run < kRuns; ++run)
     {
         const auto moment = static_cast<Moment>(run % kMoments);
         const bool direct = (run / kMoments) % 2 == 0;
