@@ -320,9 +320,17 @@ void SmartComponent::NotifyParentOfBoundsChange()
 void SmartComponent::UpdateDrawablesBounds()
 {
     const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
-    ZDrawable::SetBounds(area);
+    SetOwnDrawablesBounds(area);
     for (IDrawable* drawable : mAdditionalDrawables)
         drawable->SetBounds(area);
+}
+
+void SmartComponent::SetOwnDrawablesBounds(juce::Rectangle<float> area)
+{
+    ZDrawable::SetBounds(area);
+    // The hovered look covers the same area: without it a component drew
+    // nothing of its own (no ground, no border) while the pointer rested on it.
+    mHoverDrawable.SetBounds(area);
 }
 
 void SmartComponent::PropagateUpdate()

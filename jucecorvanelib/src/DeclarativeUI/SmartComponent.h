@@ -171,6 +171,8 @@ public:
     virtual void AttachOpenGLContext();
     virtual void UpdateRenderStateFlags();
     virtual void UpdateDrawablesBounds();
+    /** The own drawable and its hovered look over the area. */
+    void SetOwnDrawablesBounds(juce::Rectangle<float> area);
     virtual void UpdateChildrenBounds();
     virtual void PropagateUpdate();
     virtual void SetSize(int w, int h);

@@ -382,7 +382,7 @@ void SmartComponent::GetSmartComponentAttribute(XmlNode& node, SmartComponent& c
     context.SetDoubleConstant("THIS_H") = c.getHeight();
 
     // Drawables and their hover and disabled variants.
-    c.ZDrawable::SetBounds({0.0f, 0.0f, static_cast<float>(c.getWidth()), static_cast<float>(c.getHeight())});
+    c.SetOwnDrawablesBounds({0.0f, 0.0f, static_cast<float>(c.getWidth()), static_cast<float>(c.getHeight())});
     c.ZDrawable::InitFromXML(&node, style, context, {}, false);
     if (XMLUtils::HasAttributeWithPrefix("hover-", &node, style))
     {

@@ -49,6 +49,27 @@ TEST(SmartComponentPaintingTest, BackgroundBorderAndTextAreDrawnInOrder)
     EXPECT_GT(white, 10);
 }
 
+TEST(SmartComponentPaintingTest, HoveredAComponentKeepsItsGroundAndBorderWhereItsHoverLookGivesNoneOfItsOwn)
+{
+    for (const bool hoverColour : {false, true})
+    {
+        SmartComponent c("c");
+        c.setSize(100, 50);
+        SetAttribute(c, "bg-color", juce::Colour(0xFFFF0000u));
+        SetAttribute(c, "border", true);
+        SetAttribute(c, "border-color", juce::Colour(0xFF0000FFu));
+        SetAttribute(c, "border-thickness", 2.0);
+        if (hoverColour)
+            SetAttribute(c, "hover-color", juce::Colour(0xFF00FF00u));
+        c.SetSimulatedHover(true);
+        const juce::Image image = PaintOf(c);
+        const juce::Colour ground = hoverColour ? juce::Colour(0xFF00FF00u) : juce::Colour(0xFFFF0000u);
+        EXPECT_TRUE(IsClose(image.getPixelAt(50, 25), ground)) << hoverColour << " " << image.getPixelAt(50, 25).toString();
+        EXPECT_TRUE(IsClose(image.getPixelAt(96, 25), ground)) << "the whole area, not a corner of it";
+        EXPECT_TRUE(IsClose(image.getPixelAt(0, 25), juce::Colour(0xFF0000FFu))) << "the border inherited";
+    }
+}
+
 class ImageFolderTest : public ::testing::Test
 {
 protected:
