@@ -355,7 +355,10 @@ void TextBox::ListenToPointerWhileEditing()
         return;
     mListeningToPointer = listen;
     if (listen)
+    {
+        mPressBeforeListening = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
         juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
+    }
     else
         juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
 }

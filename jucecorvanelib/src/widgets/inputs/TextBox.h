@@ -37,7 +37,8 @@ private:
 };
 
 /** Ends a box's editing when the mouse is released anywhere else on the
-    desktop. */
+    desktop, unless the press was made elsewhere before the edit began (the
+    click that closed a popup above the box). */
 class GlobalMouseHandler : public juce::MouseListener
 {
 public:
@@ -187,6 +188,8 @@ protected:
     bool mDontEditOnSimpleClick = false;
     bool mEditing = false;
     bool mListeningToPointer = false;
+    /** A press was going on when the box began to hear the pointer. */
+    bool mPressBeforeListening = false;
     bool mValidateOnFocusLost = false;
     bool mNotifyParameter = true;
     bool mMultiline = false;

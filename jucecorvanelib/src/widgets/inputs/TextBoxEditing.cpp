@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -147,6 +148,9 @@ void TextBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDe
 
 void GlobalMouseHandler::mouseUp(const juce::MouseEvent& e)
 {
+    if (std::exchange(mBox.mPressBeforeListening, false) &&
+        !mBox.getScreenBounds().contains(e.getMouseDownScreenPosition()))
+        return;
     juce::TextEditor& editor = mBox.GetEditor();
     if (e.mouseWasDraggedSinceMouseDown() && !editor.getHighlightedRegion().isEmpty())
         return;

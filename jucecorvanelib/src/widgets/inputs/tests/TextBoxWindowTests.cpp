@@ -191,6 +191,27 @@ TEST_F(TextBoxWindowTest, AReleaseOutsideThenTheFocusLossEndValidated)
     EXPECT_TRUE(box->IsEditing()) << "a release over the box keeps editing";
 }
 
+TEST_F(TextBoxWindowTest, TheReleaseOfAPressMadeElsewhereBeforeTheEditBeganDoesNotEndIt)
+{
+    ASSERT_NE(Show("editable=\"1\""), nullptr) << Error();
+    const juce::MouseEvent outside =
+        juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {280.0f, 180.0f}, juce::ModifierKeys(),
+                         0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &root, &root, juce::Time(), {280.0f, 180.0f}, juce::Time(), 1,
+                         false);
+    GlobalMouseHandler handler(*box);
+    // The press that closed a popup above the box is still held when the box edits again.
+    const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    box->SetCurrentlyEditing(true);
+    juce::ModifierKeys::currentModifiers = before;
+    ASSERT_TRUE(box->IsListeningToPointer());
+    handler.mouseUp(outside);
+    EXPECT_TRUE(box->IsEditing()) << "that release ends no edit";
+    EXPECT_TRUE(box->EditorHasFocus());
+    handler.mouseUp(outside);
+    EXPECT_FALSE(box->IsEditing()) << "the next click outside does";
+}
+
 TEST_F(TextBoxWindowTest, AClickOnAShortenedTextEditsTheWholeText)
 {
     ASSERT_NE(Show("editable=\"1\" text-ellipsize=\"1\""), nullptr) << Error();
