@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -29,6 +30,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr int kFocusDelayMs = 500;
+constexpr int kFocusBackDelayMs = 10;
 constexpr std::uint32_t kShortNameInstrument = 66;
 constexpr int kShortNameLength = 13;
 constexpr int kNameLength = 32;
@@ -93,6 +95,7 @@ T* PresetSavePopup::FindPart(const std::string& suffix) const
 void PresetSavePopup::InitAfterAllGUILoaded()
 {
     ZTopLevelComponent::InitAfterAllGUILoaded();
+    mLastEdited = nullptr;
     mNameEditor = FindPart<TextBox>(" Save Preset Name Editor");
     mAuthorEditor = FindPart<TextBox>(" Save Author Name Editor");
     mArtistEditor = FindPart<TextBox>(" Save Artist Name Editor");
@@ -199,6 +202,7 @@ void PresetSavePopup::ShowForPreset(const PresetDataId& preset, SavePopupListene
 
     mCommentEditor->SetTextBoxText(preset.comment);
     mNameEditor->SetTextBoxText(preset.name);
+    mLastEdited = mNameEditor;
 
     CharacteristicMap characteristics;
     GetCharacteristicsByCategory(characteristics);
@@ -220,17 +224,31 @@ void PresetSavePopup::ShowForPreset(const PresetDataId& preset, SavePopupListene
 void PresetSavePopup::Show()
 {
     ZTopLevelComponent::Show();
+    mResuming = false;
     startTimer(kFocusDelayMs);
 }
 
 void PresetSavePopup::timerCallback()
 {
     stopTimer();
-    if (mNameEditor == nullptr)
+    const bool resuming = std::exchange(mResuming, false);
+    TextBox* box = resuming && mLastEdited != nullptr ? mLastEdited : mNameEditor;
+    if (box == nullptr)
         return;
-    // Editing selects the whole name, so typing replaces it.
-    mNameEditor->SetCurrentlyEditing(true);
-    mNameEditor->StartEditing();
+    // Opening selects the whole name, so typing replaces it; coming back,
+    // the caret is after the text the user left.
+    box->SetCurrentlyEditing(true);
+    box->StartEditing();
+    if (resuming)
+        box->FocusEditorAtEnd();
+}
+
+void PresetSavePopup::TakeBackFocus()
+{
+    // Once the click that closed the popup above is over: its release lies
+    // outside the box, and a release outside ends an edit.
+    mResuming = true;
+    startTimer(kFocusBackDelayMs);
 }
 
 void PresetSavePopup::Hide()
@@ -262,6 +280,13 @@ void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* c
     OnSave();
     if (self != nullptr && component == mTypeSelector && mTypeSelector != nullptr)
         mTypeSelector->SetTextEditable(false);
+}
+
+void PresetSavePopup::onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component)
+{
+    for (TextBox* box : {mNameEditor, mAuthorEditor, mArtistEditor, mCommentEditor})
+        if (box != nullptr && component == box)
+            mLastEdited = box;
 }
 
 void PresetSavePopup::onSmartComponentTextValidated(DeclarativeUI::SmartComponent* component, bool validated)

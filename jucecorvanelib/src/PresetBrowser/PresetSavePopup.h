@@ -27,6 +27,8 @@ class TextBox;
     characteristics); Ok or Return builds the identity, runs the checks (a
     refusal is shown, an overwrite is asked first) and hands the identity to
     the listener that opened it, which writes it. The popup writes nothing.
+    A refusal or a failed write is told in the message popup above it; once
+    that closes, the box the user left edits again where they left it.
     Message thread only. */
 class PresetSavePopup : public ZTopLevelComponent,
                         public PresetSaveAsHelper,
@@ -44,6 +46,10 @@ public:
     void InitAfterAllGUILoaded() override;
     void Show() override;
     void Hide() override;
+    /** Soon, once the click that closed the popup above is over, the text
+        box last edited (the name at first) edits again, the caret after its
+        text. */
+    void TakeBackFocus() override;
 
     /** part 0: a whole preset; n >= 1: part n of a multi-part preset.
         Throws std::runtime_error without a browser controller. */
@@ -69,8 +75,10 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentTextValidated(DeclarativeUI::SmartComponent* component, bool validated) override;
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+    void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
 
-    /** The focus timer's tick: the name editor edits with its text selected. */
+    /** The focus timer's tick: the name editor edits with its text selected
+        (after TakeBackFocus: the box last edited, the caret at its end). */
     void timerCallback() override;
     bool IsFocusPending() const { return isTimerRunning(); }
 
@@ -105,6 +113,10 @@ private:
     BrowserCombobox* mBankSelector = nullptr;
     BrowserCombobox* mTypeSelector = nullptr;
     TextBox* mCommentEditor = nullptr;
+    /** The box the keyboard was in last, where it comes back to. */
+    TextBox* mLastEdited = nullptr;
+    /** The pending focus is a return, not an opening. */
+    bool mResuming = false;
     std::vector<std::pair<std::string, SmartFilledComponent*>> mViewers;
     ButtonBase* mCancelButton = nullptr;
     ButtonBase* mOkButton = nullptr;

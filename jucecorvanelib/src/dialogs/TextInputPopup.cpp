@@ -10,6 +10,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr int kStartEditingDelayMs = 500;
+constexpr int kEditAgainDelayMs = 10;
 
 std::string Trimmed(const std::string& text)
 {
@@ -145,6 +146,16 @@ void TextInputPopup::timerCallback()
     if (mTextBox->isShowing())
         mTextBox->GetEditor().grabKeyboardFocus();
     mTextBox->FocusEditorAtEnd();
+}
+
+void TextInputPopup::TakeBackFocus()
+{
+    // Once the click that closed the popup above is over: its release lies
+    // outside the box, and a release outside ends an edit.
+    if (mTextBox == nullptr)
+        ZTopLevelComponent::TakeBackFocus();
+    else
+        startTimer(kEditAgainDelayMs);
 }
 
 void TextInputPopup::Hide()

@@ -17,8 +17,9 @@ class TextBox;
 /** The popup that asks for a name ("text-input-popup"): a message popup
     with the text box "TextInputPopup Text Entry", "Ok" and "Cancel".
     "Ok" passes the trimmed text, Return the text as typed; Escape hides.
-    Half a second after opening the box edits with the caret at the end.
-    Message thread only. */
+    Half a second after opening the box edits with the caret at the end, and
+    again as soon as a popup opened over it (a refusal) has closed. Message
+    thread only. */
 class TextInputPopup : public ZTopLevelComponent,
                        public IMessagePopup,
                        public ITextInputPopup,
@@ -46,6 +47,7 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void Show() override;
     void Hide() override;
+    void TakeBackFocus() override;
 
     void SetOkCallback(OkCallback callback) { mOkCallback = std::move(callback); }
     /** An empty callback clears an earlier one; "Cancel" closes either way. */

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucecorvanelib/src/dialogs/GetLowerCaseExtension.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -120,6 +121,41 @@ TEST_F(TaskPopupTest, ShowingStartsEditingWithTheCaretAtTheEndOnceTheDelayIsOver
     popup->Hide();
     EXPECT_FALSE(popup->IsEditStartPending()) << "hiding stops the pending start";
     EXPECT_FALSE(box.IsEditing());
+}
+
+TEST_F(TaskPopupTest, ARefusalToldAboveItGivesTheBoxBackWithTheCaretAtTheEndOnceItHasClosed)
+{
+    ASSERT_TRUE(BuildInParent(
+        PopupElement("text-input-popup", "TextInputPopup", PopupParts("TextInputPopup", "12", 200, kTextEntry)) +
+        PopupElement("message-popup", "MessagePopup", PopupParts("MessagePopup", "1"))))
+        << Error();
+    auto* popup = Get<TextInputPopup>("TextInputPopup");
+    auto* messages = Get<MessagePopup>("MessagePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(messages, nullptr);
+    TextBox& box = *popup->GetTextBox();
+    box.SetTextBoxText("taken");
+    popup->SetOkCallback([messages](const std::string&) {
+        messages->ShowError("Error", "That name is taken.");
+        return false;
+    });
+    popup->Show();
+    popup->timerCallback();
+    Click(*popup, Button(*popup, 0));
+    ASSERT_TRUE(messages->isVisible());
+    EXPECT_TRUE(popup->isVisible()) << "refused: the name popup stays under the reason";
+    EXPECT_EQ(messages->GetCoveredPanel(), popup);
+    // The keyboard left the box for the reason (a display would end the edit so).
+    box.SetCurrentlyEditing(false);
+
+    Click(*messages, Button(*messages, 0));
+    EXPECT_FALSE(messages->isVisible());
+    EXPECT_FALSE(box.IsEditing()) << "not while the click that closed the reason is going on";
+    ASSERT_TRUE(popup->IsEditStartPending());
+    popup->timerCallback();
+    EXPECT_TRUE(box.IsEditing());
+    EXPECT_EQ(box.GetEditor().getCaretPosition(), 5);
+    EXPECT_TRUE(box.GetEditor().getHighlightedRegion().isEmpty());
 }
 
 TEST_F(TaskPopupTest, TheBrowsersViewConfiguresTheRealPopup)

@@ -129,6 +129,8 @@ void ZTopLevelComponent::Show()
         mFocusComponent = focused;
         mFocusComponent->AddListener(this);
     }
+    // Show brings this panel to the front: whatever panel is open now lies below it.
+    mCovered = FindOpenPanelBelow();
     mTransparentPanel.setSize(mParent->getWidth(), mParent->getHeight());
     mTransparentPanel.SetOpenGLOverlayColour(HasFlag(kDarkeningParent) ? mDarkeningColour
                                                                        : juce::Colour(0x00FFFFFFu));
@@ -150,12 +152,19 @@ void ZTopLevelComponent::Hide()
 {
     mTransparentPanel.setVisible(false);
     setAlwaysOnTop(false);
-    if (mFocusComponent != nullptr)
+    ZTopLevelComponent* covered = mCovered.getComponent();
+    mCovered = nullptr;
+    if (covered != nullptr && !covered->isVisible())
+        covered = nullptr;
+    SmartComponent* focus = mFocusComponent;
+    ForgetFocusComponent();
+    if (covered != nullptr && (focus == nullptr || focus == covered || covered->isParentOf(focus)))
     {
-        SmartComponent* focus = mFocusComponent;
-        ForgetFocusComponent();
-        focus->grabKeyboardFocus();
+        // Opened from the panel below, which is still open: the user goes on there.
+        covered->TakeBackFocus();
     }
+    else if (focus != nullptr)
+        focus->grabKeyboardFocus();
     else if (DeclarativeUI::IAccessibilityLayer* layer = GetAccessibilityLayer())
     {
         if (DeclarativeUI::IAccessibilityLayersManager* manager = layer->GetManager())
@@ -164,6 +173,24 @@ void ZTopLevelComponent::Hide()
     }
     setVisible(false);
     mReferencePosition = mConfiguredPosition;
+}
+
+ZTopLevelComponent* ZTopLevelComponent::FindOpenPanelBelow() const
+{
+    const juce::Component* parent = getParentComponent();
+    if (parent == nullptr)
+        return nullptr;
+    for (int i = parent->getNumChildComponents() - 1; i >= 0; --i)
+        if (auto* panel = dynamic_cast<ZTopLevelComponent*>(parent->getChildComponent(i));
+            panel != nullptr && panel != this && panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+void ZTopLevelComponent::TakeBackFocus()
+{
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void ZTopLevelComponent::PlaceTopLevel()

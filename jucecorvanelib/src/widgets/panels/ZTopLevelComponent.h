@@ -19,7 +19,9 @@ namespace Corvane::JuceCorvaneLib
     transparent panel under it covers the parent (darkened on request, a
     click on it may close), Escape may close it, it may swallow every key,
     and it is centred on the parent or placed against a reference component.
-    The keyboard focus goes back where it was when it closes. Message thread
+    The keyboard focus goes back where it was when it closes; opened over
+    another open panel of the same parent (a failure told above the popup
+    that asked), it gives the keyboard back to that panel. Message thread
     only. */
 class ZTopLevelComponent : public OpenGLRenderedSmartComponent,
                            public DeclarativeUI::ISmartComponentListener,
@@ -59,6 +61,9 @@ public:
 
     /** Places the panel against its reference or centres it. */
     void PlaceTopLevel();
+    /** A panel opened over this one closed while this one stays open: the
+        keyboard comes back here (by default to the panel itself). */
+    virtual void TakeBackFocus();
     /** Makes the named reference current until the panel closes. */
     void SetReferencePosition(const std::string& name);
 
@@ -68,6 +73,8 @@ public:
     DeclarativeUI::SmartComponent& GetTransparentPanel() { return mTransparentPanel; }
     DeclarativeUI::SmartComponent* GetTopLevelParent() const { return mParent; }
     DeclarativeUI::SmartComponent* GetFocusComponent() const { return mFocusComponent; }
+    /** The open panel this one was opened over, until it closes. */
+    ZTopLevelComponent* GetCoveredPanel() const { return mCovered.getComponent(); }
     const DeclarativeUI::ReferencePosition& GetConfiguredReferencePosition() const { return mConfiguredPosition; }
 
 protected:
@@ -75,11 +82,14 @@ protected:
 
 private:
     void ForgetFocusComponent();
+    /** The topmost other open panel among the parent's children. */
+    ZTopLevelComponent* FindOpenPanelBelow() const;
 
     std::unique_ptr<boost::signals2::signal<void()>> mOpenFinished;
     DeclarativeUI::SmartComponent mTransparentPanel;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     DeclarativeUI::SmartComponent* mFocusComponent = nullptr;
+    juce::Component::SafePointer<ZTopLevelComponent> mCovered;
     std::uint8_t mFlags = 0;
     juce::Colour mDarkeningColour{0x80000000u};
     bool mDisableTransparentOverlay = false;

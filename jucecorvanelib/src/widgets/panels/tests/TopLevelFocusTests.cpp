@@ -90,5 +90,57 @@ TEST_F(TopLevelFocusTest, ARememberedFocusComponentDeletedWhileOpenIsForgotten)
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(TopLevelFocusTest, APanelOpenedOverAnOpenOneGivesItTheKeyboardBackUnlessTheUserWasElsewhere)
+{
+    /** Counts the times the keyboard is handed back to it. */
+    struct Below : ZTopLevelComponent
+    {
+        Below() : ZTopLevelComponent("B", kCenterOnOpening) {}
+        void TakeBackFocus() override
+        {
+            ++takenBack;
+            ZTopLevelComponent::TakeBackFocus();
+        }
+        int takenBack = 0;
+    };
+    auto* below = new Below();
+    below->setBounds(0, 0, 150, 150);
+    root->addChildComponent(below);
+    root->AddNamedChild(below);
+    below->UpdateAfterChildrenLoading();
+    below->toBack();
+
+    x->grabKeyboardFocus();
+    below->Show();
+    ASSERT_TRUE(below->hasKeyboardFocus(true));
+    // What the popup below does once its Ok is pressed: the edit ends, and
+    // nothing holds the keyboard when the reason opens over it.
+    below->giveAwayKeyboardFocus();
+    panel->Show();
+    EXPECT_EQ(panel->GetCoveredPanel(), below);
+    EXPECT_TRUE(panel->hasKeyboardFocus(true));
+    panel->Hide();
+    EXPECT_EQ(below->takenBack, 1);
+    EXPECT_TRUE(below->hasKeyboardFocus(true)) << "not the component focused before the popup below opened";
+    EXPECT_EQ(panel->GetCoveredPanel(), nullptr);
+
+    // Opened while the user was outside the panel below: the keyboard goes
+    // back where they were.
+    x->grabKeyboardFocus();
+    panel->Show();
+    panel->Hide();
+    EXPECT_TRUE(x->hasKeyboardFocus(false));
+    EXPECT_EQ(below->takenBack, 1);
+
+    // The panel below closed first: the one above gives the keyboard back as
+    // if it had been alone.
+    below->grabKeyboardFocus();
+    panel->Show();
+    below->Hide();
+    panel->Hide();
+    EXPECT_EQ(below->takenBack, 1);
+    EXPECT_FALSE(below->hasKeyboardFocus(true));
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test
