@@ -5,7 +5,8 @@
 // writer made to fail as a full disk fails it, through the project's own
 // probe), and a data folder that cannot be written. The editor opens whole
 // and its sound pages look as ever; Save As keeps its popup with the reason
-// above it and writes nothing anywhere; a tag that cannot be written says
+// above it, looks as the user left it once the reason is closed (the keys go
+// on into the name) and writes nothing anywhere; a tag that cannot be written says
 // so; a read-only library lists every preset and the message bar says once
 // that saving is off. What the editor shows is read through its own words
 // (IEditorTexts) where pixels cannot tell it.
@@ -56,6 +57,7 @@ constexpr int kLibraryRowHeight = 24;
 // A read-only library is listed from its rows alone: no population.
 constexpr int kReadOnlySettleMs = 20000;
 constexpr const char* kLibraryProductFolder = "Trellion 3";
+constexpr const char* kSaveNameEditor = "PresetSavePopup Save Preset Name Editor";
 
 /** What the session's open editor shows in the named component. */
 std::string ShownText(EditorSession& session, const char* component)
@@ -249,20 +251,28 @@ protected:
         return typed;
     }
     /** The save popup is still open as the user left it, the reason's
-        popup above it; once that is closed, the save popup shows again. */
+        popup above it; once that is closed, the editor looks as it did
+        before Ok (no darkening left behind, every field of the popup on its
+        ground, the name still edited as typed) and typing goes on in the
+        name. */
     void ExpectTheSavePopupKeptWithTheReason(const Corvane::Test::CapturedPixels& typed)
     {
         const Corvane::Test::CapturedPixels answered = mSession->Capture();
         const juce::Rectangle<int> message = Widget("MessagePopup").bounds;
         EXPECT_LT(AreaAlike(typed, answered, message.withHeight(28)), 0.9) << "the reason's popup shows";
+        const std::string name = ShownText(*mSession, kSaveNameEditor);
         ClickPopupButton(*mSession, message, Widget("MessagePopup Buttons 1").bounds);
         Pump(1000);
         const Corvane::Test::CapturedPixels after = mSession->Capture();
-        const juce::Rectangle<int> save = Widget("PresetSavePopup").bounds;
-        EXPECT_GE(AreaAlike(typed, after, save.withHeight(Widget("PresetSavePopup Bank Label").bounds.getBottom() -
-                                                          save.getY())),
-                  0.97)
-            << "the save popup is still open, the name as the user typed it";
+        EXPECT_GE(AreaAlike(typed, after, {0, 0, typed.width, typed.height}), 0.99)
+            << "the editor as before Ok, the save popup open over it";
+        for (const char* field : {kSaveNameEditor, "PresetSavePopup Save Pack Selector",
+                                  "PresetSavePopup Save Type Selector", "PresetSavePopup Save Author Name Editor",
+                                  "PresetSavePopup Save Comment Name Editor"})
+            EXPECT_GE(AreaAlike(typed, after, Widget(field).bounds), 0.97) << field << " as the user left it";
+        EXPECT_TRUE(mSession->Type(" Two"));
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, kSaveNameEditor) == name + " Two"; }, 3000))
+            << "the keys go on into the name: " << ShownText(*mSession, kSaveNameEditor);
     }
 
     static std::unique_ptr<ProbedLayout> sLayout;
