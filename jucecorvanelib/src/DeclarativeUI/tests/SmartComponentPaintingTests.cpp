@@ -27,14 +27,20 @@ bool IsClose(juce::Colour a, juce::Colour b)
            std::abs(a.getBlue() - b.getBlue()) < 8 && std::abs(a.getAlpha() - b.getAlpha()) < 8;
 }
 
-TEST(SmartComponentPaintingTest, BackgroundBorderAndTextAreDrawnInOrder)
+/** 100 × 50, a red ground and a blue border 2 thick. */
+void GiveGroundAndBorder(SmartComponent& c)
 {
-    SmartComponent c("c");
     c.setSize(100, 50);
     SetAttribute(c, "bg-color", juce::Colour(0xFFFF0000u));
     SetAttribute(c, "border", true);
     SetAttribute(c, "border-color", juce::Colour(0xFF0000FFu));
     SetAttribute(c, "border-thickness", 2.0);
+}
+
+TEST(SmartComponentPaintingTest, BackgroundBorderAndTextAreDrawnInOrder)
+{
+    SmartComponent c("c");
+    GiveGroundAndBorder(c);
     SetAttribute(c, "text-color", juce::Colour(0xFFFFFFFFu));
     SetAttribute(c, "fontsize", 30.0);
     c.SetText("Ok");
@@ -54,11 +60,7 @@ TEST(SmartComponentPaintingTest, HoveredAComponentKeepsItsGroundAndBorderWhereIt
     for (const bool hoverColour : {false, true})
     {
         SmartComponent c("c");
-        c.setSize(100, 50);
-        SetAttribute(c, "bg-color", juce::Colour(0xFFFF0000u));
-        SetAttribute(c, "border", true);
-        SetAttribute(c, "border-color", juce::Colour(0xFF0000FFu));
-        SetAttribute(c, "border-thickness", 2.0);
+        GiveGroundAndBorder(c);
         if (hoverColour)
             SetAttribute(c, "hover-color", juce::Colour(0xFF00FF00u));
         c.SetSimulatedHover(true);
