@@ -109,6 +109,7 @@ void PresetBrowserController::populateDatabase()
 {
     const CTiming timing("populateDatabase", "timing", CLog::kNotice);
     Database& database = model.GetDatabase();
+    bool walkedToTheEnd = false;
     if (!abortPopulation)
     {
         try
@@ -198,6 +199,8 @@ void PresetBrowserController::populateDatabase()
                     InsertDefaultColourTagRows(model);
                 database.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
             }
+            // A stop asked meanwhile may have cut any of the steps above short.
+            walkedToTheEnd = !abortPopulation;
         }
         catch (const std::exception& e)
         {
@@ -208,11 +211,17 @@ void PresetBrowserController::populateDatabase()
             CLOG(kDatabaseLog, CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
-    // Always marked done, also after a failure or without a data root: an
-    // instance waiting for this one must never wait for ever. The counter
+    // Marked done also after a failure or without a data root: an instance
+    // waiting for this one must never wait for ever. A population stopped
+    // part-way (its instance went, as after a host's scan) is marked
+    // abandoned instead: the next instance to start, or one waiting, fills
+    // the library again rather than trusting what it holds. The counter
     // keeps growing; resetting it would hide the next change from an
     // instance that last saw the value it is reset to.
-    model.SetStatus(kUpdateStatus, "0");
+    if (walkedToTheEnd || !abortPopulation)
+        model.SetStatus(kUpdateStatus, "0");
+    else
+        model.SetStatus(kUpdateStatus, "1", 0);
     if (database.IsAvailable())
         database.PassiveCheckpoint();
     awaitingDatabaseUpdate = false;

@@ -179,6 +179,8 @@ public:
     // --- Status rows (PresetBrowserModelStatus.cpp) --------------------------
 
     int SetStatus(const std::string& name, const std::string& value);
+    /** The row as if written at that time (seconds). */
+    int SetStatus(const std::string& name, const std::string& value, std::uint64_t timestamp);
     /** An absent row gives "", 0 and code 0. */
     int GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp);
     /** Test-and-set of the "DBUpdate" row, between two full checkpoints so

@@ -92,8 +92,13 @@ bool IsSafeExtraCondition(const PresetDatabaseSchema::Table& table, const std::s
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
+    return SetStatus(name, value, static_cast<std::uint64_t>(Now()));
+}
+
+int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value, std::uint64_t timestamp)
+{
     return database.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                            {name, value, std::to_string(Now())});
+                            {name, value, std::to_string(timestamp)});
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp)

@@ -138,7 +138,7 @@ TEST_F(BrowserControllerTest, ThePopulationWaitsOutABusyWriterBeforeItReadsTheFe
     EXPECT_EQ(FeaturedOrder(browser), (std::vector<std::string>{"F2*", "F1*", "F3"}));
 }
 
-TEST_F(BrowserControllerTest, DestroyingTheControllerStopsThePopulationAndWaitsForIt)
+TEST_F(BrowserControllerTest, DestroyingTheControllerStopsThePopulationAndTheNextInstanceFillsTheLibrary)
 {
     WritePreset(PresetSpec("Trellion 3/User/Bank/P"));
     PresetBrowserController& browser = Make();
@@ -159,9 +159,20 @@ TEST_F(BrowserControllerTest, DestroyingTheControllerStopsThePopulationAndWaitsF
     EXPECT_TRUE(sawStop);
     EXPECT_EQ(ownConnections, 1u);
 
-    RawConnection after(DatabasePath());
-    EXPECT_EQ(after.Text("SELECT COUNT(*) FROM Preset_Id"), "0") << "no folder walked after the stop";
-    EXPECT_EQ(after.Text("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0") << "the update still ended";
+    {
+        RawConnection after(DatabasePath());
+        EXPECT_EQ(after.Text("SELECT COUNT(*) FROM Preset_Id"), "0") << "no folder walked after the stop";
+        EXPECT_EQ(after.Text("SELECT value || '@' || timestamp FROM Status WHERE name = 'DBUpdate'"), "1@0")
+            << "left as abandoned, not as done";
+    }
+
+    // As a host that scanned the plug-in and then opens it at once: the
+    // instance made next fills the library the scan's instance left short.
+    PresetBrowserController& next = Make();
+    next.Init(true);
+    WaitForPopulation();
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id"), "1");
+    EXPECT_EQ(Status("DBUpdate"), "0@" + std::to_string(kStart));
 }
 
 TEST_F(BrowserControllerTest, RemoteLookupsRunBesideTheMessageThreadsResorting)

@@ -139,7 +139,7 @@ TEST_F(PopulationTest, TheUpdateCounterOnlyGrows)
     EXPECT_GT(std::stoi(Counter()), first) << "a population never resets it";
 }
 
-TEST_F(PopulationTest, AStopAskedBeforeTheStartRunsOnlyTheFinalSteps)
+TEST_F(PopulationTest, AStopAskedBeforeTheStartRunsOnlyTheFinalStepsAndLeavesTheUpdateAbandoned)
 {
     WritePreset(PresetSpec("Trellion 3/User/Bank/P"));
     PresetBrowserController& browser = Make();
@@ -151,7 +151,8 @@ TEST_F(PopulationTest, AStopAskedBeforeTheStartRunsOnlyTheFinalSteps)
     browser.populateDatabase();
     EXPECT_TRUE(Names().empty());
     EXPECT_EQ(mHooks->imports, 0);
-    EXPECT_EQ(Status("DBUpdate"), "0@" + std::to_string(kStart));
+    // Dated as old as can be: whoever starts or waits next takes it over.
+    EXPECT_EQ(Status("DBUpdate"), "1@0");
     EXPECT_FALSE(browser.IsAwaitingDatabaseUpdate());
 }
 
