@@ -158,7 +158,19 @@ protected:
         ASSERT_TRUE(mSession->IsReady());
         ASSERT_TRUE(mSession->OpenEditor());
     }
-    void TearDown() override { mSession.reset(); }
+    void TearDown() override
+    {
+        mSession.reset();
+        // The instrument's warnings and errors tell a failed case's cause
+        // where the screen cannot.
+        if (const std::vector<std::string> lines = PluginLogLines(); HasFailure() && !lines.empty())
+        {
+            std::string tail;
+            for (std::size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
+                tail += lines[i] + "\n";
+            ADD_FAILURE() << "the instrument's log ends:\n" << tail;
+        }
+    }
 
     const ProbedWidget& Widget(const std::string& name) const
     {
