@@ -24,7 +24,7 @@ protected:
         std::string children;
         for (int id = 1; id <= params; ++id)
             children += R"(<multiple_params param=")" + std::to_string(id) + R"("/>)";
-        return R"(<modbutton title="B" x="0" y="0" w="20" h="20" bg-color="FF202020" )" + attributes + ">" +
+        return R"(<modbutton title="B" x="0" y="0" w="20" h="20" )" + attributes + ">" +
                children + "</modbutton>";
     }
     ModulableButton* Build(int params, const std::string& attributes = {})
