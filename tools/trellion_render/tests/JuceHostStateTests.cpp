@@ -509,15 +509,12 @@ std::string WithoutArchivedValues(std::string archive, const std::vector<std::st
     return archive;
 }
 
-/** One damaged chunk of a restore table: its name, how it is made from a
-    saved archive, and whether the state read while its restore waits for
-    the loader holds what it settles on too (macro internals the macros
-    derive again are answered only once they did). */
+/** One damaged chunk of a restore table: its name and how it is made from
+    a saved archive. */
 struct DamagedChunk
 {
     const char* mName;
     std::function<std::string(const std::string&)> mDamage;
-    bool mAnsweredWhileWaiting = true;
 };
 
 std::vector<DamagedChunk> DamagedChunks()
@@ -551,8 +548,7 @@ std::vector<DamagedChunk> DamagedChunks()
                      {"__Macro1_Base1", "9.000000000e-01"},
                      {"__Macro1_Total1", "6.000000000e-01"},
                      {"__Macro1_Amount1", "2.000000000e-01"},
-                     {"__Macro3_Max1", "2"}}),
-         false},
+                     {"__Macro3_Max1", "2"}})},
     };
 }
 } // namespace
@@ -600,8 +596,6 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryCh
         }
         for (const DamagedChunk& chunk : DamagedChunks())
         {
-            if (playing && !chunk.mAnsweredWhileWaiting)
-                continue;
             SCOPED_TRACE(std::string(chunk.mName) + (playing ? ", playing" : ", stopped"));
             // From the undamaged state each time.
             plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));

@@ -1164,9 +1164,23 @@ protected:
         loader's worker, which fades the slots out first: queued; false when
         the message thread applies it at once instead. */
     bool QueueHostStateApplication();
-    /** The record getState answers while a restore waits: the state as read,
-        its values brought into range. */
+    /** The record getState answers while a restore waits: the state as it
+        settles (see SettleRestoreOnController), else as read, its values
+        brought into range. */
     JuceCorvaneLib::PresetData PendingStateRecord();
+    /** A restore waiting for the audio's fade alone is applied on the
+        controller at once, nothing sent to the engines, and the record it
+        settles on replaces the one read: the loader's application applies
+        that again, sending. False where it waits as read (a load under way,
+        another instrument, a host's own thread while a host's run loop
+        drives the widgets). */
+    bool SettleRestoreOnController();
+    /** The application of a host state's record: values, mapping tables,
+        MIDI controller and configuration; message thread. */
+    bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
+    /** While set (message thread), nothing reaches the engines or the host's
+        processing: a restore's controller side is applied ahead of its fade. */
+    bool mEngineSendsHeld = false;
     /** Puts into the record the values the host set that wait for a load
         or restore to end (those getParamNormalized answers). */
     void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);

@@ -29,6 +29,8 @@ void BaseController::PrepareAudioMappingManager()
 
 void BaseController::SetProcessValue(std::uint32_t id, float value)
 {
+    if (mEngineSendsHeld)
+        return;
     if (mMixerDataManager != nullptr && mPlugInsManager != nullptr)
         mMixerDataManager->SetMirrorValue(id, value);
 }

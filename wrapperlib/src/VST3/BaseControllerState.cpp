@@ -112,6 +112,16 @@ std::string RemoveModelNumbers(const std::string& name)
     return result;
 }
 
+/** Sets a flag for its scope. */
+struct ScopedFlag
+{
+    bool& mFlag;
+    explicit ScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~ScopedFlag() { mFlag = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+};
+
 /** Removes the key; true when it was there. */
 bool Take(std::map<std::string, std::string>& texts, const char* key, std::string* value = nullptr)
 {
@@ -531,6 +541,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             mPendingStateHash = hash;
             mPendingStateSerial = mHostValueSerial.load(std::memory_order_relaxed);
         }
+        SettleRestoreOnController();
         NoteRestorePending();
         if (!QueueHostStateApplication())
             PostControllerMessage(eApplyHostState, 0, 0.0f);
@@ -541,6 +552,47 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         LogFailure(__FILE__, __LINE__, e.what());
         return kResultFalse;
     }
+}
+
+bool BaseController::SettleRestoreOnController()
+{
+    // The mapping tables a restore gives follow from its values by the
+    // mapping manager's own rules: they are the controller's data, so while
+    // only the audio's fade keeps the restore waiting, its controller side
+    // is applied now (the engines keep playing what they have until the
+    // loader's application sends the values, once the slots are silent).
+    // A load under way applies before the restore, and a host's own thread
+    // may not reach the widgets while a host's run loop drives them: then
+    // the record waits as read.
+    auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
+    if (manager == nullptr || !PluginMessageThread::IsOnMessageThread() || !IsProcessingActive() ||
+        manager->IsLoadUnderWay() || manager->GetAsyncLoader().IsApplyingPrepared())
+        return false;
+    // An engine the cache gives again, or one being swapped, is the loader's.
+    if (IsEngineCacheOn() || GetEngineTransitionKind() != 0)
+        return false;
+    const HostStateServices services = GetHostStateServices();
+    PresetData state;
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        state = mHostState;
+    }
+    // Another instrument exchanges the slots' engines: only the loader may.
+    if (services.mPresets == nullptr ||
+        services.mPresets->GetCurrentPreset().GetInstrumentTypes() != state.GetInstrumentTypes())
+        return false;
+    bool applied = false;
+    {
+        const ScopedFlag held(mEngineSendsHeld);
+        applied = ApplyHostStateRecord(state);
+    }
+    if (!applied)
+        return false;
+    PresetData settled = BuildStateRecord();
+    settled.id.restoredFromHostState = true;
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    mHostState = std::move(settled);
+    return true;
 }
 
 void BaseController::CompleteWithLiveValues(PresetData& record)
@@ -661,6 +713,28 @@ bool BaseController::ApplyHostState()
         mPendingStateHash.reset();
         mAppliedStateHash.reset();
     }
+    const bool result = ApplyHostStateRecord(state);
+    if (hash)
+    {
+        const std::optional<std::size_t> fingerprint = CurrentStateFingerprint();
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mAppliedStateHash = hash;
+        mAppliedStateFingerprint = fingerprint;
+    }
+    // The state is in force: the plug-in answers for itself again, and the
+    // values the host set meanwhile go in after it.
+    if (mRestorePending.exchange(false))
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mRestorePendingValues.clear();
+    }
+    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
+        PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
+    return result;
+}
+
+bool BaseController::ApplyHostStateRecord(const PresetData& state)
+{
     CancelHardwareLongPress();
     const HostStateServices services = GetHostStateServices();
     if (services.mMappings != nullptr)
@@ -718,22 +792,6 @@ bool BaseController::ApplyHostState()
         services.mMappings->SetReloadSuspended(false);
         services.mMappings->ReloadMappings(0);
     }
-    if (hash)
-    {
-        const std::optional<std::size_t> fingerprint = CurrentStateFingerprint();
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mAppliedStateHash = hash;
-        mAppliedStateFingerprint = fingerprint;
-    }
-    // The state is in force: the plug-in answers for itself again, and the
-    // values the host set meanwhile go in after it.
-    if (mRestorePending.exchange(false))
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mRestorePendingValues.clear();
-    }
-    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
-        PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
     return result;
 }
 
@@ -761,12 +819,7 @@ bool BaseController::ApplyStateRecord(const PresetData& record, bool applyModifi
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return false;
-    struct SettingState
-    {
-        bool& flag;
-        explicit SettingState(bool& f) : flag(f) { flag = true; }
-        ~SettingState() { flag = false; }
-    } settingState(mIsSettingState);
+    const ScopedFlag settingState(mIsSettingState);
 
     if (services.mBrowser == nullptr)
         throw std::runtime_error(kNoBrowser);

@@ -328,6 +328,10 @@ void BaseController::SwapAllSlotEngines(const std::array<std::int32_t, 3>& engin
 
 void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
 {
+    // A restore's controller side applied ahead of its fade leaves the
+    // slots, their engines and their fade to the loader's application.
+    if (mEngineSendsHeld)
+        return;
     if (!lock && slot == 0)
     {
         const auto multiCore = GetReservedInternalValue("MultiCore", 0);
@@ -351,6 +355,8 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
 
 void BaseController::ClearSlotFadeState(std::uint32_t slot)
 {
+    if (mEngineSendsHeld)
+        return;
     if (slot < kSlotCount)
         mSlotTransitions[slot].mFadeState.exchange(0);
 }
@@ -384,7 +390,7 @@ bool BaseController::BindSlotEngine(std::uint32_t s)
 
 bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done)
 {
-    if (mPlugInsManager == nullptr)
+    if (mPlugInsManager == nullptr || mEngineSendsHeld)
         return true;
     const bool multi = GetSlotInstrument(1) != 0 && GetSlotInstrument(2) != 0;
     for (std::uint32_t s = 0; s < kSlotCount; ++s)
