@@ -629,3 +629,95 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryCh
         }
     }
 }
+
+namespace
+{
+/** Plays blocks of 64 samples on the calling thread, a held note from the
+    first one; answers the level of the last blocks played, in dB. */
+class HeldNote
+{
+public:
+    explicit HeldNote(juce::AudioPluginInstance& plugin) : mPlugin(plugin) {}
+
+    double Play(int blocks)
+    {
+        double sum = 0.0;
+        for (int block = 0; block < blocks; ++block)
+            sum += Block();
+        return 10.0 * std::log10(sum / (blocks * 64.0 * 2.0) + 1e-30);
+    }
+
+    /** One block, the host's loop run after it; the block's sum of squares. */
+    double Block()
+    {
+        juce::AudioBuffer<float> buffer(2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (!mStarted)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+        mStarted = true;
+        mPlugin.processBlock(buffer, midi);
+        double sum = 0.0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 64; ++i)
+                sum += static_cast<double>(buffer.getSample(channel, i)) * buffer.getSample(channel, i);
+        return sum;
+    }
+
+private:
+    juce::AudioPluginInstance& mPlugin;
+    bool mStarted = false;
+};
+} // namespace
+
+TEST(JuceHostState, ARestoreWaitingForTheFadeIsHeardOnlyAfterIt)
+{
+    // A note sounds; the host restores a state that silences it. Its
+    // controller side is in force within the call (the state read then is
+    // the one it settles on), but the engines play on as they were until
+    // the loader has faded the slots: the worker is held before the fade,
+    // and the note keeps its level. Once the fade ran, the state is heard.
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    juce::String error;
+    const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
+    ASSERT_TRUE(probe.IsReady());
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const std::string archive = Corvane::Tools::Test::ComponentState(saved);
+    ASSERT_FALSE(ArchivedValue(archive, "Amp1_Level").empty());
+    const juce::MemoryBlock silencing = BlobWith(saved, WithArchivedValue(archive, "Amp1_Level", "0.000000000e+00"));
+
+    HeldNote note(*plugin);
+    note.Play(100);
+    const double before = note.Play(20);
+    ASSERT_GT(before, -60.0) << "the note sounds";
+
+    Corvane::Tools::Test::LoaderLatch latch({Corvane::Tools::Test::LoadStep::kApplicationTaken});
+    probe.Observe(&latch);
+    plugin->setStateInformation(silencing.getData(), static_cast<int>(silencing.getSize()));
+    for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
+    const std::string inTurn = StateBytes(*plugin);
+    EXPECT_EQ(ArchivedValue(Corvane::Tools::Test::ComponentState(juce::MemoryBlock(inTurn.data(), inTurn.size())),
+                            "Amp1_Level"),
+              "0.000000000e+00")
+        << "the state read now is the restored one";
+    const double waiting = note.Play(40);
+    EXPECT_NEAR(waiting, before, 3.0) << "nothing of the restore is heard before the fade";
+
+    latch.Stop();
+    probe.Observe(nullptr);
+    // The fade runs on blocks played: the host plays on while its loop runs.
+    for (int block = 0; block < 20000 && !probe.IsIdle(); ++block)
+    {
+        note.Block();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    ASSERT_TRUE(probe.IsIdle());
+    note.Play(100);
+    EXPECT_LT(note.Play(20), before - 40.0) << "the restored level is heard once the slots faded";
+}

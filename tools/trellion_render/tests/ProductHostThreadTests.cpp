@@ -326,7 +326,8 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
     // read and the controller's read agree. Once the loader is idle and the
     // host's loop ran, the instrument saves that state byte for byte: the
     // preset's identity, its metadata, its macros and its modified mark as
-    // well as its values, whatever load was in flight.
+    // well as its values, whatever load was in flight; and the state read
+    // in the restore's own turn is that one already.
     ASSERT_TRUE(mSession->OpenEditor());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
     const HostedEditController controller(plugin);
@@ -433,6 +434,7 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         EXPECT_TRUE(InterfaceState(savedBlock, "IComponent") == InterfaceState(savedBlock, "IEditController"))
             << "one save, two states";
         plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
+        const std::string inTurn = StateBytes(plugin);
         if (latch)
         {
             latch->Stop();
@@ -443,6 +445,9 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         const std::string settled = StateBytes(plugin);
         EXPECT_TRUE(settled == saved) << ComponentStatesApart(savedBlock,
                                                               juce::MemoryBlock(settled.data(), settled.size()));
+        EXPECT_TRUE(inTurn == settled) << "read in the restore's turn: "
+                                       << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()),
+                                                               juce::MemoryBlock(settled.data(), settled.size()));
     }
 }
 

@@ -71,6 +71,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -1178,9 +1179,14 @@ protected:
     /** The application of a host state's record: values, mapping tables,
         MIDI controller and configuration; message thread. */
     bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
-    /** While set (message thread), nothing reaches the engines or the host's
-        processing: a restore's controller side is applied ahead of its fade. */
-    bool mEngineSendsHeld = false;
+    /** True on the thread that applies a restore's controller side ahead of
+        its fade: nothing it does reaches the engines, the slots or the host's
+        processing. Other threads' sends go on. */
+    bool AreEngineSendsHeld() const
+    {
+        return mEngineSendsHeldBy.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    std::atomic<std::thread::id> mEngineSendsHeldBy{};
     /** Puts into the record the values the host set that wait for a load
         or restore to end (those getParamNormalized answers). */
     void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);

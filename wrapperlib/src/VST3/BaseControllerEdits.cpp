@@ -262,7 +262,7 @@ bool BaseController::IsPitchBendOrModWheelHelper(std::uint32_t id) const
 void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
                                            const ParamDescriptor& d, std::uint32_t slot)
 {
-    if (mEngineSendsHeld)
+    if (AreEngineSendsHeld())
         return; // the restore's application sends it once the slots are silent
     const bool fruityLoops = mHostCategory == 3;
     // A part's macro is never sent (its destinations carry the change) and no
@@ -327,7 +327,7 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
 
 void BaseController::SendParamToProcessor(std::uint32_t id, const ParamValue& value)
 {
-    if (mEngineSendsHeld)
+    if (AreEngineSendsHeld())
         return;
     const void* bytes = nullptr;
     std::size_t size = 0;

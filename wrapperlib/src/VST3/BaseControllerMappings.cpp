@@ -29,7 +29,7 @@ void BaseController::PrepareAudioMappingManager()
 
 void BaseController::SetProcessValue(std::uint32_t id, float value)
 {
-    if (mEngineSendsHeld)
+    if (AreEngineSendsHeld())
         return;
     if (mMixerDataManager != nullptr && mPlugInsManager != nullptr)
         mMixerDataManager->SetMirrorValue(id, value);

@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -559,11 +560,11 @@ bool BaseController::SettleRestoreOnController()
     // The mapping tables a restore gives follow from its values by the
     // mapping manager's own rules: they are the controller's data, so while
     // only the audio's fade keeps the restore waiting, its controller side
-    // is applied now (the engines keep playing what they have until the
-    // loader's application sends the values, once the slots are silent).
-    // A load under way applies before the restore, and a host's own thread
-    // may not reach the widgets while a host's run loop drives them: then
-    // the record waits as read.
+    // is applied now; the engines keep playing what they have until the
+    // loader's application sends the values, once the slots are silent. A
+    // load under way would have to end first, inside the host's call, and
+    // a host's own thread may not reach the widgets while a host's run loop
+    // drives them: then the record waits as read.
     auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
     if (manager == nullptr || !PluginMessageThread::IsOnMessageThread() || !IsProcessingActive() ||
         manager->IsLoadUnderWay() || manager->GetAsyncLoader().IsApplyingPrepared())
@@ -583,7 +584,16 @@ bool BaseController::SettleRestoreOnController()
         return false;
     bool applied = false;
     {
-        const ScopedFlag held(mEngineSendsHeld);
+        // Held for this thread only: the loader's worker and the host's
+        // threads go on as they do.
+        struct HeldSends
+        {
+            std::atomic<std::thread::id>& mBy;
+            explicit HeldSends(std::atomic<std::thread::id>& by) : mBy(by) { mBy.store(std::this_thread::get_id()); }
+            ~HeldSends() { mBy.store(std::thread::id()); }
+            HeldSends(const HeldSends&) = delete;
+            HeldSends& operator=(const HeldSends&) = delete;
+        } held(mEngineSendsHeldBy);
         applied = ApplyHostStateRecord(state);
     }
     if (!applied)

@@ -330,7 +330,7 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
 {
     // A restore's controller side applied ahead of its fade leaves the
     // slots, their engines and their fade to the loader's application.
-    if (mEngineSendsHeld)
+    if (AreEngineSendsHeld())
         return;
     if (!lock && slot == 0)
     {
@@ -355,7 +355,7 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
 
 void BaseController::ClearSlotFadeState(std::uint32_t slot)
 {
-    if (mEngineSendsHeld)
+    if (AreEngineSendsHeld())
         return;
     if (slot < kSlotCount)
         mSlotTransitions[slot].mFadeState.exchange(0);
@@ -390,7 +390,7 @@ bool BaseController::BindSlotEngine(std::uint32_t s)
 
 bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done)
 {
-    if (mPlugInsManager == nullptr || mEngineSendsHeld)
+    if (mPlugInsManager == nullptr || AreEngineSendsHeld())
         return true;
     const bool multi = GetSlotInstrument(1) != 0 && GetSlotInstrument(2) != 0;
     for (std::uint32_t s = 0; s < kSlotCount; ++s)
