@@ -551,6 +551,28 @@ std::vector<DamagedChunk> DamagedChunks()
                      {"__Macro3_Max1", "2"}})},
     };
 }
+
+/** The bundle's prepared instance with its loader's probe and the state it
+    starts with; the probe goes before the instance. */
+struct ProbedInstance
+{
+    ProbedInstance() : mPlugin(PreparedInstance(mFolder, mError))
+    {
+        if (mPlugin == nullptr)
+            return;
+        mProbe = std::make_unique<Corvane::Tools::Test::HostedLoadProbe>(*mPlugin);
+        mPlugin->getStateInformation(mSaved);
+        mArchive = Corvane::Tools::Test::ComponentState(mSaved);
+    }
+    bool IsReady() const { return mPlugin != nullptr && mProbe->IsReady(); }
+
+    Corvane::Test::TempFolder mFolder;
+    juce::String mError;
+    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    std::unique_ptr<Corvane::Tools::Test::HostedLoadProbe> mProbe;
+    juce::MemoryBlock mSaved;
+    std::string mArchive;
+};
 } // namespace
 
 TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryChunkItAccepts)
@@ -561,21 +583,18 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryCh
     // restore's turn is, byte for byte, the one read once it is in force
     // and the host's loop ran.
     const juce::ScopedJuceInitialiser_GUI library;
-    Corvane::Test::TempFolder folder;
-    juce::String error;
-    const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
-    ASSERT_TRUE(probe.IsReady());
+    const ProbedInstance instance;
+    ASSERT_TRUE(instance.IsReady()) << instance.mError;
+    const std::unique_ptr<juce::AudioPluginInstance>& plugin = instance.mPlugin;
+    Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+    const juce::MemoryBlock& saved = instance.mSaved;
+    const std::string& archive = instance.mArchive;
     const auto pumpUntilIdle = [&] {
         for (int turn = 0; turn < 1000 && !probe.IsIdle(); ++turn)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
         return probe.IsIdle();
     };
-    juce::MemoryBlock saved;
-    plugin->getStateInformation(saved);
-    const std::string archive = Corvane::Tools::Test::ComponentState(saved);
     for (const char* key : {"Rack_Osc1", "RingMod_Depth", "Filter1_Cutoff", "Filter3_KeyFollow", "__Macro1_Env1_X1",
                             "__Macro3_Max1", "Amp1_AMAmount"})
         ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
@@ -678,17 +697,13 @@ TEST(JuceHostState, ARestoreWaitingForTheFadeIsHeardOnlyAfterIt)
     // the loader has faded the slots: the worker is held before the fade,
     // and the note keeps its level. Once the fade ran, the state is heard.
     const juce::ScopedJuceInitialiser_GUI library;
-    Corvane::Test::TempFolder folder;
-    juce::String error;
-    const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
-    ASSERT_TRUE(probe.IsReady());
-    juce::MemoryBlock saved;
-    plugin->getStateInformation(saved);
-    const std::string archive = Corvane::Tools::Test::ComponentState(saved);
-    ASSERT_FALSE(ArchivedValue(archive, "Amp1_Level").empty());
-    const juce::MemoryBlock silencing = BlobWith(saved, WithArchivedValue(archive, "Amp1_Level", "0.000000000e+00"));
+    const ProbedInstance instance;
+    ASSERT_TRUE(instance.IsReady()) << instance.mError;
+    const std::unique_ptr<juce::AudioPluginInstance>& plugin = instance.mPlugin;
+    Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+    ASSERT_FALSE(ArchivedValue(instance.mArchive, "Amp1_Level").empty());
+    const juce::MemoryBlock silencing =
+        BlobWith(instance.mSaved, WithArchivedValue(instance.mArchive, "Amp1_Level", "0.000000000e+00"));
 
     HeldNote note(*plugin);
     note.Play(100);
