@@ -9,12 +9,15 @@
 #include "tools/trellion_render/tests/InstrumentAnswers.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -449,6 +452,195 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
                                        << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()),
                                                                juce::MemoryBlock(settled.data(), settled.size()));
     }
+}
+
+namespace
+{
+/** Threads that keep every core they get busy while the case runs, as a
+    loaded machine's builds do. */
+class BusyThreads
+{
+public:
+    explicit BusyThreads(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mThreads.emplace_back([this] {
+                while (!mStop.load(std::memory_order_relaxed))
+                    mSpins.fetch_add(1, std::memory_order_relaxed);
+            });
+    }
+    ~BusyThreads()
+    {
+        mStop = true;
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+
+private:
+    std::atomic<bool> mStop{false};
+    std::atomic<std::uint64_t> mSpins{0};
+    std::vector<std::thread> mThreads;
+};
+
+/** The parameter values the instrument's state names, by name. */
+std::map<std::string, float> StateValues(const std::string& state)
+{
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::PresetArchive::Read(state, record);
+    return record.floatValues;
+}
+
+/** The state's name of each control whose value goes in as it stands: a
+    state whose every value is its own is restored, and a control answering
+    one of them is named by it. The instance is restored to its state after. */
+std::map<Steinberg::Vst::ParamID, std::string> StateNames(juce::AudioPluginInstance& plugin,
+                                                          const HostedEditController& controller)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation(blob);
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::PresetArchive::Read(ComponentState(blob), record);
+    std::map<float, std::string> keys;
+    const auto count = static_cast<float>(record.floatValues.size() + 1);
+    for (auto& [name, value] : record.floatValues)
+    {
+        value = (static_cast<float>(keys.size()) + 0.37f) / count;
+        keys[value] = name;
+    }
+    const std::string archive = Corvane::JuceCorvaneLib::PresetArchive::Write(record);
+    juce::MemoryBlock bytes(archive.data(), archive.size());
+    const std::unique_ptr<juce::XmlElement> xml =
+        juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
+    for (const char* name : {"IComponent", "IEditController"})
+        if (juce::XmlElement* part = xml->getChildByName(name))
+        {
+            part->deleteAllTextElements();
+            part->addTextElement(bytes.toBase64Encoding());
+        }
+    juce::MemoryBlock crafted;
+    juce::AudioProcessor::copyXmlToBinary(*xml, crafted);
+    plugin.setStateInformation(crafted.getData(), static_cast<int>(crafted.getSize()));
+    std::map<Steinberg::Vst::ParamID, std::string> names;
+    for (const Steinberg::Vst::ParamID id : ControlIds(controller))
+        if (const auto key = keys.find(static_cast<float>(controller->getParamNormalized(id))); key != keys.end())
+            names[id] = key->second;
+    plugin.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    return names;
+}
+
+/** One step of the trace: the state read as a host reads it (which hands
+    on the host's waiting values first), then every parameter's value as the
+    host keeps it and as the instrument answers it, and every control's
+    value in that state. Where they part, in words; how many controls the
+    state named. */
+std::string TraceStep(juce::AudioPluginInstance& plugin, const HostedEditController& controller,
+                      const std::map<Steinberg::Vst::ParamID, std::string>& controls, std::size_t& named)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation(blob);
+    const std::map<std::string, float> state = StateValues(ComponentState(blob));
+    std::string apart;
+    int count = 0;
+    const auto note = [&](const std::string& what) {
+        if (count++ < 5)
+            apart += what + "; ";
+    };
+    named = 0;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+    {
+        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*parameter);
+        const double host = parameter->getValue();
+        const double instrument = controller.Answer(*parameter);
+        const std::string name = parameter->getName(128).toStdString();
+        if (std::abs(host - instrument) > 1e-6)
+            note(name + ": host " + std::to_string(host) + ", instrument " + std::to_string(instrument));
+        if (controls.count(id) == 0)
+            continue;
+        const auto saved = state.find(controls.at(id));
+        if (saved == state.end())
+            continue;
+        ++named;
+        if (std::abs(static_cast<double>(saved->second) - instrument) > 1e-6)
+            note(name + ": state " + std::to_string(saved->second) + ", instrument " + std::to_string(instrument));
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " apart: " + apart;
+}
+} // namespace
+
+TEST_F(ProductHostThreads, UnderBusyThreadsTheHostTheInstrumentAndTheStateAgreeThroughABurstWhoseLoadsCollapse)
+{
+    // Eight threads keep the machine busy. A host's thread sets every
+    // parameter (the preset navigation, validation and filter buttons
+    // included) to a random value through the host's parameters, 10 ms
+    // apart, with the editor open; after each round, and at each turn of
+    // the host's loop after the burst until the loads ended, the trace
+    // reads the state, the host's values and the instrument's: they agree
+    // at every step. After the burst's last value at most the load being
+    // applied and the burst's last target are applied.
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController controller(plugin);
+    const HostedLoadProbe probe(plugin);
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
+    const std::map<Steinberg::Vst::ParamID, std::string> controls = StateNames(plugin, controller);
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    Pump(50);
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    std::size_t named = 0;
+    ASSERT_EQ(TraceStep(plugin, controller, controls, named), "") << "before the burst";
+    ASSERT_GT(named, 500u) << "the state names the controls";
+
+    const BusyThreads busy(8);
+#if defined(__SANITIZE_THREAD__)
+    constexpr int kRounds = 20;
+#else
+    constexpr int kRounds = 60;
+#endif
+    std::atomic<int> roundsSet{0};
+    std::atomic<int> roundsTraced{0};
+    std::thread host([&] {
+        juce::Random random(0x210f2);
+        for (int round = 0; round < kRounds; ++round)
+        {
+            for (juce::AudioProcessorParameter* parameter : parameters)
+                parameter->setValue(random.nextFloat());
+            roundsSet = round + 1;
+            // The trace reads the instance with the host's thread between two rounds.
+            while (roundsTraced.load() <= round)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const std::int64_t appliedBefore = probe.Count(LoadStep::kApplied);
+    int step = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        if (!PumpUntil([&] { return roundsSet.load() > round; }, 60000))
+            break;
+        EXPECT_EQ(TraceStep(plugin, controller, controls, named), "") << "step " << step << ", round " << round;
+        ++step;
+        roundsTraced = round + 1;
+    }
+    host.join();
+    // The burst's last values reached the instrument in the last step's read.
+    const std::int64_t appliedAtTheEnd = probe.Count(LoadStep::kApplied);
+    EXPECT_GT(appliedAtTheEnd - appliedBefore, 0) << "the burst loaded presets";
+    std::string state = StateBytes(plugin);
+    for (int still = 0, turn = 0; still < 10 && turn < 1500; ++turn, ++step)
+    {
+        Pump(20);
+        EXPECT_EQ(TraceStep(plugin, controller, controls, named), "") << "step " << step << ", after the burst";
+        std::string now = StateBytes(plugin);
+        still = now == state && probe.IsIdle() ? still + 1 : 0;
+        state = std::move(now);
+    }
+    EXPECT_TRUE(probe.IsIdle());
+    EXPECT_LE(probe.Count(LoadStep::kApplied) - appliedAtTheEnd, 2) << "loads applied after the burst's last value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),

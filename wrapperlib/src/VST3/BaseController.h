@@ -1222,6 +1222,12 @@ protected:
     bool mApplyingHostValues = false;
     /** The restart flags raised during that pass: the host is told after it. */
     Steinberg::int32 mRestartAfterPass = 0;
+    /** The host's calls of setParamNormalized under way on the message thread
+        (a host hands on its values in one run of such calls). */
+    int mHostValueCalls = 0;
+    /** The restart flags raised during those calls: the host is told once
+        its run ended, or before it reads a state (message thread). */
+    Steinberg::int32 mRestartOwed = 0;
     /** A load or restore began since the last pass of host values. */
     std::atomic<bool> mLoadSincePass{false};
     std::uint64_t mPendingStateSerial = 0;
@@ -1319,6 +1325,11 @@ private:
     bool IsLoadHoldingHostValues();
     /** Asks the host (on the message thread) to read every value again. */
     void AnnounceHostValues();
+    /** Message thread, outside the host's calls of setParamNormalized: the
+        restart owed since them, and a read-back of the values the
+        instrument put in force without a word to the host, even while a
+        load runs (the host is about to read a state naming them). */
+    void TellHostOwedValues();
     /** Whether a host-visible value differs from the default the host lists. */
     bool HasValuesOffDefaults();
     /** Tells the host to read every value again when one differs from the

@@ -18,6 +18,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -46,6 +47,18 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
     if (mApplyingHostValues && PluginMessageThread::IsOnMessageThread())
     {
         mRestartAfterPass |= flags;
+        return;
+    }
+    // A host that hands on its values in a run of calls and reads every
+    // value back in the restart would take the values of the run still to
+    // come as they were: it is told once the run ended.
+    if (mHostValueCalls > 0 && PluginMessageThread::IsOnMessageThread())
+    {
+        if (std::exchange(mRestartOwed, mRestartOwed | flags) == 0)
+            juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
+                if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
+                    (*self)->TellHostOwedValues();
+            });
         return;
     }
     if (componentHandler != nullptr)

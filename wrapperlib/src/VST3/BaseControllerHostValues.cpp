@@ -87,6 +87,14 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         if (!PluginMessageThread::IsOnMessageThread())
             return QueueHostValue(tag, value);
         mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
+        struct HostCall
+        {
+            int& calls;
+            explicit HostCall(int& c) : calls(c) { ++calls; }
+            ~HostCall() { --calls; }
+            HostCall(const HostCall&) = delete;
+            HostCall& operator=(const HostCall&) = delete;
+        } call{mHostValueCalls};
         // The values the host's other threads set came first.
         ApplyPendingHostValues();
         return SetParamNormalizedSteps(tag, value);
@@ -211,6 +219,17 @@ void BaseController::AnnounceHostValues()
         if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
             (*self)->RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
     });
+}
+
+void BaseController::TellHostOwedValues()
+{
+    if (!PluginMessageThread::IsOnMessageThread() || mHostValueCalls > 0)
+        return;
+    Steinberg::int32 flags = std::exchange(mRestartOwed, 0);
+    if (mHostValuesStale.exchange(false))
+        flags |= Steinberg::Vst::kParamValuesChanged;
+    if (flags != 0)
+        RestartHostComponent(flags);
 }
 
 std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()

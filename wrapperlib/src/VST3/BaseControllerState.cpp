@@ -248,6 +248,8 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // Widgets shown a value late may still answer it (a rack slot gives
         // its module up): they do before the state is read.
         DeliverCoalescedGuiValues();
+        // The host reads the values a state names before it reads the state.
+        TellHostOwedValues();
         if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
         // What the instrument holds, or will hold once the work in flight
