@@ -125,7 +125,8 @@ bool BaseController::IsHostValueHeld(std::uint32_t id)
 std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
 {
     std::vector<std::uint32_t> ids;
-    for (const char* name : {"Previous Preset", "Next Preset", "Select Preset Timeout"})
+    for (const char* name : {"Previous Preset", "Next Preset", "Select Preset Timeout", "Validate Preset",
+                             "Select TasteraMk2 Filter"})
         if (const auto id = GetReservedVstParamIdByName(name))
             ids.push_back(*id);
     for (const std::uint32_t id : DeclaredHostParamIds())
