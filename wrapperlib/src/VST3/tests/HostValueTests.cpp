@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include <juce_events/juce_events.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <cmath>
 #include <thread>
@@ -217,6 +218,63 @@ TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOth
     mController.ApplyPendingHostValues();
     EXPECT_EQ(mController.Value(kPlain), 0.4f);
     EXPECT_EQ(mController.Browser().mSelections.size(), 1u) << "the program change is not played again";
+}
+
+TEST_F(HostValueTest, ValidatingAndTheFilterButtonsFromAHostThreadGoOnWhileALoadHoldsTheOtherValues)
+{
+    // Like the preset navigation, the preset validation and the keyboard's
+    // filter buttons (each press selects a filter and loads its first
+    // preset) move the load's target at once: replayed after the load, each
+    // would start one more load, one after another.
+    juce::MessageManager::getInstance();
+    mController.AttachMessageListener();
+    mController.mPresetLoading = true;
+    std::thread host([this] {
+        EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(kValidatePreset, 1.0), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(kFilterButtons, 5.0 / 128.0), kResultOk); // button 3 pressed
+    });
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mController.Value(kValidatePreset), 1.0f) << "in force during the load";
+    EXPECT_EQ(mController.Value(kFilterButtons), 5.0f / 128.0f) << "in force during the load";
+    EXPECT_EQ(mController.Value(kPlain), 0.0f) << "held for the load";
+    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.4);
+
+    mController.mPresetLoading = false;
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(mController.Value(kPlain), 0.4f);
+}
+
+TEST_F(HostValueTest, AReadBackRaisedInTheHostsRunOfValueCallsIsToldAfterItOrBeforeAState)
+{
+    // A host hands its values on in a run of calls on the message thread
+    // and reads every value back in the restart: one raised within the run
+    // (a program change keeps no value) comes after the run, or before the
+    // host reads a state, never inside it, where the host would take the
+    // values still to come in the run as they were.
+    juce::MessageManager::getInstance();
+    std::vector<double> reads;
+    mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kPlain)); };
+    for (const bool state : {true, false})
+    {
+        SCOPED_TRACE(state ? "a state read after the run" : "the message loop after the run");
+        mHost.mRestarts.clear();
+        reads.clear();
+        const double value = state ? 0.75 : 0.25;
+        ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+        ASSERT_EQ(mController.setParamNormalized(kPlain, value), kResultOk);
+        EXPECT_TRUE(mHost.mRestarts.empty()) << "not within the run";
+        if (state)
+        {
+            auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+            mController.getState(stream);
+            EXPECT_EQ(reads, std::vector<double>{value}) << "before the state";
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        EXPECT_EQ(mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged}) << "once";
+        EXPECT_EQ(reads, std::vector<double>{value});
+    }
 }
 
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
