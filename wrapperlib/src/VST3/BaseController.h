@@ -1321,6 +1321,11 @@ private:
     bool IsHostValueHeld(std::uint32_t id);
     /** Message thread: one pass over host values taken from the inbox. */
     void ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad);
+    /** The pass's entries with, of the keyboard's filter buttons, only the
+        last press and the last value: each press selects a filter and loads
+        its first preset, so a burst of them in one turn ends on its last at
+        the cost of one, however far the message thread fell behind. */
+    std::vector<HostValueInbox::Entry> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Asks the host (on the message thread) to read every value again. */

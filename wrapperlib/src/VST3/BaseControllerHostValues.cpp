@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -316,6 +317,33 @@ void BaseController::ApplyPendingHostValues()
     ApplyHostValueEntries(mHostValues.TakeAll(true), afterLoad);
 }
 
+std::vector<HostValueInbox::Entry> BaseController::CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries)
+{
+    const auto filters = GetReservedVstParamIdByName("Select TasteraMk2 Filter");
+    if (!filters)
+        return entries;
+    // Odd steps are presses, even ones releases.
+    const auto isPress = [](double value) {
+        const float step = std::floor(128.0f * static_cast<float>(value));
+        return static_cast<std::int32_t>(std::clamp(step, 0.0f, 127.0f)) % 2 == 1;
+    };
+    std::optional<std::size_t> lastPress;
+    std::optional<std::size_t> last;
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (entries[index].first == *filters)
+        {
+            last = index;
+            if (isPress(entries[index].second))
+                lastPress = index;
+        }
+    std::vector<HostValueInbox::Entry> kept;
+    kept.reserve(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (entries[index].first != *filters || index == last || index == lastPress)
+            kept.push_back(entries[index]);
+    return kept;
+}
+
 void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad)
 {
     mApplyingHostValues = true;
@@ -337,7 +365,7 @@ void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Ent
         // A value may start a load (a program change): those after it wait again.
         // A load applied at once within the pass has the host read the values
         // after the pass, or it would read those still to come as they were.
-        for (const auto& [id, value] : entries)
+        for (const auto& [id, value] : CoalesceFilterPresses(entries))
             SetParamNormalizedSteps(id, value);
     }
     mApplyingHostValues = false;

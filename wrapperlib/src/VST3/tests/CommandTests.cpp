@@ -3,6 +3,10 @@
 
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include <juce_events/juce_events.h>
+
+#include <thread>
+
 namespace Corvane::WrapperLib::Test
 {
 namespace
@@ -58,6 +62,31 @@ TEST_F(CommandTest, SelectPresetTimeoutStepsOnePresetAndReturnsToRest)
     EXPECT_EQ(Browser().mRelativeLoads.size(), 2u) << "the gate drops the shell's own changes";
     Change(timeout, 1.0f, kMidiController);
     EXPECT_FLOAT_EQ(Value(timeout), kRest);
+}
+
+TEST_F(CommandTest, FilterButtonsAndValidationFromAHostThreadGoOnDuringALoadAndABurstOfPressesEndsOnItsLast)
+{
+    // Like the preset navigation they move the load's target at once
+    // (replayed after the load, each would start one more load, one after
+    // another); of the presses that came in one turn only the last acts.
+    Change(Internal("Hardware TasteraMk2 Filter Display"), 2.0f / 9.0f, kSystem);
+    const std::uint32_t filters = Vst("Select TasteraMk2 Filter");
+    const std::uint32_t validate = Vst("Validate Preset");
+    mController.mPresetLoading = true;
+    std::thread host([&] {
+        // Buttons 3 and 5 pressed and released, then 7 pressed and released.
+        for (const double step : {5.0, 4.0, 9.0, 8.0, 13.0, 12.0})
+            EXPECT_EQ(mController.setParamNormalized(filters, step / 128.0), Steinberg::kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(validate, 1.0), Steinberg::kResultOk);
+    });
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(Browser().mTypeFilters, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 7}}));
+    EXPECT_FLOAT_EQ(Value(filters), 12.0f / 128.0f) << "the last value in force";
+    EXPECT_FLOAT_EQ(Value(validate), 1.0f) << "in force during the load";
+    mController.mPresetLoading = false;
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(Browser().mTypeFilters.size(), 1u) << "no press played again after the load";
 }
 
 TEST_F(CommandTest, TasteraFilterButtonsPressOnOddStepsOnly)

@@ -34,9 +34,6 @@ inline constexpr std::uint32_t kBrowsePreset = 24;
 inline constexpr std::uint32_t kAllSoundsOff = 25;
 inline constexpr std::uint32_t kKeyboardNote = 26; // 128 notes
 inline constexpr std::uint32_t kFirstHelper = 154;
-// After the helpers: the preset validation and the keyboard's filter buttons.
-inline constexpr std::uint32_t kValidatePreset = kFirstHelper + kMidiCcHelperCount;
-inline constexpr std::uint32_t kFilterButtons = kValidatePreset + 1;
 // Internal ids.
 inline constexpr std::uint32_t kMidiLearnSelection = kInternalParamBit + 0;
 inline constexpr std::uint32_t kMidiChannel = kInternalParamBit + 1;
@@ -97,8 +94,6 @@ inline InstrumentParamDesc& EditInstrument()
     desc.mFirstMIDIHelper = static_cast<std::uint32_t>(desc.mVstParamDescriptors.size());
     for (std::uint32_t helper = 0; helper < kMidiCcHelperCount; ++helper)
         Described(desc, "Helper" + std::to_string(helper), false, 0.0f);
-    Described(desc, "Validate Preset", false, 0.0f);
-    Described(desc, "Select TasteraMk2 Filter", false, 0.0f);
 
     Described(desc, "CurrentParamIdSelectedForMidiCCAssignment", true, -1.0f);
     std::vector<std::string> channels{"All"};

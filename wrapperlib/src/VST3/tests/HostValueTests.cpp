@@ -220,32 +220,6 @@ TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOth
     EXPECT_EQ(mController.Browser().mSelections.size(), 1u) << "the program change is not played again";
 }
 
-TEST_F(HostValueTest, ValidatingAndTheFilterButtonsFromAHostThreadGoOnWhileALoadHoldsTheOtherValues)
-{
-    // Like the preset navigation, the preset validation and the keyboard's
-    // filter buttons (each press selects a filter and loads its first
-    // preset) move the load's target at once: replayed after the load, each
-    // would start one more load, one after another.
-    juce::MessageManager::getInstance();
-    mController.AttachMessageListener();
-    mController.mPresetLoading = true;
-    std::thread host([this] {
-        EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
-        EXPECT_EQ(mController.setParamNormalized(kValidatePreset, 1.0), kResultOk);
-        EXPECT_EQ(mController.setParamNormalized(kFilterButtons, 5.0 / 128.0), kResultOk); // button 3 pressed
-    });
-    host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    EXPECT_EQ(mController.Value(kValidatePreset), 1.0f) << "in force during the load";
-    EXPECT_EQ(mController.Value(kFilterButtons), 5.0f / 128.0f) << "in force during the load";
-    EXPECT_EQ(mController.Value(kPlain), 0.0f) << "held for the load";
-    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.4);
-
-    mController.mPresetLoading = false;
-    mController.ApplyPendingHostValues();
-    EXPECT_EQ(mController.Value(kPlain), 0.4f);
-}
-
 TEST_F(HostValueTest, AReadBackRaisedInTheHostsRunOfValueCallsIsToldAfterItOrBeforeAState)
 {
     // A host hands its values on in a run of calls on the message thread
