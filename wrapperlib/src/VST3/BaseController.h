@@ -1228,6 +1228,18 @@ protected:
     /** The restart flags raised during those calls: the host is told once
         its run ended, or before it reads a state (message thread). */
     Steinberg::int32 mRestartOwed = 0;
+    /** What is owed is only the read-back that follows one (message thread). */
+    bool mRestartOwedFollowsUp = false;
+    /** The host read every value back and has delivered none since; whether
+        that read-back followed another up (message thread). */
+    bool mHostReadBack = false;
+    bool mHostReadBackFollowedUp = false;
+    /** TellHostOwedValues issues a read-back that follows another up. */
+    bool mIssuingFollowUp = false;
+    /** Values came after a read-back: a host that reads every value back
+        takes its own values still to deliver as they were, so it may hold
+        stale ones until it reads them again (message thread). */
+    bool mHostMayHoldStaleValues = false;
     /** A load or restore began since the last pass of host values. */
     std::atomic<bool> mLoadSincePass{false};
     std::uint64_t mPendingStateSerial = 0;
@@ -1335,6 +1347,9 @@ private:
         instrument put in force without a word to the host, even while a
         load runs (the host is about to read a state naming them). */
     void TellHostOwedValues();
+    /** Message thread: a restart owed until the host's run of value calls
+        ended (posted once). followsUp: only the read-back after another. */
+    void OweHostRestart(Steinberg::int32 flags, bool followsUp);
     /** Whether a host-visible value differs from the default the host lists. */
     bool HasValuesOffDefaults();
     /** Tells the host to read every value again when one differs from the

@@ -52,17 +52,33 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
     // A host that hands on its values in a run of calls and reads every
     // value back in the restart would take the values of the run still to
     // come as they were: it is told once the run ended.
-    if (mHostValueCalls > 0 && PluginMessageThread::IsOnMessageThread())
+    const bool onMessageThread = PluginMessageThread::IsOnMessageThread();
+    if (mHostValueCalls > 0 && onMessageThread)
     {
-        if (std::exchange(mRestartOwed, mRestartOwed | flags) == 0)
-            juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
-                if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
-                    (*self)->TellHostOwedValues();
-            });
+        OweHostRestart(flags, false);
         return;
     }
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(flags);
+    if (componentHandler == nullptr)
+        return;
+    componentHandler->restartComponent(flags);
+    if (onMessageThread && (flags & Steinberg::Vst::kParamValuesChanged) != 0)
+    {
+        mHostReadBack = true;
+        mHostReadBackFollowedUp = mIssuingFollowUp;
+        mHostMayHoldStaleValues = false;
+    }
+}
+
+void BaseController::OweHostRestart(Steinberg::int32 flags, bool followsUp)
+{
+    const bool first = mRestartOwed == 0;
+    mRestartOwedFollowsUp = followsUp && (first || mRestartOwedFollowsUp);
+    mRestartOwed |= flags;
+    if (first)
+        juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
+            if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
+                (*self)->TellHostOwedValues();
+        });
 }
 
 std::unique_ptr<IOutputHWManager> BaseController::CreateOutputHWManager()

@@ -96,6 +96,16 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             HostCall(const HostCall&) = delete;
             HostCall& operator=(const HostCall&) = delete;
         } call{mHostValueCalls};
+        // The first values after a read-back may be ones the host held
+        // while it read (it took them as they were): it reads once more
+        // after this run, unless that read-back was such a second one, and
+        // before it reads a state.
+        if (std::exchange(mHostReadBack, false))
+        {
+            mHostMayHoldStaleValues = true;
+            if (!mHostReadBackFollowedUp)
+                OweHostRestart(Steinberg::Vst::kParamValuesChanged, true);
+        }
         // The values the host's other threads set came first.
         ApplyPendingHostValues();
         return SetParamNormalizedSteps(tag, value);
@@ -228,10 +238,21 @@ void BaseController::TellHostOwedValues()
     if (!PluginMessageThread::IsOnMessageThread() || mHostValueCalls > 0)
         return;
     Steinberg::int32 flags = std::exchange(mRestartOwed, 0);
+    // Only a read-back after another (or the one before a state of values
+    // the host may hold stale) is followed up no further.
+    bool followsUp = flags == 0 || std::exchange(mRestartOwedFollowsUp, false);
     if (mHostValuesStale.exchange(false))
+    {
         flags |= Steinberg::Vst::kParamValuesChanged;
-    if (flags != 0)
-        RestartHostComponent(flags);
+        followsUp = false;
+    }
+    if (std::exchange(mHostMayHoldStaleValues, false))
+        flags |= Steinberg::Vst::kParamValuesChanged;
+    if (flags == 0)
+        return;
+    mIssuingFollowUp = followsUp;
+    RestartHostComponent(flags);
+    mIssuingFollowUp = false;
 }
 
 std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()
