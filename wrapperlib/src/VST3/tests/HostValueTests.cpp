@@ -251,6 +251,37 @@ TEST_F(HostValueTest, AReadBackRaisedInTheHostsRunOfValueCallsIsToldAfterItOrBef
     }
 }
 
+TEST_F(HostValueTest, ValuesDeliveredAfterAReadBackAreReadOnceMoreAfterTheirRunAndBeforeAState)
+{
+    // A host that reads every value back takes those it still has to
+    // deliver as they were: after a load's read-back the first run of its
+    // values is read back once more, the runs after that only before the
+    // host reads a state.
+    juce::MessageManager::getInstance();
+    std::vector<double> reads;
+    mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kPlain)); };
+    mController.mPresetLoading = true;
+    ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+    mController.SetPresetLoading(false);
+    ASSERT_EQ(mHost.mRestarts.size(), 1u) << "the load's end";
+
+    ASSERT_EQ(mController.setParamNormalized(kPlain, 0.25), kResultOk);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_EQ(mHost.mRestarts.size(), 2u) << "once more after the first run";
+    EXPECT_EQ(reads.back(), 0.25);
+
+    ASSERT_EQ(mController.setParamNormalized(kPlain, 0.5), kResultOk);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mHost.mRestarts.size(), 2u) << "no more after the next runs";
+    for (const std::size_t restarts : {3u, 3u})
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        mController.getState(stream);
+        EXPECT_EQ(mHost.mRestarts.size(), restarts) << "before a state, once";
+    }
+    EXPECT_EQ(reads.back(), 0.5);
+}
+
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
 {
     mController.mFakeMidi.mAssignedToParam[kPlain + 5] = {{7, 1}};
