@@ -1,8 +1,8 @@
 // The built bundle in JUCE's VST3 hosting with the product's editor, driven
 // as a validator drives a plug-in from the host's threads: automation of
 // random parameters in short sub-blocks after the editor was opened and
-// closed, and a flood of values from two threads with the editor open and
-// the state saved at once.
+// closed, a flood of values from two threads with the editor open and the
+// state saved at once, and a burst traced step by step on a busy machine.
 
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
