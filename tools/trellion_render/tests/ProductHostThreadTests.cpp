@@ -626,6 +626,9 @@ TEST_F(ProductHostThreads, UnderBusyThreadsTheHostTheInstrumentAndTheStateAgreeT
         ++step;
         roundsTraced = round + 1;
     }
+    // A round that never came lets the host's thread go all the same.
+    EXPECT_EQ(roundsTraced.load(), kRounds) << "every round reached the instrument";
+    roundsTraced = kRounds;
     host.join();
     // The burst's last values reached the instrument in the last step's read.
     const std::int64_t appliedAtTheEnd = probe.Count(LoadStep::kApplied);
