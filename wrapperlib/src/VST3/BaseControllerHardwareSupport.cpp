@@ -44,7 +44,9 @@ std::optional<std::uint32_t> BaseController::GetReservedInternalParamIdByName(st
 
 void BaseController::RestartHostComponent(Steinberg::int32 flags)
 {
-    if (mApplyingHostValues && PluginMessageThread::IsOnMessageThread())
+    // The pass's and the run's fields belong to the message thread: asked first.
+    const bool onMessageThread = PluginMessageThread::IsOnMessageThread();
+    if (onMessageThread && mApplyingHostValues)
     {
         mRestartAfterPass |= flags;
         return;
@@ -52,8 +54,7 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
     // A host that hands on its values in a run of calls and reads every
     // value back in the restart would take the values of the run still to
     // come as they were: it is told once the run ended.
-    const bool onMessageThread = PluginMessageThread::IsOnMessageThread();
-    if (mHostValueCalls > 0 && onMessageThread)
+    if (onMessageThread && mHostValueCalls > 0)
     {
         OweHostRestart(flags, false);
         return;
