@@ -1230,8 +1230,9 @@ protected:
     Steinberg::int32 mRestartOwed = 0;
     /** What is owed is only the read-back that follows one (message thread). */
     bool mRestartOwedFollowsUp = false;
-    /** The host read every value back and has delivered none since; whether
-        that read-back followed another up (message thread). */
+    /** The host read every value back and has delivered none other than the
+        instrument's own since; whether that read-back followed another up
+        (message thread). */
     bool mHostReadBack = false;
     bool mHostReadBackFollowedUp = false;
     /** TellHostOwedValues issues a read-back that follows another up. */

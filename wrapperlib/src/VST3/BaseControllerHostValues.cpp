@@ -32,6 +32,9 @@ constexpr std::size_t kReservedBrowseFilter = 7;
 constexpr std::size_t kReservedProgramChange = 3;
 constexpr std::size_t kReservedMidiAssignSelection = 3;
 constexpr std::uint32_t kProgramChangeFlag = 0x8000;
+/** A host keeps values as floats: what it hands back of the instrument's own
+    value differs by no more than this. */
+constexpr double kEchoTolerance = 1e-6;
 
 /** value × 127 rounded half away from zero. */
 std::int32_t ToMidiByte(double value)
@@ -96,12 +99,16 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             HostCall(const HostCall&) = delete;
             HostCall& operator=(const HostCall&) = delete;
         } call{mHostValueCalls};
-        // The first values after a read-back may be ones the host held
-        // while it read (it took them as they were): it reads once more
-        // after this run, unless that read-back was such a second one, and
-        // before it reads a state.
-        if (std::exchange(mHostReadBack, false))
+        // The first values after a read-back that differ from the
+        // instrument's may be ones the host held while it read (it took
+        // them as they were): it reads once more after this run, unless that
+        // read-back was such a second one, and before it reads a state. An
+        // echo of the instrument's own value (the host hands back what the
+        // editor set) tells nothing: a read-back for it would report every
+        // parameter to the host's listeners in the middle of a gesture.
+        if (mHostReadBack && std::abs(value - getParamNormalized(tag)) > kEchoTolerance)
         {
+            mHostReadBack = false;
             mHostMayHoldStaleValues = true;
             if (!mHostReadBackFollowedUp)
                 OweHostRestart(Steinberg::Vst::kParamValuesChanged, true);

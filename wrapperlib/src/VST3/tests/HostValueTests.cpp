@@ -265,6 +265,15 @@ TEST_F(HostValueTest, ValuesDeliveredAfterAReadBackAreReadOnceMoreAfterTheirRunA
     mController.SetPresetLoading(false);
     ASSERT_EQ(mHost.mRestarts.size(), 1u) << "the load's end";
 
+    // The host handing back the instrument's own value (an editor's edit
+    // echoed) holds nothing stale: no read-back, the run's first value that
+    // differs brings it.
+    const double own = mController.getParamNormalized(kPlain);
+    ASSERT_NE(own, 0.25);
+    ASSERT_EQ(mController.setParamNormalized(kPlain, own), kResultOk);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mHost.mRestarts.size(), 1u) << "an echo is not read back";
+
     ASSERT_EQ(mController.setParamNormalized(kPlain, 0.25), kResultOk);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     ASSERT_EQ(mHost.mRestarts.size(), 2u) << "once more after the first run";
