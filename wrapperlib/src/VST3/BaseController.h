@@ -806,6 +806,9 @@ public:
     virtual std::int32_t AccelerateEncoderStep(std::int32_t step);
     void ApplyRelativeStep(std::uint32_t id, const RelativeStep& step);
     float ToggleOnPress(std::uint32_t controlId, float value);
+    /** The step (0..127) a keyboard's filter button value stands for: odd
+        steps are presses of button step / 2 + 1, even ones releases. */
+    static std::int32_t FilterButtonStep(double value);
 
     //--- Slots
     bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;

@@ -334,7 +334,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     else if (vst(n.mTasteraFilter))
     {
         IPresetBrowserController* browser = gateOpen() ? BrowserReady() : nullptr;
-        const std::int32_t step = std::clamp(static_cast<std::int32_t>(std::floor(128.0f * v)), 0, 127);
+        const std::int32_t step = FilterButtonStep(v);
         if (browser == nullptr || step % 2 == 0) // even steps are releases
             return true;
         const std::int32_t button = step / 2 + 1;

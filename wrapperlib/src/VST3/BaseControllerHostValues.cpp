@@ -10,6 +10,8 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -91,14 +93,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         if (!PluginMessageThread::IsOnMessageThread())
             return QueueHostValue(tag, value);
         mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
-        struct HostCall
-        {
-            int& calls;
-            explicit HostCall(int& c) : calls(c) { ++calls; }
-            ~HostCall() { --calls; }
-            HostCall(const HostCall&) = delete;
-            HostCall& operator=(const HostCall&) = delete;
-        } call{mHostValueCalls};
+        const juce::ScopedValueSetter<int> call(mHostValueCalls, mHostValueCalls + 1);
         // The first values after a read-back that differ from the
         // instrument's may be ones the host held while it read (it took
         // them as they were): it reads once more after this run, unless that
@@ -350,11 +345,7 @@ std::vector<HostValueInbox::Entry> BaseController::CoalesceFilterPresses(const s
     const auto filters = GetReservedVstParamIdByName("Select TasteraMk2 Filter");
     if (!filters)
         return entries;
-    // Odd steps are presses, even ones releases.
-    const auto isPress = [](double value) {
-        const float step = std::floor(128.0f * static_cast<float>(value));
-        return static_cast<std::int32_t>(std::clamp(step, 0.0f, 127.0f)) % 2 == 1;
-    };
+    const auto isPress = [](double value) { return FilterButtonStep(value) % 2 == 1; };
     std::optional<std::size_t> lastPress;
     std::optional<std::size_t> last;
     for (std::size_t index = 0; index < entries.size(); ++index)
@@ -776,6 +767,11 @@ void BaseController::ApplyRelativeStep(std::uint32_t id, const RelativeStep& ste
         delta = std::max(std::fabs(delta), itemWidth) * (step.mSteps > 0 ? 1.0f : -1.0f);
     }
     SetParamValue(ParamOrigin::kSystem, id, std::clamp(GetParamFloatValue(id) + delta, 0.0f, 1.0f));
+}
+
+std::int32_t BaseController::FilterButtonStep(double value)
+{
+    return std::clamp(static_cast<std::int32_t>(std::floor(128.0f * static_cast<float>(value))), 0, 127);
 }
 
 float BaseController::ToggleOnPress(std::uint32_t controlId, float value)

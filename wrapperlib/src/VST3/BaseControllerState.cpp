@@ -23,6 +23,8 @@
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -112,16 +114,6 @@ std::string RemoveModelNumbers(const std::string& name)
     }
     return result;
 }
-
-/** Sets a flag for its scope. */
-struct ScopedFlag
-{
-    bool& mFlag;
-    explicit ScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~ScopedFlag() { mFlag = false; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-};
 
 /** Removes the key; true when it was there. */
 bool Take(std::map<std::string, std::string>& texts, const char* key, std::string* value = nullptr)
@@ -831,7 +823,7 @@ bool BaseController::ApplyStateRecord(const PresetData& record, bool applyModifi
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return false;
-    const ScopedFlag settingState(mIsSettingState);
+    const juce::ScopedValueSetter<bool> settingState(mIsSettingState, true);
 
     if (services.mBrowser == nullptr)
         throw std::runtime_error(kNoBrowser);
