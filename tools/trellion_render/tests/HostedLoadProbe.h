@@ -65,7 +65,8 @@ public:
 
     void PLUGIN_API OnPresetLoadStep(Step step, std::uint64_t, std::uint32_t) override
     {
-        if (step == kApplied || std::find(mHeld.begin(), mHeld.end(), step) == mHeld.end())
+        if (step == kApplied || std::find(mHeld.begin(), mHeld.end(), step) == mHeld.end() ||
+            juce::MessageManager::existsAndIsCurrentThread())
             return;
         std::unique_lock<std::mutex> lock(mMutex);
         if (!mHolding)

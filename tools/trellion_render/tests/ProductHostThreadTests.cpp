@@ -4,6 +4,7 @@
 // closed, a flood of values from two threads with the editor open and the
 // state saved at once, and a burst traced step by step on a busy machine.
 
+#include "tools/trellion_render/tests/DamagedHostStates.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/InstrumentAnswers.h"
@@ -451,6 +452,62 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
         EXPECT_TRUE(inTurn == settled) << "read in the restore's turn: "
                                        << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()),
                                                                juce::MemoryBlock(settled.data(), settled.size()));
+    }
+}
+
+TEST_F(ProductHostThreads, ADamagedStateRestoredWhileALoadIsUnderWayIsReadInTheRestoresTurnAsItSettles)
+{
+    // A project's damaged state restored while "Next Preset" has a load
+    // under way, the loader's worker held where it takes the load or where
+    // its values are about to go over, the host's audio stopped or playing
+    // held notes: the state read in the restore's own turn is, byte for
+    // byte, the one read once the loader is idle and the host's loop ran,
+    // the macro internals the mapping load derives included.
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController controller(plugin);
+    HostedLoadProbe probe(plugin);
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
+    const std::string base = SettledState(plugin);
+    const juce::MemoryBlock baseBlock(base.data(), base.size());
+    const std::string archive = ComponentState(baseBlock);
+    for (const char* key : {"Rack_Osc1", "Filter3_KeyFollow", "__Macro1_Env1_X1", "__Macro3_Max1", "Amp1_AMAmount"})
+        ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
+
+    const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
+    for (const bool playing : {false, true})
+    {
+        std::optional<HostAudioThread> audio;
+        if (playing)
+            audio.emplace(*mSession, 2);
+        for (const LoadStep held : {LoadStep::kTaken, LoadStep::kApplying})
+            for (const DamagedChunk& chunk : DamagedChunks())
+            {
+                SCOPED_TRACE(std::string(chunk.mName) +
+                             (held == LoadStep::kTaken ? ", the load just taken" : ", its values about to go over") +
+                             (playing ? ", playing" : ", stopped"));
+                LoaderLatch latch({held});
+                probe.Observe(&latch);
+                // Up first: the host's own presses may have left the button down.
+                controller->setParamNormalized(id, 0.0);
+                controller->setParamNormalized(id, 1.0);
+                controller->setParamNormalized(id, 0.0);
+                ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt() == held; }, kSettleMs)) << "a load under way";
+                const juce::MemoryBlock blob = BlobWith(baseBlock, chunk.mDamage(archive));
+                plugin.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+                const std::string inTurn = StateBytes(plugin);
+                latch.Stop();
+                probe.Observe(nullptr);
+                ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+                Pump(50);
+                const std::string settled = StateBytes(plugin);
+                EXPECT_TRUE(inTurn == settled)
+                    << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()),
+                                            juce::MemoryBlock(settled.data(), settled.size()));
+            }
     }
 }
 

@@ -591,6 +591,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         const LoadBankScope bankScope(*mManager, static_cast<std::int32_t>(bank));
         if (mController != nullptr && !prepared && !lockedHere)
             mController->LockSlotsForLoad(true, slot);
+        // Beside a running load the mark is that load's too: its worker may
+        // set it meanwhile, once its own values went in.
+        const bool beside = mManager->IsApplyingBesideRunningLoad();
+        const bool wasLoading = beside && mManager->IsPresetLoading();
         mManager->SetPresetLoading(true);
         // A whole preset starts unmodified as its values go in (its locks
         // may mark it again); a failed one leaves the mark as it was.
@@ -653,10 +657,12 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                 mManager->MakeAppliedPresetCurrent(preset, slot, request.path);
             mController->FinishSlotPresetLoad(slot);
         }
-        mManager->SetPresetLoading(false);
+        mManager->SetPresetLoading(beside && (wasLoading || mManager->IsFinishingApplication()));
         if (applied)
         {
-            mValuesApplied.store(true);
+            // The request being served is not the one applied beside it.
+            if (!beside)
+                mValuesApplied.store(true);
             NoteStep(IPresetLoadObserver::kApplied, number, slot);
         }
     };

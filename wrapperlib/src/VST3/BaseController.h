@@ -1172,12 +1172,12 @@ protected:
         settles (see SettleRestoreOnController), else as read, its values
         brought into range. */
     JuceCorvaneLib::PresetData PendingStateRecord();
-    /** A restore waiting for the audio's fade alone is applied on the
-        controller at once, nothing sent to the engines, and the record it
-        settles on replaces the one read: the loader's application applies
-        that again, sending. False where it waits as read (a load under way,
-        another instrument, a host's own thread while a host's run loop
-        drives the widgets). */
+    /** A restore waiting for the audio's fade or a load under way is
+        applied on the controller at once, nothing sent to the engines, and
+        the record it settles on replaces the one read: the loader's
+        application applies that again, sending. False where it waits as
+        read (another instrument, the engine cache or a swap, a host's own
+        thread while a host's run loop drives the widgets). */
     bool SettleRestoreOnController();
     /** The application of a host state's record: values, mapping tables,
         MIDI controller and configuration; message thread. */

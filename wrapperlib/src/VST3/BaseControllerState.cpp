@@ -553,15 +553,19 @@ bool BaseController::SettleRestoreOnController()
 {
     // The mapping tables a restore gives follow from its values by the
     // mapping manager's own rules: they are the controller's data, so while
-    // only the audio's fade keeps the restore waiting, its controller side
-    // is applied now; the engines keep playing what they have until the
-    // loader's application sends the values, once the slots are silent. A
-    // load under way would have to end first, inside the host's call, and
-    // a host's own thread may not reach the widgets while a host's run loop
+    // the audio's fade or a load under way keeps the restore waiting, its
+    // controller side is applied now; the engines keep playing what they
+    // have until the loader's application sends the values, once the slots
+    // are silent. A load under way is not waited for: its values go in on
+    // this thread only, and the restore's application follows them. A
+    // host's own thread may not reach the widgets while a host's run loop
     // drives them: then the record waits as read.
     auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
-    if (manager == nullptr || !PluginMessageThread::IsOnMessageThread() || !IsProcessingActive() ||
-        manager->IsLoadUnderWay() || manager->GetAsyncLoader().IsApplyingPrepared())
+    if (manager == nullptr || !PluginMessageThread::IsOnMessageThread() ||
+        manager->GetAsyncLoader().IsApplyingPrepared())
+        return false;
+    const bool besideLoad = manager->IsLoadUnderWay();
+    if (!besideLoad && !IsProcessingActive())
         return false;
     // An engine the cache gives again, or one being swapped, is the loader's.
     if (IsEngineCacheOn() || GetEngineTransitionKind() != 0)
@@ -588,7 +592,8 @@ bool BaseController::SettleRestoreOnController()
             HeldSends(const HeldSends&) = delete;
             HeldSends& operator=(const HeldSends&) = delete;
         } held(mEngineSendsHeldBy);
-        applied = ApplyHostStateRecord(state);
+        applied = besideLoad ? manager->ApplyBesideRunningLoad([&] { return ApplyHostStateRecord(state); })
+                             : ApplyHostStateRecord(state);
     }
     if (!applied)
         return false;
@@ -874,10 +879,15 @@ bool BaseController::ApplyStateRecord(const PresetData& record, bool applyModifi
 
     // A load the user started just before ends first, and those still
     // waiting are dropped: the host state is the newer and is applied after
-    // them, never dropped, and none of them finishes after it.
-    services.mPresets->CancelQueuedLoads();
-    services.mPresets->FinishRunningLoad();
-    services.mPresets->ResetPendingLoads();
+    // them, never dropped, and none of them finishes after it. A restore
+    // settling beside a load leaves it to its worker: the restore's own
+    // application, queued behind it, does this.
+    if (!services.mPresets->IsApplyingBesideRunningLoad())
+    {
+        services.mPresets->CancelQueuedLoads();
+        services.mPresets->FinishRunningLoad();
+        services.mPresets->ResetPendingLoads();
+    }
     const bool result = services.mPresets->LoadPresetData(applied);
     services.mPresets->SetCurrentChildLists(applied.children, applied.childLists);
     if (services.mHardware != nullptr)

@@ -42,6 +42,9 @@ public:
     virtual void CancelQueuedLoads() {}
     /** Clears the pending-load flags and the loader's busy flag and request. */
     virtual void ResetPendingLoads() = 0;
+    /** The record applied now settles a restore beside a load under way:
+        that load and the loader are left to go on (see PresetManager). */
+    virtual bool IsApplyingBesideRunningLoad() const { return false; }
     /** Loads the record as the current preset (no file). */
     virtual bool LoadPresetData(const JuceCorvaneLib::PresetData& record) = 0;
 };

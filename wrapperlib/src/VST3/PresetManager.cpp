@@ -274,8 +274,12 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
         mController->BeginPresetLoadRecord(request.slot);
     PresetData preset = record;
     bool applied = false;
+    // Beside a running load its worker may hold the lock while it fades or
+    // waits for this thread; its values go in only on this thread, after.
+    const bool beside = IsApplyingBesideRunningLoad();
     {
-        const std::unique_lock<std::mutex> lock = LockApplications();
+        const std::unique_lock<std::mutex> lock =
+            beside ? std::unique_lock<std::mutex>(mApplyMutex, std::try_to_lock) : LockApplications();
         // The host state: only the parameters saved in it.
         applied = GetAsyncLoader().ApplyStep(preset, request, JuceCorvaneLib::ParamSelection::kHostState) == 0;
         if (applied)
@@ -286,7 +290,7 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
     if (applied)
         PostMessageToListeners(kMessageCurrentPresetChanged);
     // Applied outside the worker's passes: this load's end is the loads' end.
-    if (mController != nullptr && !prepared && !loader.IsLoaderThread())
+    if (mController != nullptr && !prepared && !beside && !loader.IsLoaderThread())
         mController->OnPresetLoadsEnded();
     return settle(applied);
 }
@@ -315,6 +319,14 @@ bool PresetManager::FinishRunningLoad()
             return false;
         WaitPause();
     }
+}
+
+bool PresetManager::ApplyBesideRunningLoad(const std::function<bool()>& apply)
+{
+    if (!IsOnMessageThread())
+        return false;
+    const juce::ScopedValueSetter<bool> beside(mBesideRunningLoad, true);
+    return apply();
 }
 
 bool PresetManager::IsNewerLoadRequested() const

@@ -54,6 +54,13 @@ public:
                            const JuceCorvaneLib::PresetLoadRequest& request);
     bool FinishRunningLoad() override;
     void CancelQueuedLoads() override;
+    /** Runs apply (message thread) as an application beside the load under
+        way: a restore settling on the controller. Its records are applied
+        without waiting for that load or its lock, and that load's end stays
+        the loads' end. */
+    bool ApplyBesideRunningLoad(const std::function<bool()>& apply);
+    /** ApplyBesideRunningLoad is running (message thread). */
+    bool IsApplyingBesideRunningLoad() const { return mBesideRunningLoad && IsOnMessageThread(); }
     /** A load is queued, prepared, applied or being finished. Any thread. */
     bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
@@ -216,6 +223,8 @@ private:
     /** The loader's number of the request being finished (0: none or synchronous). */
     std::atomic<std::uint64_t> mFinishingNumber{0};
     std::atomic<bool> mStopRequested{false};
+    /** Message thread only. */
+    bool mBesideRunningLoad = false;
     std::atomic<bool> mSoundDesignOn{false};
     bool mSoundDesignFound = false;
     bool mValidatorMode = false;

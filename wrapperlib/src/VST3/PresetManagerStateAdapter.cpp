@@ -31,6 +31,12 @@ void PresetManagerStateAdapter::SetCurrentChildLists(
     mManager.SetCurrentPreset(current);
 }
 
+bool PresetManagerStateAdapter::IsApplyingBesideRunningLoad() const
+{
+    const auto* manager = dynamic_cast<const PresetManager*>(&mManager);
+    return manager != nullptr && manager->IsApplyingBesideRunningLoad();
+}
+
 bool PresetManagerStateAdapter::LoadPresetData(const PresetData& record)
 {
     // No file: the whole preset, read flags 1, not marked modified, served

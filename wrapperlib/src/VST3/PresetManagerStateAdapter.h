@@ -27,6 +27,7 @@ public:
     void FinishRunningLoad() override { mManager.FinishRunningLoad(); }
     void CancelQueuedLoads() override { mManager.CancelQueuedLoads(); }
     void ResetPendingLoads() override { mManager.ResetLoadingState(); }
+    bool IsApplyingBesideRunningLoad() const override;
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override;
 
 private:
