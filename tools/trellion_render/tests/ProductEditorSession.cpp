@@ -19,6 +19,11 @@
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
 
+#if defined(__SANITIZE_THREAD__) && defined(TRELLION_PLUGIN_BUNDLE)
+#include <dlfcn.h>
+#include <sys/utsname.h>
+#endif
+
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IEditorStatistics)
@@ -31,6 +36,25 @@ namespace Corvane::Tools::Test
 {
 namespace
 {
+#if defined(__SANITIZE_THREAD__) && defined(TRELLION_PLUGIN_BUNDLE)
+/** The thread sanitizer names the frames of the modules loaded when it
+    first symbolizes, at the addresses they had then; the host library
+    unloads the bundle's module with each case's library and loads it again
+    elsewhere for the next. Loaded before any case and kept at one address,
+    the module's frames stay named in reports and its suppressions match. */
+void* PinBundleModule()
+{
+    utsname machine{};
+    if (uname(&machine) != 0)
+        return nullptr;
+    const std::filesystem::path bundle(TRELLION_PLUGIN_BUNDLE);
+    const std::filesystem::path module = bundle / "Contents" / (std::string(machine.machine) + "-linux") /
+                                         (bundle.stem().string() + ".so");
+    return dlopen(module.c_str(), RTLD_NOW | RTLD_NODELETE);
+}
+[[maybe_unused]] void* const kPinnedBundleModule = PinBundleModule();
+#endif
+
 /** The instance's editor statistics, asked of its component as a host asks
     for an interface. */
 
