@@ -584,14 +584,8 @@ bool BaseController::SettleRestoreOnController()
     {
         // Held for this thread only: the loader's worker and the host's
         // threads go on as they do.
-        struct HeldSends
-        {
-            std::atomic<std::thread::id>& mBy;
-            explicit HeldSends(std::atomic<std::thread::id>& by) : mBy(by) { mBy.store(std::this_thread::get_id()); }
-            ~HeldSends() { mBy.store(std::thread::id()); }
-            HeldSends(const HeldSends&) = delete;
-            HeldSends& operator=(const HeldSends&) = delete;
-        } held(mEngineSendsHeldBy);
+        mEngineSendsHeldBy.store(std::this_thread::get_id());
+        const juce::ScopeGuard released{[this] { mEngineSendsHeldBy.store(std::thread::id()); }};
         applied = besideLoad ? manager->ApplyBesideRunningLoad([&] { return ApplyHostStateRecord(state); })
                              : ApplyHostStateRecord(state);
     }

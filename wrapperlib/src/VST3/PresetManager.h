@@ -59,8 +59,9 @@ public:
         without waiting for that load or its lock, and that load's end stays
         the loads' end. */
     bool ApplyBesideRunningLoad(const std::function<bool()>& apply);
-    /** ApplyBesideRunningLoad is running (message thread). */
-    bool IsApplyingBesideRunningLoad() const { return mBesideRunningLoad && IsOnMessageThread(); }
+    /** ApplyBesideRunningLoad is running on this thread (the message
+        thread's flag is read there only). Any thread. */
+    bool IsApplyingBesideRunningLoad() const { return IsOnMessageThread() && mBesideRunningLoad; }
     /** A load is queued, prepared, applied or being finished. Any thread. */
     bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
