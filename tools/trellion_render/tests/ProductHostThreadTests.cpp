@@ -48,7 +48,18 @@ protected:
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
     }
-    void TearDown() override { mSession.reset(); }
+    void TearDown() override
+    {
+        // The probe and the controller go before the instance.
+        mProbe.reset();
+        mController.reset();
+        mSession.reset();
+    }
+
+    /** Opens the editor and presses "Next Preset" until the browser loads
+        (its database is filled), the loader idle after: the instance's
+        controller, loader probe and button are set. */
+    void OpenAndBrowseOnce();
 
     /** A validator's automation on a thread of the host's: the instance set
         up for the rate and block size, then blocks split into sub-blocks of
@@ -85,6 +96,9 @@ protected:
     }
 
     std::unique_ptr<EditorSession> mSession;
+    std::optional<HostedEditController> mController;
+    std::optional<HostedLoadProbe> mProbe;
+    juce::AudioProcessorParameter* mNext = nullptr;
     const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
 
@@ -241,6 +255,17 @@ bool BrowseOnceTheDatabaseIsFilled(const HostedEditController& controller, juce:
 }
 } // namespace
 
+void ProductHostThreads::OpenAndBrowseOnce()
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    mController.emplace(mSession->Plugin());
+    mProbe.emplace(mSession->Plugin());
+    ASSERT_TRUE(mController->IsReady() && mProbe->IsReady());
+    mNext = mSession->Param("Next Preset");
+    ASSERT_NE(mNext, nullptr);
+    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(*mController, *mNext, *mProbe)) << "Next Preset loads a preset";
+}
+
 class ProductHostThreadsRestore : public ProductHostThreads, public ::testing::WithParamInterface<bool>
 {
 };
@@ -332,15 +357,12 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
     // preset's identity, its metadata, its macros and its modified mark as
     // well as its values, whatever load was in flight; and the state read
     // in the restore's own turn is that one already.
-    ASSERT_TRUE(mSession->OpenEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
-    const HostedEditController controller(plugin);
-    HostedLoadProbe probe(plugin);
-    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
-    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
-    ASSERT_NE(next, nullptr);
+    const HostedEditController& controller = *mController;
+    HostedLoadProbe& probe = *mProbe;
+    juce::AudioProcessorParameter* next = mNext;
     const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
-    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
 
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
     enum Moment
@@ -463,21 +485,20 @@ TEST_F(ProductHostThreads, ADamagedStateRestoredWhileALoadIsUnderWayIsReadInTheR
     // held notes: the state read in the restore's own turn is, byte for
     // byte, the one read once the loader is idle and the host's loop ran,
     // the macro internals the mapping load derives included.
-    ASSERT_TRUE(mSession->OpenEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
-    const HostedEditController controller(plugin);
-    HostedLoadProbe probe(plugin);
-    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
-    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
+    const HostedEditController& controller = *mController;
+    HostedLoadProbe& probe = *mProbe;
     const std::string base = SettledState(plugin);
     const juce::MemoryBlock baseBlock(base.data(), base.size());
     const std::string archive = ComponentState(baseBlock);
     for (const char* key : {"Rack_Osc1", "Filter3_KeyFollow", "__Macro1_Env1_X1", "__Macro3_Max1", "Amp1_AMAmount"})
         ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
 
-    const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
+    Corvane::JuceCorvaneLib::PresetData restored;
+    Corvane::JuceCorvaneLib::PresetArchive::Read(archive, restored);
+    const std::string restoredName = restored.id.name;
+    const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*mNext);
     for (const bool playing : {false, true})
     {
         std::optional<HostAudioThread> audio;
@@ -504,9 +525,13 @@ TEST_F(ProductHostThreads, ADamagedStateRestoredWhileALoadIsUnderWayIsReadInTheR
                 ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
                 Pump(50);
                 const std::string settled = StateBytes(plugin);
+                const juce::MemoryBlock settledBlock(settled.data(), settled.size());
                 EXPECT_TRUE(inTurn == settled)
-                    << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()),
-                                            juce::MemoryBlock(settled.data(), settled.size()));
+                    << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()), settledBlock);
+                // The restore, not the load it came during, is in force.
+                Corvane::JuceCorvaneLib::PresetData record;
+                Corvane::JuceCorvaneLib::PresetArchive::Read(ComponentState(settledBlock), record);
+                EXPECT_EQ(record.id.name, restoredName);
             }
     }
 }
@@ -636,14 +661,10 @@ TEST_F(ProductHostThreads, UnderBusyThreadsTheHostTheInstrumentAndTheStateAgreeT
     // reads the state, the host's values and the instrument's: they agree
     // at every step. After the burst's last value at most the load being
     // applied and the burst's last target are applied.
-    ASSERT_TRUE(mSession->OpenEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
-    const HostedEditController controller(plugin);
-    const HostedLoadProbe probe(plugin);
-    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
-    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
+    const HostedEditController& controller = *mController;
+    const HostedLoadProbe& probe = *mProbe;
     const std::map<Steinberg::Vst::ParamID, std::string> controls = StateNames(plugin, controller);
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
     Pump(50);
