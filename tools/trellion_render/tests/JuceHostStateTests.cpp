@@ -196,7 +196,8 @@ std::string StateBytes(juce::AudioPluginInstance& plugin)
 }
 
 /** The linked bundle's instance, prepared to play; null (and the reason) when it cannot be made. */
-std::unique_ptr<juce::AudioPluginInstance> PreparedInstance(const Corvane::Test::TempFolder& folder, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> PreparedInstance(const Corvane::Test::TempFolder& folder, juce::String& error,
+                                                             int blockSize = 64)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -206,9 +207,10 @@ std::unique_ptr<juce::AudioPluginInstance> PreparedInstance(const Corvane::Test:
         error = "types found: " + juce::String(types.size());
         return nullptr;
     }
-    std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        format.createInstanceFromDescription(*types[0], 48000.0, blockSize, error);
     if (plugin != nullptr)
-        plugin->prepareToPlay(48000.0, 64);
+        plugin->prepareToPlay(48000.0, blockSize);
     return plugin;
 }
 } // namespace
@@ -453,7 +455,7 @@ namespace
     starts with; the probe goes before the instance. */
 struct ProbedInstance
 {
-    ProbedInstance() : mPlugin(PreparedInstance(mFolder, mError))
+    explicit ProbedInstance(int blockSize = 64) : mPlugin(PreparedInstance(mFolder, mError, blockSize))
     {
         if (mPlugin == nullptr)
             return;
@@ -632,4 +634,200 @@ TEST(JuceHostState, ARestoreWaitingForTheFadeIsHeardOnlyAfterIt)
     ASSERT_TRUE(probe.IsIdle());
     note.Play(100);
     EXPECT_LT(note.Play(20), before - 40.0) << "the restored level is heard once the slots faded";
+}
+
+namespace
+{
+/** A host's audio thread playing a held chord in blocks of one size, back to
+    back from its start until it goes; each block's sum of squares kept in
+    order, with the blocks' count readable from any thread. */
+class ChordOnAudioThread
+{
+public:
+    static constexpr std::size_t kMostBlocks = 1 << 16;
+
+    ChordOnAudioThread(juce::AudioPluginInstance& plugin, int blockSize)
+        : mBlockSize(blockSize), mEnergies(kMostBlocks, 0.0), mThread([this, &plugin] { Run(plugin); })
+    {
+    }
+    ~ChordOnAudioThread() { Stop(); }
+    ChordOnAudioThread(const ChordOnAudioThread&) = delete;
+    ChordOnAudioThread& operator=(const ChordOnAudioThread&) = delete;
+
+    void Stop()
+    {
+        mStop.store(true);
+        if (mThread.joinable())
+            mThread.join();
+    }
+    std::size_t Blocks() const { return mBlocks.load(); }
+    /** Waits (on blocks played, never on time) until the thread played this many more. */
+    void WaitForMore(std::size_t more) const
+    {
+        const std::size_t target = Blocks() + more;
+        while (Blocks() < target && Blocks() < kMostBlocks)
+            std::this_thread::yield();
+    }
+    /** Blocks [from, to): the mean level in dB of each window of `window` blocks. */
+    std::vector<double> WindowLevels(std::size_t from, std::size_t to, std::size_t window) const
+    {
+        std::vector<double> levels;
+        for (std::size_t start = from; start + window <= to; ++start)
+        {
+            double sum = 0.0;
+            for (std::size_t block = start; block < start + window; ++block)
+                sum += mEnergies[block];
+            levels.push_back(10.0 * std::log10(sum / (static_cast<double>(window * mBlockSize) * 2.0) + 1e-30));
+        }
+        return levels;
+    }
+    /** The first block in [from, to) that is exact zeros on both channels. */
+    std::optional<std::size_t> FirstSilentBlock(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t block = from; block < to; ++block)
+            if (mEnergies[block] == 0.0)
+                return block;
+        return std::nullopt;
+    }
+
+private:
+    void Run(juce::AudioPluginInstance& plugin)
+    {
+        juce::AudioBuffer<float> buffer(2, mBlockSize);
+        juce::MidiBuffer chord;
+        for (const int note : {48, 55, 60, 64, 67})
+            chord.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+        const juce::MidiBuffer nothing;
+        while (!mStop.load())
+        {
+            const std::size_t block = mBlocks.load();
+            if (block >= kMostBlocks)
+                return;
+            buffer.clear();
+            juce::MidiBuffer midi = block == 0 ? chord : nothing;
+            plugin.processBlock(buffer, midi);
+            double sum = 0.0;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < mBlockSize; ++i)
+                    sum += static_cast<double>(buffer.getSample(channel, i)) * buffer.getSample(channel, i);
+            mEnergies[block] = sum;
+            mBlocks.store(block + 1);
+        }
+    }
+
+    const int mBlockSize;
+    std::vector<double> mEnergies;
+    std::atomic<std::size_t> mBlocks{0};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+} // namespace
+
+TEST(JuceHostState, ARestoreWhileARealAudioThreadPlaysAChordFadesAndNeverCutsTheSound)
+{
+    // The host's audio thread plays a held chord on; the message thread
+    // restores a state that silences it, alone or while a preset load the
+    // host's "Next Preset" started is under way (its worker held where it
+    // took the load, before its fade). From the call until the loader's
+    // worker goes on to fade, every block sounds at the chord's level:
+    // nothing of the restore reaches the engines and no block is cut to
+    // zeros; once the worker goes on, the fade runs and the restored
+    // silence is heard.
+    struct Row
+    {
+        int mBlockSize;
+        int mRestores;
+        bool mBesideLoad;
+        bool mEditorOpen;
+    };
+    for (const Row row : {Row{64, 8, false, false}, Row{512, 4, false, false}, Row{64, 4, true, false},
+                          Row{512, 4, false, true}, Row{64, 4, true, true}})
+    {
+        SCOPED_TRACE("blocks of " + std::to_string(row.mBlockSize) + (row.mBesideLoad ? ", beside a load" : "") +
+                     (row.mEditorOpen ? ", the editor open" : ""));
+        const juce::ScopedJuceInitialiser_GUI library;
+        const ProbedInstance instance(row.mBlockSize);
+        ASSERT_TRUE(instance.IsReady()) << instance.mError;
+        const std::unique_ptr<juce::AudioPluginInstance>& plugin = instance.mPlugin;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        if (row.mEditorOpen)
+        {
+            editor.reset(plugin->createEditor());
+            ASSERT_NE(editor, nullptr);
+            editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible(true);
+        }
+        Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+        ASSERT_FALSE(ArchivedValue(instance.mArchive, "Amp1_Level").empty());
+        const juce::MemoryBlock silencing =
+            BlobWith(instance.mSaved, WithArchivedValue(instance.mArchive, "Amp1_Level", "0.000000000e+00"));
+        juce::AudioProcessorParameter* next = nullptr;
+        for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+            if (parameter->getName(64) == "Next Preset")
+                next = parameter;
+        ASSERT_NE(next, nullptr);
+        const std::size_t settle = static_cast<std::size_t>(48000 / 4 / row.mBlockSize);
+        const std::size_t window = std::max<std::size_t>(1, 1024 / static_cast<std::size_t>(row.mBlockSize));
+        const auto pumpUntil = [](const std::function<bool()>& done) {
+            for (int turn = 0; turn < 2000 && !done(); ++turn)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            return done();
+        };
+
+        for (int restore = 0; restore < row.mRestores; ++restore)
+        {
+            SCOPED_TRACE("restore " + std::to_string(restore));
+            // Each restore meets the chord sounding anew at the saved level.
+            plugin->setStateInformation(instance.mSaved.getData(), static_cast<int>(instance.mSaved.getSize()));
+            ASSERT_TRUE(pumpUntil([&] { return probe.IsIdle(); }));
+            ChordOnAudioThread audio(*plugin, row.mBlockSize);
+            audio.WaitForMore(settle);
+            const std::size_t beforeFrom = audio.Blocks();
+            audio.WaitForMore(settle);
+            const std::size_t beforeTo = audio.Blocks();
+            const std::vector<double> beforeLevels = audio.WindowLevels(beforeFrom, beforeTo, beforeTo - beforeFrom);
+            ASSERT_EQ(beforeLevels.size(), 1u);
+            const double before = beforeLevels.front();
+            ASSERT_GT(before, -60.0) << "the chord sounds";
+
+            const Corvane::Tools::Test::LoadStep held = row.mBesideLoad
+                                                            ? Corvane::Tools::Test::LoadStep::kTaken
+                                                            : Corvane::Tools::Test::LoadStep::kApplicationTaken;
+            Corvane::Tools::Test::LoaderLatch latch({held});
+            probe.Observe(&latch);
+            if (row.mBesideLoad)
+            {
+                next->setValue(0.0f);
+                next->setValue(1.0f);
+                next->setValue(0.0f);
+                ASSERT_TRUE(pumpUntil([&] { return latch.HeldAt() == held; })) << "a load under way";
+            }
+            const std::size_t callStart = audio.Blocks();
+            plugin->setStateInformation(silencing.getData(), static_cast<int>(silencing.getSize()));
+            if (!row.mBesideLoad)
+            {
+                ASSERT_TRUE(pumpUntil([&] { return latch.HeldAt() == held; })) << "the restore waits for the loader";
+            }
+            audio.WaitForMore(settle);
+            const std::size_t heldEnd = audio.Blocks();
+            latch.Stop();
+            probe.Observe(nullptr);
+            ASSERT_TRUE(pumpUntil([&] { return probe.IsIdle(); }));
+            audio.WaitForMore(settle);
+            const std::size_t end = audio.Blocks();
+            audio.Stop();
+
+            const std::optional<std::size_t> cut = audio.FirstSilentBlock(callStart, heldEnd);
+            EXPECT_FALSE(cut.has_value()) << "block " << (cut ? *cut - callStart : 0)
+                                          << " after the call's start is exact zeros before the fade";
+            const std::vector<double> kept = audio.WindowLevels(callStart, heldEnd, window);
+            const auto lowest = std::min_element(kept.begin(), kept.end());
+            ASSERT_NE(lowest, kept.end());
+            EXPECT_GT(*lowest, before - 3.0)
+                << "a window " << (lowest - kept.begin()) << " blocks after the call's start falls below the chord";
+            const std::vector<double> after = audio.WindowLevels(end - window, end, window);
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_LT(after.front(), before - 40.0) << "the restored silence is heard once the slots faded";
+        }
+    }
 }

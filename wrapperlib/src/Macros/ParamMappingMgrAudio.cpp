@@ -78,7 +78,9 @@ std::unique_ptr<MappingSnapshot> ParamMappingMgr::BuildSnapshot() const
 void ParamMappingMgr::PublishSnapshot()
 {
     FreeRetiredSnapshots();
-    if (!mSnapshotDirty)
+    // A restore's tables settled ahead of its fade reach the audio thread
+    // with its values, in the loader's application after the fade.
+    if (!mSnapshotDirty || mController.AreEngineSendsHeld())
         return;
     mSnapshotDirty = false;
     std::unique_ptr<MappingSnapshot> fresh = BuildSnapshot();

@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/HostBlockSlicer.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/HostValueInbox.h"
+#include "wrapperlib/src/VST3/HostValuePass.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
@@ -181,6 +182,20 @@ public:
     IParamMappingManager& GetParamMappingManager() override { return *mMappingManager; }
     bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) override;
     bool IsPresetLoading() const override { return mPresetLoading; }
+    /** True on the thread that applies a restore's controller side ahead of
+        its fade: nothing it does reaches the engines, the slots, the audio
+        thread's mapping tables or the host's processing. Other threads'
+        sends go on. */
+    bool AreEngineSendsHeld() const
+    {
+        return mEngineSendsHeldBy.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    /** True while some thread applies a restore's controller side ahead of
+        its fade: the engines play on what they have; any thread. */
+    bool IsRestoreSettlingOnController() const noexcept
+    {
+        return mEngineSendsHeldBy.load(std::memory_order_relaxed) != std::thread::id();
+    }
 
     //--- IParamManager (and IMidiAssignmentManager)
     IMidiConfigManager& GetMidiConfigManager() override { return mMidiConfigManager; }
@@ -1182,13 +1197,6 @@ protected:
     /** The application of a host state's record: values, mapping tables,
         MIDI controller and configuration; message thread. */
     bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
-    /** True on the thread that applies a restore's controller side ahead of
-        its fade: nothing it does reaches the engines, the slots or the host's
-        processing. Other threads' sends go on. */
-    bool AreEngineSendsHeld() const
-    {
-        return mEngineSendsHeldBy.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
     std::atomic<std::thread::id> mEngineSendsHeldBy{};
     /** Puts into the record the values the host set that wait for a load
         or restore to end (those getParamNormalized answers). */
@@ -1225,6 +1233,8 @@ protected:
     bool mApplyingHostValues = false;
     /** The restart flags raised during that pass: the host is told after it. */
     Steinberg::int32 mRestartAfterPass = 0;
+    /** The pass's own ids, and whether it moved listed values besides them. */
+    HostValuePass mHostPass;
     /** The host's calls of setParamNormalized under way on the message thread
         (a host hands on its values in one run of such calls). */
     int mHostValueCalls = 0;

@@ -173,6 +173,10 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
             mPresetManager->OnParameterEdited(id, slot, 0);
     }
 
+    // Within a pass of the host's values: what else it moves the host lists.
+    if (mHostPass.IsActive() && origin != ParamOrigin::kTakeoverPosition && !(value == param->GetValue()) &&
+        mLiveSet.GetVstParameters().Find(id) != nullptr)
+        mHostPass.NoteChange(id);
     if (origin == ParamOrigin::kTakeoverPosition)
         param->Notify(value, origin);
     else

@@ -379,13 +379,19 @@ void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Ent
             const std::vector<HostValueInbox::Entry>& entries;
             ~InForce() { inbox.MarkInForce(entries); }
         } inForce{mHostValues, entries};
-        if (afterLoad && !entries.empty())
-            mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
         // A value may start a load (a program change): those after it wait again.
         // A load applied at once within the pass has the host read the values
         // after the pass, or it would read those still to come as they were.
+        mHostPass.Begin(entries);
+        const juce::ScopeGuard passEnded{[this] { mHostPass.End(); }};
         for (const auto& [id, value] : CoalesceFilterPresses(entries))
             SetParamNormalizedSteps(id, value);
+        // The host read every value at the load's end, those it set since
+        // as it set them: what they moved besides themselves (a macro's
+        // destinations) it reads again. Its own values alone never have it
+        // read: a host with edits still on their way would take them back.
+        if (afterLoad && mHostPass.MovedOthers())
+            mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
     }
     mApplyingHostValues = false;
     // Only once the values are in force: a host reads them in its restart,

@@ -161,7 +161,10 @@ void BaseController::RenderBlock(Steinberg::Vst::ProcessData& data)
         return;
     mInRender = true;
     bool rendered = false;
-    if (!mPresetLoading.load())
+    // A load's values going to the engines silence the block; a restore
+    // settling on the controller alone sends them nothing: they play on
+    // until the loader's fade.
+    if (!mPresetLoading.load() || IsRestoreSettlingOnController())
     {
         mPartState.mHostType = mHostType;
         mPartState.mParallelParts = mParallelParts.load() ? 1 : 0;

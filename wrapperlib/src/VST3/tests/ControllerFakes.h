@@ -775,6 +775,16 @@ public:
     bool IsTimerRunning(int timer) { return IsControllerTimerRunning(timer); }
     ProcessDataManagerStandIn& ProcessData() { return static_cast<ProcessDataManagerStandIn&>(*mProcessDataManager); }
     float Value(std::uint32_t id) { return GetParamFloatValue(id); }
+    /** Edits of the parameter also move these (a macro's destinations). */
+    std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, float>>> mDependents;
+    std::vector<std::pair<std::uint32_t, ParamValue>> CollectDependentChanges(std::uint32_t id, float) override
+    {
+        std::vector<std::pair<std::uint32_t, ParamValue>> changes;
+        if (const auto found = mDependents.find(id); found != mDependents.end())
+            for (const auto& [other, value] : found->second)
+                changes.emplace_back(other, ParamValue(value));
+        return changes;
+    }
 
     using BaseController::JoinReservedParams;
     using BaseController::mDefaultPreset;

@@ -291,6 +291,49 @@ TEST_F(HostValueTest, ValuesDeliveredAfterAReadBackAreReadOnceMoreAfterTheirRunA
     EXPECT_EQ(reads.back(), 0.5);
 }
 
+TEST_F(HostValueTest, AHostsOwnValuesAfterALoadAreNeverReadBackAndWhatTheyMoveBesidesThemselvesIs)
+{
+    // A host that keeps its edits on their way and reads every value back
+    // when told takes those edits back as they were: the first pass of its
+    // values after a load (the start's default preset counts) has it read
+    // only when the pass moved values it did not set (a macro's
+    // destinations), and then reads those as they are.
+    juce::MessageManager::getInstance();
+    mController.AttachMessageListener();
+    mController.mDependents[kPlain + 5] = {{kPlain + 6, 0.625f}};
+    struct Row
+    {
+        const char* mName;
+        std::uint32_t mSet;
+        std::size_t mReadBacks;
+    };
+    for (const Row row : {Row{"two values alone", kPlain + 3, 0}, Row{"a value that moves another", kPlain + 5, 1}})
+    {
+        SCOPED_TRACE(row.mName);
+        mController.SetPresetLoading(true);
+        mController.SetPresetLoading(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        mHost.mRestarts.clear();
+        std::vector<double> reads;
+        mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kPlain + 6)); };
+        std::thread host([&] {
+            EXPECT_EQ(mController.setParamNormalized(row.mSet, 0.375), kResultOk);
+            EXPECT_EQ(mController.setParamNormalized(kPlain + 4, 0.875), kResultOk);
+        });
+        host.join();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        EXPECT_FLOAT_EQ(mController.Value(row.mSet), 0.375f);
+        EXPECT_FLOAT_EQ(mController.Value(kPlain + 4), 0.875f);
+        EXPECT_EQ(mHost.mRestarts.size(), row.mReadBacks);
+        if (row.mReadBacks != 0)
+        {
+            ASSERT_FALSE(reads.empty());
+            EXPECT_DOUBLE_EQ(reads.back(), 0.625) << "the destination as it is";
+        }
+        mHost.mOnRestart = nullptr;
+    }
+}
+
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
 {
     mController.mFakeMidi.mAssignedToParam[kPlain + 5] = {{7, 1}};
