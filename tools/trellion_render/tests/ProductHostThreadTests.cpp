@@ -724,6 +724,84 @@ TEST_F(ProductHostThreads, UnderBusyThreadsTheHostTheInstrumentAndTheStateAgreeT
     EXPECT_LE(probe.Count(LoadStep::kApplied) - appliedAtTheEnd, 2) << "loads applied after the burst's last value";
 }
 
+TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSave)
+{
+    // A host's thread sets every parameter, the preset navigation included,
+    // with the editor open, and a state is read at once, loads in flight;
+    // it is restored twenty times, the host's loop run to the loader's end
+    // after each: every time the instrument saves it byte for byte, the
+    // preset's identity, its metadata and its macros as well as its values.
+    // Runs with eight busy threads beside too, and restored from a host's
+    // worker, where the state read in the restore's own turn is it already.
+    ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController& controller = *mController;
+    HostedLoadProbe& probe = *mProbe;
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+#if defined(__SANITIZE_THREAD__)
+    constexpr int kRuns = 2;
+    constexpr int kRestores = 4;
+#else
+    constexpr int kRuns = 20;
+    constexpr int kRestores = 20;
+#endif
+    juce::Random random(0x217a2);
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const bool busy = run % 2 == 1;
+        const bool fromWorker = run % 4 >= 2;
+        SCOPED_TRACE("run " + std::to_string(run) + (busy ? ", busy threads beside" : "") +
+                     (fromWorker ? ", restored from a host worker" : ""));
+        std::optional<BusyThreads> threads;
+        if (busy)
+            threads.emplace(8);
+        std::atomic<bool> burst{false};
+        std::thread host([&] {
+            for (int round = 0; round < 3; ++round)
+            {
+                for (juce::AudioProcessorParameter* parameter : parameters)
+                    parameter->setValue(random.nextFloat());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*mNext);
+            controller->setParamNormalized(id, 1.0);
+            controller->setParamNormalized(id, 0.0);
+            burst = true;
+        });
+        PumpUntil([&] { return burst.load(); }, 60000);
+        host.join();
+        const std::string saved = StateBytes(plugin);
+        const juce::MemoryBlock savedBlock(saved.data(), saved.size());
+        for (int restore = 0; restore < kRestores; ++restore)
+        {
+            SCOPED_TRACE("restore " + std::to_string(restore));
+            if (fromWorker)
+            {
+                std::atomic<bool> restored{false};
+                std::string inTurn;
+                std::thread worker([&] {
+                    plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
+                    inTurn = StateBytes(plugin);
+                    restored = true;
+                });
+                PumpUntil([&] { return restored.load(); }, kSettleMs);
+                worker.join();
+                EXPECT_TRUE(inTurn == saved) << "read in the restore's turn: "
+                                             << ComponentStatesApart(savedBlock,
+                                                                     juce::MemoryBlock(inTurn.data(), inTurn.size()));
+            }
+            else
+            {
+                plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
+            }
+            ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+            Pump(20);
+            const std::string now = StateBytes(plugin);
+            ASSERT_TRUE(now == saved) << ComponentStatesApart(savedBlock, juce::MemoryBlock(now.data(), now.size()));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("WhilePlaying") : std::string("Stopped");
