@@ -132,6 +132,34 @@ TEST(HostMidiProduct, NoteEventsOutOfChannelOrPitchRangePlayNothing)
     EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 1);
 }
 
+TEST(HostMidiProduct, AllNotesOffThroughTheMidiMappingReleasesEveryNoteAndThePedalHoldsThem)
+{
+    HostMidiRig rig;
+    std::vector<std::pair<std::uint32_t, double>> onEveryChannel;
+    std::set<std::uint32_t> ids;
+    for (Steinberg::int16 channel = 0; channel < 16; ++channel)
+        if (ids.insert(rig.Mapped(channel, Steinberg::Vst::kCtrlAllNotesOff)).second)
+            onEveryChannel.emplace_back(rig.Mapped(channel, Steinberg::Vst::kCtrlAllNotesOff), 1.0);
+
+    ASSERT_GT(rig.Play({NoteOn(3, 60)}, {}, 8), 1e-3f);
+    EXPECT_GT(rig.Tail({}, {}, kSecond), kSilent) << "a held note sounds on";
+    EXPECT_LT(rig.Tail({}, {{rig.Mapped(3, Steinberg::Vst::kCtrlAllNotesOff), 1.0}}, 2 * kSecond), kSilent)
+        << "All Notes Off on the note's channel";
+
+    ASSERT_GT(rig.Play({NoteOn(0, 62), NoteOn(9, 65)}, {}, 8), 1e-3f);
+    EXPECT_LT(rig.Tail({}, onEveryChannel, 2 * kSecond), kSilent) << "All Notes Off on every channel";
+
+    const std::uint32_t pedal = rig.Mapped(0, Steinberg::Vst::kCtrlSustainOnOff);
+    ASSERT_GT(rig.Play({NoteOn(0, 64)}, {{pedal, 1.0}}, 8), 1e-3f);
+    EXPECT_GT(rig.Tail({}, {{rig.Mapped(0, Steinberg::Vst::kCtrlAllNotesOff), 1.0}}, 2 * kSecond), kSilent)
+        << "held by the pedal";
+    EXPECT_LT(rig.Tail({}, {{pedal, 0.0}}, 2 * kSecond), kSilent) << "released when the pedal is lifted";
+
+    ASSERT_GT(rig.Play({NoteOn(0, 67)}, {}, 8), 1e-3f);
+    EXPECT_LT(rig.Tail({}, {{rig.Mapped(0, Steinberg::Vst::kCtrlAllSoundsOff), 1.0}}, 2), kSilent)
+        << "All Sounds Off still cuts at once";
+}
+
 TEST(HostMidiProduct, EventsOfACallWithoutFramesPlayFromTheNextBlock)
 {
     HostMidiRig rig;
