@@ -57,6 +57,7 @@ constexpr std::int32_t kMasterTune = 144;
 constexpr std::int32_t kVoiceCount = 145;
 constexpr std::int32_t kKeyFollower = 146; ///< index = follower 0..3
 constexpr std::int32_t kAllSoundsOff = 147;
+constexpr std::int32_t kAllNotesOff = 148;
 } // namespace EngineCode
 
 // Message layouts: the float (f) and int (i) slots each code fills. Where a

@@ -7,7 +7,8 @@ namespace Corvane::Processor
 
 /** The voice and cable operations of the engine core that the parameter
     layer and the MIDI input drive: the patch router, the notes, the
-    polyphony, the hold pedal, the voice detune and all-sounds-off. Called on
+    polyphony, the hold pedal, the voice detune, all-sounds-off and
+    all-notes-off. Called on
     the engine's thread between blocks; implementations never allocate, lock
     or log. */
 class IVoiceControl
@@ -27,6 +28,8 @@ public:
     /** Per-voice detune and path gains for a detune amount 0..1. */
     virtual void SetVoiceDetune(float amount) noexcept = 0;
     virtual void AllSoundsOff() noexcept = 0;
+    /** Every held note released as its note-off would be. */
+    virtual void AllNotesOff() noexcept = 0;
 };
 
 } // namespace Corvane::Processor

@@ -268,6 +268,10 @@ void ParameterLayer::Apply(std::uint32_t index, float previous, Origin origin, I
         if (rises)
             core.Dispatch(Message(EngineCode::kAllSoundsOff));
         break;
+    case Family::AllNotesOff:
+        if (rises)
+            core.Dispatch(Message(EngineCode::kAllNotesOff));
+        break;
     }
 }
 

@@ -363,6 +363,7 @@ inline constexpr Index kKeyFollowSlopes[4] = {I(ParamIndex::KEYFOLLOW_SLOPE1), I
 inline constexpr Index kKeyFollowSteps[4] = {I(ParamIndex::KEYFOLLOW_STEP1), I(ParamIndex::KEYFOLLOW_STEP2),
                                              I(ParamIndex::KEYFOLLOW_STEP3), I(ParamIndex::KEYFOLLOW_STEP4)};
 inline constexpr Index kAllSoundsOff = I(ParamIndex::ALL_SOUNDS_OFF);
+inline constexpr Index kAllNotesOff = I(ParamIndex::ALL_NOTES_OFF);
 
 /** The message family a value parameter feeds. */
 enum class Family : std::uint8_t
@@ -414,6 +415,7 @@ enum class Family : std::uint8_t
     VoiceCount,
     KeyFollower,
     AllSoundsOff,
+    AllNotesOff,
 };
 
 /** A parameter's family, the family instance it belongs to (envelope,
@@ -565,6 +567,7 @@ constexpr std::array<Role, kParameterCount> BuildRoles()
         b.Set(kKeyFollowSteps[k], Family::KeyFollower, k);
     }
     b.Set(kAllSoundsOff, Family::AllSoundsOff);
+    b.Set(kAllNotesOff, Family::AllNotesOff);
     return b.roles;
 }
 } // namespace Detail

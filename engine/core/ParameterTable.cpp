@@ -803,6 +803,7 @@ const ParameterEntry kParameterTable[kParameterCount] = {
     {"KEYFOLLOW_STEP3", 0.0f, ParameterKind::kValue},
     {"KEYFOLLOW_STEP4", 0.0f, ParameterKind::kValue},
     {"ALL_SOUNDS_OFF", 0.0f, ParameterKind::kValue},
+    {"ALL_NOTES_OFF", 0.0f, ParameterKind::kValue},
     {"DATA_BLOCK", 0.0f, ParameterKind::kData},
     {"RESERVED_01", 0.0f, ParameterKind::kReserved},
     {"RESERVED_02", 0.0f, ParameterKind::kReserved},
@@ -879,7 +880,6 @@ const ParameterEntry kParameterTable[kParameterCount] = {
     {"RESERVED_73", 0.0f, ParameterKind::kReserved},
     {"RESERVED_74", 0.0f, ParameterKind::kReserved},
     {"RESERVED_75", 0.0f, ParameterKind::kReserved},
-    {"RESERVED_76", 0.0f, ParameterKind::kReserved},
 };
 
 } // namespace Corvane::Processor

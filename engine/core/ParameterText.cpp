@@ -310,6 +310,7 @@ std::string FamilyText::Make(const Map::Role& role) const
     case Family::SequencerSetRow:
     case Family::HoldPedal:
     case Family::AllSoundsOff:
+    case Family::AllNotesOff:
         return Switch(Decoders::OnFromHalf(mValue));
     case Family::Follower:
     {

@@ -628,6 +628,10 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         Reset();
         mModules.ClearEffectLines();
         break;
+    case EngineCode::kAllNotesOff:
+        // The releases run their course; the pedal keeps what it holds.
+        mVoices.AllNotesOff();
+        break;
     default: // the sample rate (26) and unknown codes belong to no module
         break;
     }

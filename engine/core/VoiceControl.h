@@ -24,6 +24,7 @@ public:
     void SetHoldPedal(bool pressed) noexcept override { mVoices.SetHoldPedal(pressed); }
     void SetVoiceDetune(float amount) noexcept override { mVoices.SetVoiceDetune(amount); }
     void AllSoundsOff() noexcept override { mVoices.AllSoundsOff(); }
+    void AllNotesOff() noexcept override { mVoices.AllNotesOff(); }
 
 private:
     VoiceManager& mVoices;

@@ -150,6 +150,18 @@ void VoiceManager::AllSoundsOff() noexcept
     }
 }
 
+void VoiceManager::AllNotesOff() noexcept
+{
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        if (!mGates.IsOn(v))
+            continue;
+        mVoices[v].keyDown = false;
+        if (!mHold)
+            mGates.GateOff(v);
+    }
+}
+
 void VoiceManager::EndVoice(int voice) noexcept
 {
     if (voice < 0 || voice >= kVoiceSlots)

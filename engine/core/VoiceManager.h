@@ -52,6 +52,9 @@ public:
     /** Every gate off, the hold pedal released, every voice free and every
         envelope stage Idle. */
     void AllSoundsOff() noexcept;
+    /** NoteOff of every key: the voices release (while the hold pedal is
+        down they only have their keys marked up). */
+    void AllNotesOff() noexcept;
 
     // The block render's side.
     /** The voice becomes free: every envelope's stage for it Idle, and the

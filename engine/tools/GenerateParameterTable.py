@@ -21,7 +21,7 @@ CABLE = "kCable"  # selects the source of a patch-cable input
 DATA = "kData"
 RESERVED = "kReserved"
 
-RESERVED_COUNT = 76
+RESERVED_COUNT = 75
 
 # Neutral defaults (the host pushes its own values when it binds).
 OFF = 1.0  # switches that are on below 0.5
@@ -186,6 +186,7 @@ def families():
     entries += [(name, CENTRE, VALUE) for name in numbered("KEYFOLLOW_SLOPE", 1, 4)]  # 2u semitones per key
     entries += [(name, 0.0, VALUE) for name in numbered("KEYFOLLOW_STEP", 1, 4)]  # step mode from 0.5
     entries += [("ALL_SOUNDS_OFF", 0.0, VALUE)]  # a rising crossing of 0.5 silences every voice
+    entries += [("ALL_NOTES_OFF", 0.0, VALUE)]  # a rising crossing of 0.5 releases every note (a reserved slot's room)
 
     entries += [("DATA_BLOCK", 0.0, DATA)]
     entries += [(f"RESERVED_{n:02d}", 0.0, RESERVED) for n in range(1, RESERVED_COUNT + 1)]

@@ -208,3 +208,44 @@ TEST(RawVst2Host, EveryParametersPropertiesGiveTheVst3TitleShortTitleAndKind)
     EXPECT_EQ(host.Dispatch(kGetParameterProperties, effect->numParams, 0, nullptr), 0) << "beyond the parameters";
     host.Close();
 }
+
+TEST(RawVst2Host, AllNotesOffReleasesTheHeldNoteAndTheSustainPedalHoldsItUntilLifted)
+{
+    RawVst2Host& host = Host();
+    ASSERT_NE(host.Open(), nullptr);
+    host.Start(48000.0f, 256);
+    std::vector<float> left;
+    std::vector<float> right;
+    // The loudest sample of `blocks` blocks of 256 frames after the events.
+    const auto play = [&](const std::vector<std::vector<unsigned char>>& midi, int blocks) {
+        host.Render(midi, left, right, 256);
+        float peak = std::max(Peak(left), Peak(right));
+        for (int block = 1; block < blocks; ++block)
+        {
+            host.Render({}, left, right, 256);
+            peak = std::max({peak, Peak(left), Peak(right)});
+        }
+        return peak;
+    };
+    // The last of `blocks` blocks: what still sounds then.
+    const auto tail = [&](const std::vector<std::vector<unsigned char>>& midi, int blocks) {
+        play(midi, blocks - 1);
+        return play({}, 1);
+    };
+    constexpr int kSecond = 48000 / 256;
+    constexpr float kSilent = 1e-4f;
+
+    ASSERT_GT(play({{0x90, 60, 110}}, 20), 1e-3f);
+    EXPECT_GT(tail({}, kSecond), kSilent) << "a held note sounds on";
+    EXPECT_LT(tail({{0xB0, 123, 0}}, 2 * kSecond), kSilent) << "released by All Notes Off";
+
+    // With the pedal down the released note sounds until the pedal goes up.
+    ASSERT_GT(play({{0xB0, 64, 127}, {0x90, 62, 110}}, 20), 1e-3f);
+    EXPECT_GT(tail({{0xB0, 123, 0}}, 2 * kSecond), kSilent) << "held by the pedal";
+    EXPECT_LT(tail({{0xB0, 64, 0}}, 2 * kSecond), kSilent) << "released when the pedal is lifted";
+
+    // All Sounds Off still cuts at once.
+    ASSERT_GT(play({{0x90, 64, 110}}, 20), 1e-3f);
+    EXPECT_LT(tail({{0xB0, 120, 0}}, 2), kSilent);
+    host.Close();
+}

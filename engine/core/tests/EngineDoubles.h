@@ -87,6 +87,7 @@ public:
     void SetHoldPedal(bool pressed) noexcept override { hold.push_back(pressed); }
     void SetVoiceDetune(float amount) noexcept override { detune.push_back(amount); }
     void AllSoundsOff() noexcept override { ++allSoundsOff; }
+    void AllNotesOff() noexcept override { ++allNotesOff; }
 
     void Clear()
     {
@@ -97,6 +98,7 @@ public:
         hold.clear();
         detune.clear();
         allSoundsOff = 0;
+        allNotesOff = 0;
     }
 
     std::vector<std::pair<std::uint32_t, float>> cables;
@@ -106,6 +108,7 @@ public:
     std::vector<bool> hold;
     std::vector<float> detune;
     int allSoundsOff = 0;
+    int allNotesOff = 0;
 };
 
 /** Keeps the engine messages and cable values on their way to a synth core. */

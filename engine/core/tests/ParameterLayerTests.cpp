@@ -379,6 +379,11 @@ TEST_F(ParameterLayerTest, EdgeParametersFireOnlyOnARisingCrossing)
     EXPECT_EQ(modules.phaserResets, 2);
     EXPECT_EQ(modules.lineClears, 2);
 
+    for (float value : {1.0f, 0.0f, 1.0f, 0.0f})
+        Set(P::ALL_NOTES_OFF, value);
+    EXPECT_EQ(voices.allNotesOff, 2);
+    EXPECT_EQ(voices.allSoundsOff, 2) << "the notes are released, not cut";
+
     Set(P::SET_PAS6_SEQUENCEUR, 1.0f);
     Set(P::SET_LIGNE3_SEQUENCEUR, 0.5f);
     Set(P::OFF_LFO_SEQUENCEUR, 0.9f);
@@ -390,15 +395,16 @@ TEST_F(ParameterLayerTest, EdgeParametersFireOnlyOnARisingCrossing)
 TEST_F(ParameterLayerTest, ApplyingStoredValuesFiresNoEdgeAndNoController)
 {
     for (ParamIndex edge : {P::ON_LFO_SEQUENCEUR, P::OFF_LFO_SEQUENCEUR, P::SET_PAS1_SEQUENCEUR,
-                            P::SET_LIGNE2_SEQUENCEUR, P::ALL_SOUNDS_OFF})
+                            P::SET_LIGNE2_SEQUENCEUR, P::ALL_SOUNDS_OFF, P::ALL_NOTES_OFF})
         layer.Store(Index(edge), 1.0f);
     layer.Store(Index(P::FREQ_OSC4), 0.9f);
     layer.Store(Index(P::FREQ_OSC_VEXA2), 0.1f);
     layer.ApplyAll(tap);
 
-    for (std::int32_t code : {87, 88, 89, 90, 147})
+    for (std::int32_t code : {87, 88, 89, 90, 147, 148})
         EXPECT_TRUE(tap.Messages(code).empty()) << code;
     EXPECT_EQ(voices.allSoundsOff, 0);
+    EXPECT_EQ(voices.allNotesOff, 0);
     EXPECT_EQ(Value(P::FREQ_OSC4), 0.9f);
     // Everything else is sent: the cables, and the messages of every module.
     EXPECT_EQ(tap.cables, 192);

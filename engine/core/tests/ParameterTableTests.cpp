@@ -45,7 +45,7 @@ TEST(ParameterTable, CarriesEveryBoundNameWithItsExactSpelling)
         EXPECT_EQ(indices.count(name), 1u) << name;
     for (const char* name : {"TEMPS_ATTAQUE_VCA1", "PITCH_BEND", "MASTER_TUNE", "HOLD_PEDAL", "VOICE_COUNT",
                              "KEYFOLLOW_SLOPE1", "KEYFOLLOW_SLOPE4", "KEYFOLLOW_STEP1", "KEYFOLLOW_STEP4",
-                             "ALL_SOUNDS_OFF", "DATA_BLOCK", "RESERVED_01", "RESERVED_76"})
+                             "ALL_SOUNDS_OFF", "ALL_NOTES_OFF", "DATA_BLOCK", "RESERVED_01", "RESERVED_75"})
         EXPECT_EQ(indices.count(name), 1u) << name;
 }
 
@@ -56,16 +56,17 @@ TEST(ParameterTable, OrdersModuleFamiliesThenCoreRolesThenDataThenReserved)
     EXPECT_EQ(indices.at("POLYPHONIE"), 783u); // the last of the 784 module names
     EXPECT_EQ(indices.at("PITCH_BEND"), 784u);
     EXPECT_EQ(indices.at("ALL_SOUNDS_OFF"), 796u);
-    EXPECT_EQ(indices.at("DATA_BLOCK"), 797u);
-    EXPECT_EQ(indices.at("RESERVED_01"), 798u);
-    EXPECT_EQ(indices.at("RESERVED_76"), 873u);
-    EXPECT_EQ(static_cast<std::uint32_t>(ParamIndex::DATA_BLOCK), 797u);
+    EXPECT_EQ(indices.at("ALL_NOTES_OFF"), 797u);
+    EXPECT_EQ(indices.at("DATA_BLOCK"), 798u);
+    EXPECT_EQ(indices.at("RESERVED_01"), 799u);
+    EXPECT_EQ(indices.at("RESERVED_75"), 873u);
+    EXPECT_EQ(static_cast<std::uint32_t>(ParamIndex::DATA_BLOCK), 798u);
 
     for (std::uint32_t i = 0; i < kParameterCount; ++i)
     {
         const ParameterKind kind = kParameterTable[i].mKind;
-        EXPECT_EQ(kind == ParameterKind::kData, i == 797u) << kParameterTable[i].mName;
-        EXPECT_EQ(kind == ParameterKind::kReserved, i >= 798u) << kParameterTable[i].mName;
+        EXPECT_EQ(kind == ParameterKind::kData, i == 798u) << kParameterTable[i].mName;
+        EXPECT_EQ(kind == ParameterKind::kReserved, i >= 799u) << kParameterTable[i].mName;
     }
 }
 

@@ -149,8 +149,8 @@ TEST_F(ProcessorTest, StoresClampedValuesAndRefusesUnknownIndicesAndNonFiniteVal
     EXPECT_FALSE(mEngine.SetParameter(Id("DATA_BLOCK"), 0.5f));
     EXPECT_FALSE(mEngine.GetParameter(Id("DATA_BLOCK"), value));
     // Reserved entries are stored like any other value.
-    EXPECT_TRUE(mEngine.SetParameter(Id("RESERVED_76"), 0.3f));
-    EXPECT_EQ(Value("RESERVED_76"), 0.3f);
+    EXPECT_TRUE(mEngine.SetParameter(Id("RESERVED_75"), 0.3f));
+    EXPECT_EQ(Value("RESERVED_75"), 0.3f);
 }
 
 TEST_F(ProcessorTest, InitAppliesNeutralDefaults)

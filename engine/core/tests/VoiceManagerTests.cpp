@@ -308,6 +308,28 @@ TEST(VoiceManager, AllSoundsOffReleasesEverything)
     EXPECT_EQ(s.voices.NoteOn(67, 100), 0);
 }
 
+TEST(VoiceManager, AllNotesOffReleasesEveryNoteAsItsNoteOffWouldAndTheHoldPedalKeepsThem)
+{
+    Voices s;
+    s.Hold({60, 62, 64});
+    s.voices.AllNotesOff();
+    EXPECT_FALSE(s.voices.Gates().AnyOn());
+    EXPECT_TRUE(s.envelopes.ended.empty()) << "the voices play their release";
+    for (int v = 0; v < 3; ++v)
+        EXPECT_TRUE(s.voices.IsSounding(v)) << v;
+
+    Voices held;
+    held.Hold({60, 62});
+    held.voices.SetHoldPedal(true);
+    held.voices.AllNotesOff();
+    EXPECT_TRUE(held.voices.HoldPedal());
+    EXPECT_EQ(held.Gate(0).level, 1);
+    EXPECT_EQ(held.Gate(1).level, 1);
+    EXPECT_FALSE(held.voices.IsKeyDown(0));
+    held.voices.SetHoldPedal(false);
+    EXPECT_FALSE(held.voices.Gates().AnyOn()) << "lifting the pedal releases them";
+}
+
 TEST(VoiceDetune, MapFromItsStartGivesTheFactorsAndPathGains)
 {
     struct Case

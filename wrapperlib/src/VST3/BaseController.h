@@ -17,6 +17,7 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostBlockSlicer.h"
+#include "wrapperlib/src/VST3/HostEventCarryOver.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/HostValueInbox.h"
 #include "wrapperlib/src/VST3/HostValuePass.h"
@@ -1605,6 +1606,8 @@ protected:
     std::array<float*, 2> mInputPointerCopy{};
     /** Host blocks longer than the mixer's are rendered in its slices. */
     HostBlockSlicer mBlockSlicer;
+    /** Events of calls without frames, for the next block with frames. */
+    HostEventCarryOver mCarriedEvents;
     std::unique_ptr<PlugInsMixer> mMixer;
     /** Made by InitProcessing when SupportsPresetPreview says so. */
     std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
@@ -1614,6 +1617,9 @@ protected:
     std::atomic<std::uint8_t> mNoteActivity{0};
 
 private:
+    /** The host's block with the events kept from calls without frames
+        before its own. */
+    void RenderWithCarriedEvents(Steinberg::Vst::ProcessData& data);
     /** The host's block, in slices the mixer can render when longer. */
     void RenderHostBlock(Steinberg::Vst::ProcessData& data);
     void RenderBlock(Steinberg::Vst::ProcessData& data);

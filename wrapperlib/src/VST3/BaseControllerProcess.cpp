@@ -5,12 +5,14 @@
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/OutputSoftClipper.h"
 
 #include "basictools/log/CLog.h"
 
+#include <juce_core/juce_core.h>
 #include <pluginterfaces/vst/ivstevents.h>
 
 #include <algorithm>
@@ -67,7 +69,9 @@ bool HasNoteEvent(Steinberg::Vst::IEventList* events)
         Steinberg::Vst::Event event{};
         if (events->getEvent(i, event) != Steinberg::kResultOk)
             continue;
-        if (event.type == Steinberg::Vst::Event::kNoteOnEvent || event.type == Steinberg::Vst::Event::kNoteOffEvent)
+        // A note out of the channel or pitch range plays nothing.
+        if ((event.type == Steinberg::Vst::Event::kNoteOnEvent || event.type == Steinberg::Vst::Event::kNoteOffEvent) &&
+            ProcessDataManager::IsInMidiRange(event))
             return true;
     }
     return false;
@@ -116,9 +120,16 @@ Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessDat
         try
         {
             if (data.numSamples > 0 && data.numOutputs > 0)
-                RenderHostBlock(data);
-            else if (data.inputParameterChanges != nullptr && mMixer != nullptr)
-                DeliverParametersOnly(data.inputParameterChanges);
+            {
+                RenderWithCarriedEvents(data);
+            }
+            else
+            {
+                // Hosts send a stop's note-offs in calls without frames.
+                mCarriedEvents.Keep(data.inputEvents);
+                if (data.inputParameterChanges != nullptr && mMixer != nullptr)
+                    DeliverParametersOnly(data.inputParameterChanges);
+            }
         }
         catch (const std::exception& e)
         {
@@ -140,6 +151,24 @@ Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessDat
     }
     mInputPointerCopy = {};
     return result;
+}
+
+void BaseController::RenderWithCarriedEvents(Steinberg::Vst::ProcessData& data)
+{
+    if (mCarriedEvents.IsEmpty())
+    {
+        RenderHostBlock(data);
+        return;
+    }
+    Steinberg::Vst::IEventList* hostEvents = data.inputEvents;
+    mCarriedEvents.Attach(hostEvents);
+    data.inputEvents = &mCarriedEvents;
+    // The host's list is back and the kept events gone on every path out.
+    const juce::ScopeGuard restore{[&] {
+        data.inputEvents = hostEvents;
+        mCarriedEvents.Clear();
+    }};
+    RenderHostBlock(data);
 }
 
 void BaseController::RenderHostBlock(Steinberg::Vst::ProcessData& data)

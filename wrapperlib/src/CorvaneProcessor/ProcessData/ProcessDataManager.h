@@ -168,6 +168,12 @@ public:
     // -----------------------------------------------------------------------
     // VST3 event conversion
 
+    /** False for a note on, note off or poly pressure whose channel is
+        outside 0..15 or whose pitch is outside 0..127: its status byte would
+        read as another message. Other events are in range. */
+    static bool IsInMidiRange(const Steinberg::Vst::Event& event);
+    /** False for an event out of range (IsInMidiRange) and for the types
+        the engine does not take. */
     static bool SteinbergToCorvaneMIDIPacket(const Steinberg::Vst::Event& event, Processor::CorvaneMIDIPacket& packet);
     static bool CorvaneToSteinbergEvent(const Processor::CorvaneMIDIPacket& packet, std::uint16_t channelOverride,
                                         Steinberg::Vst::Event& event);
@@ -224,6 +230,9 @@ public:
     const ParameterMirrors& GetMirrors() const { return mMirrors; }
     /** Engine data outputs dropped because they did not fit the pool. */
     std::uint64_t GetDroppedDataOutputs(std::uint32_t slot) const { return mDroppedDataOutputs.at(slot).load(); }
+    /** Host note events the slot ignored because their channel or pitch was
+        out of range. */
+    std::uint64_t GetIgnoredMidiEvents(std::uint32_t slot) const { return mIgnoredMidiEvents.at(slot).load(); }
 
 protected:
     /** A hook nothing calls. */
@@ -371,6 +380,9 @@ private:
     std::array<std::int32_t, kSlots> mEngineParamTableInstrument{};
     std::array<std::atomic<std::uint64_t>, kSlots> mDroppedDataOutputs{};
     std::array<std::uint64_t, kSlots> mDroppedReported{};
+    /** Counted on the audio thread, reported by the drain. */
+    std::array<std::atomic<std::uint64_t>, kSlots> mIgnoredMidiEvents{};
+    std::array<std::uint64_t, kSlots> mIgnoredReported{};
     /** Data blocks that found their slot's queue full, in order. */
     mutable std::mutex mDataPushMutex;
     std::array<std::vector<DataMessage>, kSlots> mWaitingData;

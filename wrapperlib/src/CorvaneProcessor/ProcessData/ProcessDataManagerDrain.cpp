@@ -154,6 +154,13 @@ void ProcessDataManager::DrainAudioLogs()
                  ": ", dropped - mDroppedReported[slot]);
             mDroppedReported[slot] = dropped;
         }
+        const std::uint64_t ignored = mIgnoredMidiEvents[slot].load(std::memory_order_relaxed);
+        if (ignored != mIgnoredReported[slot])
+        {
+            CLOG("process", CLog::kWarning, "host MIDI events with a channel or note out of range ignored, slot ",
+                 slot, ": ", ignored - mIgnoredReported[slot]);
+            mIgnoredReported[slot] = ignored;
+        }
     }
     // The handlers' own audio-thread logs, of the engines playing and of
     // those playing out. The message thread retires engines, so a handler

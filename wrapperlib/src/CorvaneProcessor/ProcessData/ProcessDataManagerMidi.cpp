@@ -103,6 +103,11 @@ void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDat
             SlotLog(slot).Push(kReadEventError);
             continue;
         }
+        if (!IsInMidiRange(event))
+        {
+            mIgnoredMidiEvents[slot].fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
         if (!SteinbergToCorvaneMIDIPacket(event, packet))
             continue;
         if (selectedChannel == 0 || selectedChannel == (packet.mStatus & 0x0F) + 1)
@@ -186,9 +191,29 @@ bool ProcessDataManager::PushMidiToSlot(std::uint32_t slot, PlugInHandler* handl
     return noteOn;
 }
 
+bool ProcessDataManager::IsInMidiRange(const Event& event)
+{
+    const auto inRange = [](Steinberg::int16 channel, Steinberg::int16 pitch) {
+        return channel >= 0 && channel <= 15 && pitch >= 0 && pitch <= 127;
+    };
+    switch (event.type)
+    {
+    case Event::kNoteOnEvent:
+        return inRange(event.noteOn.channel, event.noteOn.pitch);
+    case Event::kNoteOffEvent:
+        return inRange(event.noteOff.channel, event.noteOff.pitch);
+    case Event::kPolyPressureEvent:
+        return inRange(event.polyPressure.channel, event.polyPressure.pitch);
+    default:
+        return true;
+    }
+}
+
 bool ProcessDataManager::SteinbergToCorvaneMIDIPacket(const Event& event, CorvaneMIDIPacket& packet)
 {
     packet = CorvaneMIDIPacket();
+    if (!IsInMidiRange(event))
+        return false;
     packet.mOffset = event.sampleOffset;
     switch (event.type)
     {

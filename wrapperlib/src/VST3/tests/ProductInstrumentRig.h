@@ -265,6 +265,22 @@ public:
             mEvents.Note(true, note, velocity);
         return Process();
     }
+    /** One call with exactly these events and these host changes at its
+        start, of `frames` frames (0: a call without frames). */
+    bool Send(const std::vector<Steinberg::Vst::Event>& events,
+              const std::vector<std::pair<std::uint32_t, double>>& changes = {}, std::int32_t frames = kBlock)
+    {
+        mEvents.Clear();
+        mChanges.Clear();
+        for (Steinberg::Vst::Event event : events)
+            mEvents.addEvent(event);
+        for (const auto& [id, value] : changes)
+            mChanges.Add(id, value, 0);
+        mBlock.Data().numSamples = frames;
+        const bool processed = Process();
+        mBlock.Data().numSamples = kBlock;
+        return processed;
+    }
     const std::vector<float>& Left() const { return mBlock.Left(); }
     /** The next block starts the note again. */
     void NoteAgain() { mBlocks = 0; }

@@ -288,6 +288,7 @@ TEST_F(ProductContentTest, ReadsWithItsOneEngine)
     EXPECT_EQ(Vst("Filter2_Type").GetItemCount(), 7u);
     EXPECT_TRUE(Vst("Amp1_Level").mMapping.CurveGivesPlainValues());
     EXPECT_EQ(Vst("VST3_CtrlAllSoundsOff").mProcessorParamName, "ALL_SOUNDS_OFF");
+    EXPECT_EQ(Vst("VST3_CtrlAllNotesOff").mProcessorParamName, "ALL_NOTES_OFF");
     EXPECT_EQ(Internal("EngineData").mDefaultValue.GetSize(), 256u);
     // The MIDI controller helpers run for 2080 ids; host parameters added
     // since then (the rack's slots, then the four macros) take the ids past them.

@@ -91,6 +91,54 @@ TEST_F(ProcessDataTest, HeldNotesCountOnlyNotesThatAreHeld)
     EXPECT_EQ(play(TestEventList::NoteOff(0, 60)), 1);
 }
 
+TEST_F(ProcessDataTest, NoteEventsOutOfChannelOrPitchRangeAreIgnoredAndCounted)
+{
+    struct Place
+    {
+        Steinberg::int16 channel, pitch;
+    };
+    const Place places[] = {{16, 60}, {17, 60}, {32, 60}, {-1, 60}, {0, 128}, {0, -1}};
+    const auto polyPressure = [](Steinberg::int16 channel, Steinberg::int16 pitch) {
+        Event e{};
+        e.type = Event::kPolyPressureEvent;
+        e.polyPressure.channel = channel;
+        e.polyPressure.pitch = pitch;
+        e.polyPressure.pressure = 0.5f;
+        return e;
+    };
+    ASSERT_TRUE(SetUp(0));
+    std::uint64_t expected = 0;
+    for (const Place& place : places)
+    {
+        for (const Event& event : {TestEventList::NoteOn(place.channel, place.pitch, 0.8f),
+                                   TestEventList::NoteOff(place.channel, place.pitch),
+                                   polyPressure(place.channel, place.pitch)})
+        {
+            CorvaneMIDIPacket packet;
+            EXPECT_FALSE(ProcessDataManager::SteinbergToCorvaneMIDIPacket(event, packet))
+                << event.type << " channel " << place.channel << " pitch " << place.pitch;
+            mEvents.mEvents = {event};
+            Record(0).mMidiInCount = 0;
+            std::int32_t fade = ProcessDataManager::kFadeAwaitTrigger;
+            SetUpMidi(0, fade);
+            EXPECT_EQ(Record(0).mMidiInCount, 0u) << event.type << " channel " << place.channel;
+            EXPECT_EQ(fade, ProcessDataManager::kFadeAwaitTrigger) << "no note to trigger on";
+            EXPECT_EQ(mManager.GetHeldNoteCount(0), 0);
+            EXPECT_EQ(mManager.GetIgnoredMidiEvents(0), ++expected);
+        }
+    }
+    // The edges of the ranges still pass.
+    mEvents.mEvents = {TestEventList::NoteOn(15, 127, 0.8f), TestEventList::NoteOff(0, 0)};
+    Record(0).mMidiInCount = 0;
+    std::int32_t fade = 0;
+    SetUpMidi(0, fade);
+    EXPECT_EQ(StatusAndNote(Record(0)), (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x9F, 127}, {0x80, 0}}));
+
+    const auto messages = Drain();
+    EXPECT_EQ(CountContaining(messages, "out of range ignored, slot 0: 18"), 1u);
+    EXPECT_EQ(CountContaining(Drain(), "out of range ignored"), 0u) << "reported once";
+}
+
 TEST_F(ProcessDataTest, EmptyPartSlotTakesNoMidiUnlessEnginesAreExchanged)
 {
     mController.mInstruments[2] = 0;
