@@ -731,8 +731,9 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
     // it is restored twenty times, the host's loop run to the loader's end
     // after each: every time the instrument saves it byte for byte, the
     // preset's identity, its metadata and its macros as well as its values.
-    // Runs with eight busy threads beside too, and restored from a host's
-    // worker, where the state read in the restore's own turn is it already.
+    // Runs with eight busy threads beside too, while the host's audio
+    // thread plays, and restored from a host's worker, where the state read
+    // in the restore's own turn is it already.
     ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
     const HostedEditController& controller = *mController;
@@ -750,11 +751,15 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
     {
         const bool busy = run % 2 == 1;
         const bool fromWorker = run % 4 >= 2;
+        const bool playing = run % 8 >= 4;
         SCOPED_TRACE("run " + std::to_string(run) + (busy ? ", busy threads beside" : "") +
-                     (fromWorker ? ", restored from a host worker" : ""));
+                     (fromWorker ? ", restored from a host worker" : "") + (playing ? ", playing" : ""));
         std::optional<BusyThreads> threads;
         if (busy)
             threads.emplace(8);
+        std::optional<HostAudioThread> audio;
+        if (playing)
+            audio.emplace(*mSession, 2);
         std::atomic<bool> burst{false};
         std::thread host([&] {
             for (int round = 0; round < 3; ++round)
