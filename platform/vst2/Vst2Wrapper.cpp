@@ -92,7 +92,7 @@ Vst2Wrapper* FromEffect(AEffect* effect)
 } // namespace
 
 AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::int32_t uniqueId,
-                             audioMasterCallback audioMaster)
+                             audioMasterCallback audioMaster, ClosedHook closed)
 {
     if (factory == nullptr || audioMaster == nullptr)
         return nullptr;
@@ -104,6 +104,7 @@ AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::i
         delete wrapper;
         return nullptr;
     }
+    wrapper->mClosed = closed;
     return wrapper->GetEffect();
 }
 
@@ -281,8 +282,13 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
         case effOpen:
             return 0;
         case effClose:
+        {
+            const ClosedHook closed = mClosed;
             delete this;
+            if (closed != nullptr)
+                closed();
             return 1;
+        }
         case effGetPlugCategory:
             return kPlugCategSynth;
         case effGetEffectName:

@@ -42,14 +42,19 @@ namespace Corvane::Vst2
     - effGetChunk and effSetChunk carry exactly the bytes of getState and
       setState; effVendorSpecific goes to the instance's host link, which
       also learns the effect and the host callback;
-    - close terminates and releases the instance and deletes the wrapper.
+    - close terminates and releases the instance, deletes the wrapper and
+      then calls the creator's closed hook.
     The editor is not offered. */
 class Vst2Wrapper
 {
 public:
-    /** The wrapper's effect record, or null when the class cannot be made. */
+    /** Called once an effect is gone (effClose), after its instance. */
+    using ClosedHook = void (*)();
+
+    /** The wrapper's effect record, or null when the class cannot be made
+        (the closed hook is then not called). */
     static AEffect* Create(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId, std::int32_t uniqueId,
-                           audioMasterCallback audioMaster);
+                           audioMasterCallback audioMaster, ClosedHook closed = nullptr);
 
     Vst2Wrapper(const Vst2Wrapper&) = delete;
     Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
@@ -120,6 +125,7 @@ private:
     std::string mName;
     std::string mVendor;
     std::int32_t mVendorVersion = 0;
+    ClosedHook mClosed = nullptr;
 };
 
 } // namespace Corvane::Vst2
