@@ -7,6 +7,7 @@
 
 #include "platform/vst2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+#include "testsupport/WaitUntil.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -145,7 +146,9 @@ TEST_F(Vst2WrapperTest, EditsOfTheInstanceAreAutomatedByIndex)
 
 TEST_F(Vst2WrapperTest, SemitoneReadsSemiOnlyWhenTheHostAnswersTheNksCallbacks)
 {
+    // The instrument's own message thread runs under a VST2 host and takes the change.
     mController->SetParamUnits(0, "semitones");
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return !Label(0).empty(); }));
     EXPECT_EQ(Label(0), "semiton") << "cut to the ABI's 8 bytes";
     EXPECT_FALSE(mController->GetNksHostNotifier().IsNKSHost());
     gNksAnswer = 1;
