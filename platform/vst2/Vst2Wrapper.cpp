@@ -154,7 +154,7 @@ Vst2Wrapper::Vst2Wrapper(audioMasterCallback audioMaster, std::int32_t uniqueId)
     mEffect.getParameter = &GetParameterCallback;
     mEffect.processReplacing = &ProcessReplacingCallback;
     mEffect.processDoubleReplacing = &ProcessDoubleReplacingCallback;
-    mEffect.flags = effFlagsIsSynth | effFlagsCanReplacing | effFlagsProgramChunks;
+    mEffect.flags = effFlagsHasEditor | effFlagsIsSynth | effFlagsCanReplacing | effFlagsProgramChunks;
     mEffect.ioRatio = 1.0f;
     mEffect.object = this;
     mEffect.uniqueID = uniqueId;
@@ -162,6 +162,10 @@ Vst2Wrapper::Vst2Wrapper(audioMasterCallback audioMaster, std::int32_t uniqueId)
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    // A host may close the instance with its editor open.
+    CloseEditor();
+    if (mFrame != nullptr)
+        mFrame->release();
     if (mActive.load())
         SetMains(false);
     if (mController != nullptr)
@@ -341,6 +345,16 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
             const std::string_view what(static_cast<const char*>(ptr));
             return what == "receiveVstEvents" || what == "receiveVstMidiEvent" ? kVstCanDoYes : 0;
         }
+        case effEditGetRect:
+            return GetEditorRect(static_cast<ERect**>(ptr));
+        case effEditOpen:
+            return OpenEditor(ptr);
+        case effEditClose:
+            CloseEditor();
+            return 1;
+        case effEditIdle:
+            // The instance's own message thread runs the editor.
+            return 0;
         case effVendorSpecific:
             return mLink != nullptr ? mLink->HandleVst2VendorRequest(index, value, ptr) : 0;
         default:
