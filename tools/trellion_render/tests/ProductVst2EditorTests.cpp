@@ -3,8 +3,8 @@
 // the virtual X server and driven through the X server's pointer: its
 // rectangle, the Patch page as its reference picture, a page switch, close
 // and reopen, two instances, an instance closed with its editor open, a zoom
-// the host is asked to size, a knob drag as one host gesture and a host
-// value the knob shows.
+// the host is asked to size, a knob drag as one host gesture, a host value
+// the knob shows, and opening and closing again and again.
 
 #include "plugin/tests/RawVst2Host.h"
 
@@ -14,14 +14,19 @@
 #include "testsupport/WaitUntil.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XHostWindow.h"
+#include "testsupport/XTopLevelWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,7 +183,8 @@ double ShareLikeReference(juce::Rectangle<int> area, const std::string& name)
     static std::map<std::string, juce::Image> pictures;
     juce::Image& expected = pictures[name];
     if (!expected.isValid())
-        expected = juce::ImageFileFormat::loadFrom(juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png"));
+        expected = juce::ImageFileFormat::loadFrom(
+            juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png"));
     const Corvane::Test::CapturedPixels shown =
         Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
     const long matching = MatchingPixels(shown, expected, 8);
@@ -190,6 +196,51 @@ double ShareLikeReference(juce::Rectangle<int> area, const std::string& name)
 bool LooksLike(juce::Rectangle<int> area, const std::string& name, double& share)
 {
     return Corvane::Test::WaitUntil([&] { return (share = ShareLikeReference(area, name)) >= 0.99; }, kSettle);
+}
+
+/** Resident memory once the allocator gave back what it holds free. */
+std::int64_t ResidentKilobytes()
+{
+    ::malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/** What the process's allocations hold now, in kB. */
+std::int64_t AllocatedKilobytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<std::int64_t>((info.uordblks + info.hblkhd) / 1024);
+}
+
+/** The names of the process's threads but those the GL driver (its
+    rasterizer's workers, its shader cache's) and the GL library (its
+    renderer pool) make once, with the first context, whichever cycle that
+    comes in. */
+std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe-", 0) != 0 && name.find(":disk$") == std::string::npos && name != "OpenGL Renderer")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ", ";
+    return text;
 }
 
 class Vst2Editor : public ::testing::Test
@@ -409,6 +460,38 @@ TEST_F(Vst2Editor, AKnobDragIsOneHostGestureAndAHostValueMovesTheKnob)
         << "the knob shows the host's value";
     EXPECT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share << ": as before the drag";
     instance.CloseEditor();
+}
+
+TEST_F(Vst2Editor, TwentyOpeningsAndClosingsLeaveNoWindowThreadOrMemoryBehind)
+{
+    Vst2Instance instance;
+    ASSERT_TRUE(instance.IsReady());
+    const auto cycle = [&] {
+        ASSERT_TRUE(instance.OpenEditor());
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
+        // Drawn at least once before it goes.
+        ASSERT_TRUE(Corvane::Test::WaitUntil(
+            [&] { return ShareLikeReference({0, 0, kWidth, kHeight}, "patch-100") > 0.5; }, kSettle));
+        instance.CloseEditor();
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 0; }, kSettle));
+    };
+    cycle();
+    const std::size_t windows = Corvane::Test::MappedTopLevelWindows().size();
+    const std::vector<std::string> threads = ThreadNames();
+    const std::int64_t resident = ResidentKilobytes();
+    const std::int64_t allocated = AllocatedKilobytes();
+    for (int i = 1; i < 20; ++i)
+        cycle();
+    EXPECT_EQ(Corvane::Test::MappedTopLevelWindows().size(), windows);
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return ThreadNames().size() <= threads.size(); }, kSettle))
+        << Joined(ThreadNames()) << "\nafter the first cycle: " << Joined(threads);
+    // One leaked editor holds megabytes (its window's picture alone 4.5 MB).
+    EXPECT_LT(AllocatedKilobytes() - allocated, 512) << "allocations grew by " << (AllocatedKilobytes() - allocated)
+                                                     << " kB";
+    // The pages of one window picture (4.5 MB) may stay with the allocator
+    // from one cycle to the next, none more.
+    EXPECT_LT(ResidentKilobytes() - resident, 8 * 1024) << "resident memory grew by "
+                                                        << (ResidentKilobytes() - resident) << " kB";
 }
 
 } // namespace
