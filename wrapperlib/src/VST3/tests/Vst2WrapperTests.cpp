@@ -176,6 +176,15 @@ TEST_F(Vst2WrapperTest, KeyMessagesReachTheHostOnlyAsAnNksHostAndCountOnlyAnAnsw
     EXPECT_EQ(flag, 1);
 }
 
+TEST_F(Vst2WrapperTest, TheEditorIsOfferedAndCallsWithoutTheirPointersAreRefused)
+{
+    EXPECT_NE(mEffect->flags & Vst2::effFlagsHasEditor, 0);
+    EXPECT_EQ(Dispatch(Vst2::effEditGetRect, 0, 0, nullptr), 0) << "no place for the rectangle";
+    EXPECT_EQ(Dispatch(Vst2::effEditOpen, 0, 0, nullptr), 0) << "no window to open in";
+    EXPECT_EQ(Dispatch(Vst2::effEditClose), 1) << "nothing open: nothing to close";
+    EXPECT_EQ(Dispatch(Vst2::effEditIdle), 0);
+}
+
 TEST_F(Vst2WrapperTest, BlocksRunWithEventsAndControllerChangesOnceSwitchedOn)
 {
     float left[64];
