@@ -1,10 +1,12 @@
 // The bridge over the product bundle, seen from inside (the plug-in's own
 // values through the in-process host): host values reach the plug-in's
 // controller, a restored state carries the plug-in's values, and a
-// controls chunk restored after the state sends nothing already there.
+// controls chunk restored after the state sends nothing already there;
+// through the VST2 format, the bundle's editor in the host's window.
 
 #include "hostbridge/tests/BridgeBundleSupport.h"
 #include "hostbridge/tests/BridgeTestSupport.h"
+#include "hostbridge/tests/XWindowContainer.h"
 
 #include "hostbridge/src/CPluginLocator.h"
 #include "testsupport/CapturingLogSink.h"
@@ -26,6 +28,22 @@ constexpr AAX_CTypeID kElck = 0x656C636Bu;
 std::string BundleLibrary()
 {
     return CPluginLocator::LibraryInBundle(TRELLION_PLUGIN_BUNDLE);
+}
+
+/** The windows the plug-in's editor left in the container's window. */
+int ChildWindows(const XWindowContainer& container)
+{
+    ::XSync(container.XDisplay(), False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (::XQueryTree(container.XDisplay(), reinterpret_cast<Window>(container.mWindow), &root, &parent, &children,
+                     &count) == 0)
+        return -1;
+    if (children != nullptr)
+        ::XFree(children);
+    return static_cast<int>(count);
 }
 
 float PlugInValue(HostBridge_Parameters& parameters, std::int32_t index)
@@ -104,6 +122,48 @@ TEST(BridgeOverBundle, WithTheVst2FormatTheBundlesEffectIsHostedAndPlaysAndSaves
             peak = std::max(peak, std::fabs(block.mOut[0][s]));
     }
     EXPECT_GT(peak, 0.0f) << "the note sounds";
+}
+
+} // namespace
+} // namespace Corvane::HostBridge::Test
+
+namespace Corvane::HostBridge::Test
+{
+namespace
+{
+
+TEST(BridgeOverBundle, WithTheVst2FormatTheBundlesEditorOpensIsSizedByTheFirstTimerCallAndCloses)
+{
+    ScopedHostServices services;
+    BridgeInstance bridge(TestEnvironment("vst", {BundleLibrary()}));
+    ASSERT_NE(bridge.Parameters().GetFakeHost(), nullptr);
+    XWindowContainer container;
+    ASSERT_TRUE(container.IsOpen());
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        container.mSizeCalls = 0;
+        AAX_IEffectGUI* gui = bridge.Instance().OpenGUI(&container);
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return ChildWindows(container) == 1; }))
+            << "the editor opens in the host's window";
+        AAX_Point size;
+        size.vert = 3.0f;
+        size.horz = 4.0f;
+        gui->GetViewSize(&size);
+        EXPECT_GT(size.horz, 100.0f) << "the editor's rectangle";
+        EXPECT_GT(size.vert, 100.0f);
+        // The editor may have asked for its size already (audioMasterSizeWindow).
+        const int asked = container.mSizeCalls;
+        EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+        EXPECT_EQ(container.mSizeCalls, asked + 1) << "the first timer call sizes the view";
+        EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+        EXPECT_EQ(container.mSizeCalls, asked + 1) << "once";
+        EXPECT_EQ(container.mSize.horz, size.horz);
+        EXPECT_EQ(container.mSize.vert, size.vert);
+        bridge.Instance().CloseGUI();
+        EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return ChildWindows(container) == 0; }))
+            << "closing takes the editor's window away";
+    }
 }
 
 } // namespace

@@ -92,7 +92,7 @@ Vst2Wrapper* FromEffect(AEffect* effect)
 } // namespace
 
 AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::int32_t uniqueId,
-                             audioMasterCallback audioMaster)
+                             audioMasterCallback audioMaster, ClosedHook closed)
 {
     if (factory == nullptr || audioMaster == nullptr)
         return nullptr;
@@ -104,6 +104,7 @@ AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::i
         delete wrapper;
         return nullptr;
     }
+    wrapper->mClosed = closed;
     return wrapper->GetEffect();
 }
 
@@ -153,7 +154,7 @@ Vst2Wrapper::Vst2Wrapper(audioMasterCallback audioMaster, std::int32_t uniqueId)
     mEffect.getParameter = &GetParameterCallback;
     mEffect.processReplacing = &ProcessReplacingCallback;
     mEffect.processDoubleReplacing = &ProcessDoubleReplacingCallback;
-    mEffect.flags = effFlagsIsSynth | effFlagsCanReplacing | effFlagsProgramChunks;
+    mEffect.flags = effFlagsHasEditor | effFlagsIsSynth | effFlagsCanReplacing | effFlagsProgramChunks;
     mEffect.ioRatio = 1.0f;
     mEffect.object = this;
     mEffect.uniqueID = uniqueId;
@@ -161,6 +162,10 @@ Vst2Wrapper::Vst2Wrapper(audioMasterCallback audioMaster, std::int32_t uniqueId)
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    // A host may close the instance with its editor open.
+    CloseEditor();
+    if (mFrame != nullptr)
+        mFrame->release();
     if (mActive.load())
         SetMains(false);
     if (mController != nullptr)
@@ -281,8 +286,13 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
         case effOpen:
             return 0;
         case effClose:
+        {
+            const ClosedHook closed = mClosed;
             delete this;
+            if (closed != nullptr)
+                closed();
             return 1;
+        }
         case effGetPlugCategory:
             return kPlugCategSynth;
         case effGetEffectName:
@@ -335,6 +345,16 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
             const std::string_view what(static_cast<const char*>(ptr));
             return what == "receiveVstEvents" || what == "receiveVstMidiEvent" ? kVstCanDoYes : 0;
         }
+        case effEditGetRect:
+            return GetEditorRect(static_cast<ERect**>(ptr));
+        case effEditOpen:
+            return OpenEditor(ptr);
+        case effEditClose:
+            CloseEditor();
+            return 1;
+        case effEditIdle:
+            // The instance's own message thread runs the editor.
+            return 0;
         case effVendorSpecific:
             return mLink != nullptr ? mLink->HandleVst2VendorRequest(index, value, ptr) : 0;
         default:

@@ -8,6 +8,7 @@
 #include "platform/vst3/hosting/ParameterChanges.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -42,14 +43,21 @@ namespace Corvane::Vst2
     - effGetChunk and effSetChunk carry exactly the bytes of getState and
       setState; effVendorSpecific goes to the instance's host link, which
       also learns the effect and the host callback;
-    - close terminates and releases the instance and deletes the wrapper.
-    The editor is not offered. */
+    - the editor is the controller's view (effEditGetRect, effEditOpen on
+      the host's X11 window, effEditIdle, effEditClose), its size changes
+      asked of the host through audioMasterSizeWindow;
+    - close closes an open editor, terminates and releases the instance,
+      deletes the wrapper and then calls the creator's closed hook. */
 class Vst2Wrapper
 {
 public:
-    /** The wrapper's effect record, or null when the class cannot be made. */
+    /** Called once an effect is gone (effClose), after its instance. */
+    using ClosedHook = void (*)();
+
+    /** The wrapper's effect record, or null when the class cannot be made
+        (the closed hook is then not called). */
     static AEffect* Create(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId, std::int32_t uniqueId,
-                           audioMasterCallback audioMaster);
+                           audioMasterCallback audioMaster, ClosedHook closed = nullptr);
 
     Vst2Wrapper(const Vst2Wrapper&) = delete;
     Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
@@ -65,6 +73,12 @@ private:
     class ComponentHandler;
 
     bool Init(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId);
+    // The editor (Vst2WrapperEditor.cpp).
+    /** The controller's view, made when first needed; null when it cannot be made. */
+    Steinberg::IPlugView* EditorView();
+    VstIntPtr GetEditorRect(ERect** rect);
+    VstIntPtr OpenEditor(void* parent);
+    void CloseEditor();
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
     void ClearOutputs(float** outputs, std::int32_t sampleFrames) const;
     void ProcessReplacing(float** inputs, float** outputs, std::int32_t sampleFrames);
@@ -120,6 +134,12 @@ private:
     std::string mName;
     std::string mVendor;
     std::int32_t mVendorVersion = 0;
+    // The editor: the view, the frame it sees and the rectangle handed out.
+    Steinberg::IPlugView* mView = nullptr;
+    Steinberg::IPlugFrame* mFrame = nullptr;
+    bool mEditorOpen = false;
+    ERect mEditorRect{};
+    ClosedHook mClosed = nullptr;
 };
 
 } // namespace Corvane::Vst2

@@ -6,12 +6,16 @@
 #include "plugin/tests/RawVst2Host.h"
 #include "plugin/tests/TestHost.h"
 #include "plugin/tests/TestInstance.h"
+#include "testsupport/WaitUntil.h"
 
 #include <pluginterfaces/base/ustring.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +23,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Corvane::Test::RawVst2Host;
 
@@ -70,6 +77,115 @@ float Peak(const std::vector<float>& samples)
         peak = std::max(peak, std::fabs(s));
     return peak;
 }
+
+/** The parameter of that full title, or -1. */
+int ParameterByTitle(RawVst2Host& host, const std::string& title)
+{
+    for (int index = 0; index < host.Effect()->numParams; ++index)
+    {
+        ParameterProperties properties{};
+        if (host.Dispatch(kGetParameterProperties, index, 0, &properties) == 1 && title == properties.label)
+            return index;
+    }
+    return -1;
+}
+
+/** The name of the factory preset a chunk holds ("<length> <name> 10
+    Essentials" opens the archive), or empty. */
+std::string FactoryPresetName(const std::vector<char>& chunk)
+{
+    const std::string text(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(chunk.size(), 256)));
+    const std::size_t bank = text.find(" 10 Essentials ");
+    if (bank == std::string::npos)
+        return {};
+    for (std::size_t start = 0; start < bank; ++start)
+    {
+        std::size_t digits = start;
+        while (digits < bank && std::isdigit(static_cast<unsigned char>(text[digits])) != 0)
+            ++digits;
+        if (digits == start || (start > 0 && text[start - 1] != ' ') || text[digits] != ' ')
+            continue;
+        const std::size_t length = std::stoul(text.substr(start, digits - start));
+        if (digits + 1 + length == bank)
+            return text.substr(digits + 1, length);
+    }
+    return {};
+}
+
+/** A host's audio thread: renders 256-sample blocks at the pace of a 48 kHz
+    device, the events asked for at the start of the next block, and keeps
+    the loudest sample since it was last taken. */
+class AudioDevice
+{
+public:
+    static constexpr int kBlock = 256;
+    static constexpr int kBlocksPerSecond = 48000 / kBlock;
+
+    explicit AudioDevice(RawVst2Host& host) : mHost(host), mThread([this] { Run(); }) {}
+    ~AudioDevice()
+    {
+        mStop.store(true);
+        mThread.join();
+    }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    void Play(std::vector<unsigned char> midi)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mPending.push_back(std::move(midi));
+    }
+    /** Waits until that many more blocks were rendered; false past a generous bound. */
+    bool Await(int blocks)
+    {
+        const std::int64_t target = mBlocks.load() + blocks;
+        return Corvane::Test::WaitUntil([&] { return mBlocks.load() >= target; }, std::chrono::seconds(60));
+    }
+    float TakePeak() { return mPeak.exchange(0.0f); }
+    /** The loudest sample while a note is held for a fifth of a second, then released. */
+    float NoteLevel()
+    {
+        Await(1);
+        TakePeak();
+        Play({0x90, 60, 110});
+        Await(kBlocksPerSecond / 5);
+        const float level = TakePeak();
+        Play({0x80, 60, 0});
+        Await(kBlocksPerSecond / 2);
+        return level;
+    }
+
+private:
+    void Run()
+    {
+        std::vector<float> left;
+        std::vector<float> right;
+        auto due = std::chrono::steady_clock::now();
+        while (!mStop.load())
+        {
+            std::vector<std::vector<unsigned char>> midi;
+            {
+                const std::lock_guard<std::mutex> lock(mMutex);
+                midi.swap(mPending);
+            }
+            mHost.Render(midi, left, right, kBlock);
+            const float peak = std::max(Peak(left), Peak(right));
+            if (peak > mPeak.load())
+                mPeak.store(peak);
+            ++mBlocks;
+            due += std::chrono::microseconds(1000000 * kBlock / 48000);
+            std::this_thread::sleep_until(due);
+        }
+    }
+
+    RawVst2Host& mHost;
+    std::mutex mMutex;
+    std::vector<std::vector<unsigned char>> mPending;
+    std::atomic<std::int64_t> mBlocks{0};
+    std::atomic<float> mPeak{0.0f};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
 } // namespace
 
 TEST(RawVst2Host, ParametersGoInAndComeBackAndTheChunkRestoresAFreshInstance)
@@ -247,5 +363,44 @@ TEST(RawVst2Host, AllNotesOffReleasesTheHeldNoteAndTheSustainPedalHoldsItUntilLi
     // All Sounds Off still cuts at once.
     ASSERT_GT(play({{0x90, 64, 110}}, 20), 1e-3f);
     EXPECT_LT(tail({{0xB0, 120, 0}}, 2), kSilent);
+    host.Close();
+}
+
+// A host that never opens the editor nor calls an idle entry: what the
+// instrument posts for later (a restore's follow-up, a preset load asked
+// for by a parameter) still runs while the host processes.
+TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
+{
+    RawVst2Host& host = Host();
+    ASSERT_NE(host.Open(), nullptr);
+    std::vector<char> chunk = host.GetChunk();
+    ASSERT_EQ(FactoryPresetName(chunk), "Init");
+    const int next = ParameterByTitle(host, "Next Preset");
+    ASSERT_GE(next, 0);
+    host.Start(48000.0f, AudioDevice::kBlock);
+    {
+        AudioDevice device(host);
+        const float before = device.NoteLevel();
+        ASSERT_GT(before, 1e-3f);
+
+        EXPECT_EQ(host.Dispatch(effSetChunk, 0, static_cast<t_fstPtrInt>(chunk.size()), chunk.data()), 1);
+        ASSERT_TRUE(device.Await(AudioDevice::kBlocksPerSecond));
+        EXPECT_GT(device.NoteLevel(), before / 2) << "a note a second after the restore sounds at its level";
+
+        // The library is indexed on a worker first: the button is pressed
+        // until a load follows, a second of audio apart.
+        std::string name = "Init";
+        for (int press = 0; press < 30 && name == "Init"; ++press)
+        {
+            host.Effect()->setParameter(host.Effect(), next, 1.0f);
+            for (int wait = 0; wait < 10 && name == "Init"; ++wait)
+            {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                name = FactoryPresetName(host.GetChunk());
+            }
+        }
+        EXPECT_NE(name, "Init") << "Next Preset loaded another preset";
+        EXPECT_FALSE(name.empty()) << "a factory preset of the library";
+    }
     host.Close();
 }

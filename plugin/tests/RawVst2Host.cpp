@@ -113,6 +113,18 @@ std::vector<char> RawVst2Host::GetChunk()
     return std::vector<char>(bytes, bytes + size);
 }
 
+std::vector<RawVst2Host::EditorCall> RawVst2Host::EditorCalls() const
+{
+    const std::lock_guard<std::mutex> lock(mCallsMutex);
+    return mEditorCalls;
+}
+
+void RawVst2Host::ClearEditorCalls()
+{
+    const std::lock_guard<std::mutex> lock(mCallsMutex);
+    mEditorCalls.clear();
+}
+
 t_fstPtrInt RawVst2Host::Callback(AEffect* effect, int opcode, int index, t_fstPtrInt value, void* ptr, float opt)
 {
     RawVst2Host* host = effect != nullptr && effect->user != nullptr ? static_cast<RawVst2Host*>(effect->user)
@@ -134,8 +146,14 @@ t_fstPtrInt RawVst2Host::Answer(int opcode, int index, t_fstPtrInt value, void* 
                        ? mNksAnswer
                        : 0;
         case audioMasterAutomate:
-            mAutomation.push_back({index, opt});
-            return 0;
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit:
+        case audioMasterSizeWindow:
+        {
+            const std::lock_guard<std::mutex> lock(mCallsMutex);
+            mEditorCalls.push_back({opcode, index, value, opt});
+            return opcode == audioMasterSizeWindow ? mSizeAnswer.load() : 0;
+        }
         case kVendorSpecific:
         {
             const auto* bytes = static_cast<const unsigned char*>(ptr);

@@ -4,7 +4,9 @@
 // module's own: a layout or opcode the module gets wrong shows here.
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ namespace Corvane::Test
 /** A raw VST2 host: opens the built module by its absolute path, makes one
     effect through VSTPluginMain and drives it by opcodes only. It answers
     version 2400 and, when asked for, the NKS vendor capability; it keeps
-    the vendor messages and automation the effect sends. */
+    the vendor messages the effect sends and the calls of its editor
+    (automation, edits begun and ended, window sizes), which may come from
+    the effect's own message thread. */
 class RawVst2Host
 {
 public:
@@ -23,10 +27,13 @@ public:
         int index;
         std::vector<unsigned char> data;
     };
-    struct Automation
+    /** An editor's call: audioMasterAutomate, BeginEdit, EndEdit or SizeWindow. */
+    struct EditorCall
     {
+        int opcode;
         int index;
-        float value;
+        t_fstPtrInt value;
+        float opt;
     };
 
     explicit RawVst2Host(const std::string& modulePath);
@@ -48,14 +55,18 @@ public:
     void Render(const std::vector<std::vector<unsigned char>>& midi, std::vector<float>& left,
                 std::vector<float>& right, int frames);
     std::vector<char> GetChunk();
+    /** The editor's calls so far, and their removal. */
+    std::vector<EditorCall> EditorCalls() const;
+    void ClearEditorCalls();
 
     /** The host's answer to canDo("NIMKPIVendorSpecificCallbacks"). */
     int mNksAnswer = 0;
     /** The host's answer to a vendor message. */
     t_fstPtrInt mVendorAnswer = 1;
     std::vector<VendorMessage> mVendorMessages;
-    std::vector<Automation> mAutomation;
     int mCanDoQueries = 0;
+    /** The host's answer to audioMasterSizeWindow (1: resized). */
+    std::atomic<int> mSizeAnswer{1};
 
 private:
     static t_fstPtrInt Callback(AEffect* effect, int opcode, int index, t_fstPtrInt value, void* ptr, float opt);
@@ -63,6 +74,8 @@ private:
 
     void* mHandle = nullptr;
     AEffect* mEffect = nullptr;
+    mutable std::mutex mCallsMutex;
+    std::vector<EditorCall> mEditorCalls;
 };
 
 } // namespace Corvane::Test

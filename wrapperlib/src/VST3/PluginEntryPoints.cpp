@@ -119,9 +119,16 @@ Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
 {
     if (audioMaster == nullptr || audioMaster(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
+    // A host that loads only this entry never enters the module: each effect
+    // counts as an entry while it lives, so that the instrument's message
+    // thread runs there as under a VST3 host.
+    InitDll();
     Steinberg::IPluginFactory* factory = GetPluginFactory();
-    Vst2::AEffect* effect = Vst2::Vst2Wrapper::Create(factory, kAudioModuleClassId, kVst2UniqueId, audioMaster);
+    Vst2::AEffect* effect = Vst2::Vst2Wrapper::Create(factory, kAudioModuleClassId, kVst2UniqueId, audioMaster,
+                                                      [] { ExitDll(); });
     factory->release();
+    if (effect == nullptr)
+        ExitDll();
     return effect;
 }
 

@@ -102,8 +102,10 @@ TEST(VstPluginMain, Version2400GivesTheSynthTrl3)
 {
     const WrapperLib::Test::ScopedProductTree product; // the instrument initialises from its content
     gVersion = 2400;
+    const std::int32_t loads = GetModuleLoadCount();
     Vst2::AEffect* effect = VSTPluginMain(&Host);
     ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(GetModuleLoadCount(), loads + 1) << "the module counts as entered while the effect lives";
     EXPECT_EQ(effect->uniqueID, 0x54524C33);
     EXPECT_EQ(effect->version, 3000);
     EXPECT_EQ(effect->dispatcher(effect, Vst2::effGetVstVersion, 0, 0, nullptr, 0.0f), 2400);
@@ -115,6 +117,7 @@ TEST(VstPluginMain, Version2400GivesTheSynthTrl3)
     EXPECT_EQ(effect->numOutputs, 2) << "the stereo output bus";
     effect->processReplacing(effect, nullptr, nullptr, 64);
     EXPECT_EQ(effect->dispatcher(effect, Vst2::effClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(GetModuleLoadCount(), loads) << "and left at its close";
     EXPECT_FALSE(IsPluginFactoryCreated()) << "the entry gave its factory reference back";
 }
 

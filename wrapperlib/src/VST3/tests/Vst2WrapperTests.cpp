@@ -7,6 +7,7 @@
 
 #include "platform/vst2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+#include "testsupport/WaitUntil.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -145,7 +146,9 @@ TEST_F(Vst2WrapperTest, EditsOfTheInstanceAreAutomatedByIndex)
 
 TEST_F(Vst2WrapperTest, SemitoneReadsSemiOnlyWhenTheHostAnswersTheNksCallbacks)
 {
+    // The instrument's own message thread runs under a VST2 host and takes the change.
     mController->SetParamUnits(0, "semitones");
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return !Label(0).empty(); }));
     EXPECT_EQ(Label(0), "semiton") << "cut to the ABI's 8 bytes";
     EXPECT_FALSE(mController->GetNksHostNotifier().IsNKSHost());
     gNksAnswer = 1;
@@ -171,6 +174,15 @@ TEST_F(Vst2WrapperTest, KeyMessagesReachTheHostOnlyAsAnNksHostAndCountOnlyAnAnsw
     std::uint8_t flag = 0;
     EXPECT_EQ(Dispatch(Vst2::effVendorSpecific, 0x4E49001C, 1, &flag), 1) << "the host's request reaches the notifier";
     EXPECT_EQ(flag, 1);
+}
+
+TEST_F(Vst2WrapperTest, TheEditorIsOfferedAndCallsWithoutTheirPointersAreRefused)
+{
+    EXPECT_NE(mEffect->flags & Vst2::effFlagsHasEditor, 0);
+    EXPECT_EQ(Dispatch(Vst2::effEditGetRect, 0, 0, nullptr), 0) << "no place for the rectangle";
+    EXPECT_EQ(Dispatch(Vst2::effEditOpen, 0, 0, nullptr), 0) << "no window to open in";
+    EXPECT_EQ(Dispatch(Vst2::effEditClose), 1) << "nothing open: nothing to close";
+    EXPECT_EQ(Dispatch(Vst2::effEditIdle), 0);
 }
 
 TEST_F(Vst2WrapperTest, BlocksRunWithEventsAndControllerChangesOnceSwitchedOn)
