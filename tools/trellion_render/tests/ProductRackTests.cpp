@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -373,6 +374,102 @@ INSTANTIATE_TEST_SUITE_P(
                    "Osc1_FM1In"},
         FamilySlot{"Rack_Amp2", "Amplifier 2", "Amp2_AudioIn", "Oscillator 1 Ramp", "", ""}),
     [](const ::testing::TestParamInfo<FamilySlot>& info) { return info.param.slot; });
+
+/** The host state once what the instance queued on the host's loop ran:
+    two reads half a second apart are the same. */
+std::string SettledHostState(juce::AudioPluginInstance& plugin)
+{
+    const auto read = [&plugin] {
+        juce::MemoryBlock state;
+        plugin.getStateInformation(state);
+        return std::string(static_cast<const char*>(state.getData()), state.getSize());
+    };
+    std::string state = read();
+    for (int still = 0, round = 0; still < 5 && round < 300; ++round)
+    {
+        Pump(100);
+        std::string now = read();
+        still = now == state ? still + 1 : 0;
+        state = std::move(now);
+    }
+    return state;
+}
+
+std::string StatesApart(const std::string& expected, const std::string& actual)
+{
+    return ComponentStatesApart(juce::MemoryBlock(expected.data(), expected.size()),
+                                juce::MemoryBlock(actual.data(), actual.size()));
+}
+
+/** What comes before the editor is first opened. */
+struct BeforeOpening
+{
+    std::string name;
+    std::function<void(EditorSession&)> run;
+};
+
+void PrintTo(const BeforeOpening& before, std::ostream* out) { *out << before.name; }
+
+class ProductEditorOpening : public ::testing::TestWithParam<BeforeOpening>
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
+    void SetUp() override
+    {
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(mSession->IsReady());
+    }
+    void TearDown() override { mSession.reset(); }
+
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+juce::AudioProcessorParameter& Hosted(EditorSession& session, const std::string& displayName)
+{
+    juce::AudioProcessorParameter* parameter = session.Param(displayName);
+    if (parameter == nullptr)
+        throw std::runtime_error("no host parameter " + displayName);
+    return *parameter;
+}
+
+/** The host sets the eighth oscillator slot to the module the seventh holds. */
+void TwoSlotsOnOneModule(EditorSession& session)
+{
+    juce::AudioProcessorParameter& seventh = Hosted(session, "Rack Osc Slot 7");
+    juce::AudioProcessorParameter& eighth = Hosted(session, "Rack Osc Slot 8");
+    ASSERT_NE(seventh.getCurrentValueAsText(), eighth.getCurrentValueAsText());
+    eighth.setValueNotifyingHost(seventh.getValue());
+    ASSERT_EQ(eighth.getCurrentValueAsText(), seventh.getCurrentValueAsText());
+}
+
+/** The host state read, restored and settled. */
+void Restored(EditorSession& session)
+{
+    const std::string state = SettledHostState(session.Plugin());
+    session.Plugin().setStateInformation(state.data(), static_cast<int>(state.size()));
+}
+
+TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
+{
+    GetParam().run(*mSession);
+    const std::string before = SettledHostState(mSession->Plugin());
+    ASSERT_TRUE(mSession->OpenEditor(300));
+    const std::string opened = SettledHostState(mSession->Plugin());
+    EXPECT_TRUE(opened == before) << StatesApart(before, opened);
+    EXPECT_EQ(Hosted(*mSession, "Rack Osc Slot 8").getCurrentValueAsText(),
+              Hosted(*mSession, "Rack Osc Slot 7").getCurrentValueAsText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProductEditorOpening,
+    ::testing::Values(BeforeOpening{"AHostsEdit", TwoSlotsOnOneModule},
+                      BeforeOpening{"ARestore",
+                                    [](EditorSession& session) {
+                                        TwoSlotsOnOneModule(session);
+                                        Restored(session);
+                                    }}),
+    [](const ::testing::TestParamInfo<BeforeOpening>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Corvane::Tools::Test
