@@ -4,8 +4,11 @@
 // twice, and a module of any family taken out of its slot leaves the patch
 // with its cables in one undo step. A key pressed with the mouse plays its note through the
 // default patch, the octave shift moves the keys by an octave, and notes the
-// host sends light their keys.
+// host sends light their keys. Opening the editor leaves the host's state as
+// it was to the byte: two slots on one module, a macro's ranges, after a
+// restore and after a preset load.
 
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -17,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -395,10 +399,29 @@ std::string SettledHostState(juce::AudioPluginInstance& plugin)
     return state;
 }
 
+/** The records of the component's state (name and value between spaces)
+    that differ, a line each; where the two part when the records do not
+    line up. */
 std::string StatesApart(const std::string& expected, const std::string& actual)
 {
-    return ComponentStatesApart(juce::MemoryBlock(expected.data(), expected.size()),
-                                juce::MemoryBlock(actual.data(), actual.size()));
+    const auto words = [](const std::string& blob) {
+        std::vector<std::string> list;
+        std::istringstream in(ComponentState(juce::MemoryBlock(blob.data(), blob.size())));
+        for (std::string word; in >> word;)
+            list.push_back(word);
+        return list;
+    };
+    const std::vector<std::string> a = words(expected);
+    const std::vector<std::string> b = words(actual);
+    if (a.size() != b.size())
+        return ComponentStatesApart(juce::MemoryBlock(expected.data(), expected.size()),
+                                    juce::MemoryBlock(actual.data(), actual.size()));
+    std::string lines;
+    int shown = 0;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (a[i] != b[i] && shown++ < 60)
+            lines += a[i - 1] + ": " + a[i] + " -> " + b[i] + "\n";
+    return std::to_string(shown) + " records differ:\n" + lines;
 }
 
 /** What comes before the editor is first opened. */
@@ -443,6 +466,32 @@ void TwoSlotsOnOneModule(EditorSession& session)
     ASSERT_EQ(eighth.getCurrentValueAsText(), seventh.getCurrentValueAsText());
 }
 
+/** The host moves the first macro ("Brightness") and one of its
+    destinations: the macro's ranges and bases in the state follow. */
+void MacroAndItsDestinationMoved(EditorSession& session)
+{
+    Hosted(session, "Filter 1 Cutoff").setValueNotifyingHost(0.3f);
+    Hosted(session, "Brightness").setValueNotifyingHost(0.7f);
+}
+
+/** The host presses "Next Preset" until a preset loads (the browser loads
+    once its database is filled) and the loader is idle again. */
+void PresetLoaded(EditorSession& session)
+{
+    const HostedLoadProbe probe(session.Plugin());
+    ASSERT_TRUE(probe.IsReady());
+    juce::AudioProcessorParameter& next = Hosted(session, "Next Preset");
+    const std::int64_t before = probe.Count(LoadStep::kApplied);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            next.setValueNotifyingHost(next.getValue() > 0.5f ? 0.0f : 1.0f);
+            return probe.Count(LoadStep::kApplied) > before;
+        },
+        kSettleMs))
+        << "Next Preset loads a preset";
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+}
+
 /** The host state read, restored and settled. */
 void Restored(EditorSession& session)
 {
@@ -463,11 +512,23 @@ TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ProductEditorOpening,
-    ::testing::Values(BeforeOpening{"AHostsEdit", TwoSlotsOnOneModule},
-                      BeforeOpening{"ARestore",
+    ::testing::Values(BeforeOpening{"TwoSlotsOnOneModule", TwoSlotsOnOneModule},
+                      BeforeOpening{"AndAMacrosDestinations",
                                     [](EditorSession& session) {
                                         TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
+                                    }},
+                      BeforeOpening{"AfterARestore",
+                                    [](EditorSession& session) {
+                                        TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
                                         Restored(session);
+                                    }},
+                      BeforeOpening{"AfterAPresetLoad",
+                                    [](EditorSession& session) {
+                                        PresetLoaded(session);
+                                        TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
                                     }}),
     [](const ::testing::TestParamInfo<BeforeOpening>& info) { return info.param.name; });
 
