@@ -6,7 +6,7 @@
 // default patch, the octave shift moves the keys by an octave, and notes the
 // host sends light their keys. Opening the editor leaves the host's state as
 // it was to the byte: two slots on one module, a macro's ranges, after a
-// restore and after a preset load.
+// restore, a burst of host values and a preset load.
 
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -474,6 +474,20 @@ void MacroAndItsDestinationMoved(EditorSession& session)
     Hosted(session, "Brightness").setValueNotifyingHost(0.7f);
 }
 
+/** The host sets every parameter but those that browse presets to a
+    random value (a seeded burst). */
+void HostsBurst(EditorSession& session)
+{
+    juce::Random random(0x7e2a51);
+    for (juce::AudioProcessorParameter* parameter : session.Plugin().getParameters())
+    {
+        const juce::String name = parameter->getName(64);
+        if (name.contains("Preset") || name.startsWith("VST_ProgramChange"))
+            continue;
+        parameter->setValueNotifyingHost(random.nextFloat());
+    }
+}
+
 /** The host presses "Next Preset" until a preset loads (the browser loads
     once its database is filled) and the loader is idle again. */
 void PresetLoaded(EditorSession& session)
@@ -513,7 +527,7 @@ TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Rows, ProductEditorOpening,
     ::testing::Values(BeforeOpening{"TwoSlotsOnOneModule", TwoSlotsOnOneModule},
-                      BeforeOpening{"AndAMacrosDestinations",
+                      BeforeOpening{"AMacroAndItsDestinationMoved",
                                     [](EditorSession& session) {
                                         TwoSlotsOnOneModule(session);
                                         MacroAndItsDestinationMoved(session);
@@ -523,6 +537,11 @@ INSTANTIATE_TEST_SUITE_P(
                                         TwoSlotsOnOneModule(session);
                                         MacroAndItsDestinationMoved(session);
                                         Restored(session);
+                                    }},
+                      BeforeOpening{"AfterABurst",
+                                    [](EditorSession& session) {
+                                        HostsBurst(session);
+                                        TwoSlotsOnOneModule(session);
                                     }},
                       BeforeOpening{"AfterAPresetLoad",
                                     [](EditorSession& session) {
