@@ -446,7 +446,9 @@ void Vst2Wrapper::SetParameter(std::int32_t index, float value)
         return;
     const double normalized = std::clamp(static_cast<double>(value), 0.0, 1.0);
     mController->setParamNormalized(id, normalized);
-    mHostChanges.addChange(id, normalized, 0);
+    // Host changes play from a block's start: the ring's offset carries the
+    // count of chunks restored when the value was set instead.
+    mHostChanges.addChange(id, normalized, static_cast<int32>(mChunksRestored.load(std::memory_order_acquire)));
 }
 
 float Vst2Wrapper::GetParameter(std::int32_t index)
@@ -593,13 +595,31 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, std::int32_t
         for (int32 c = 0; c < mProcessData.inputs[bus].numChannels; ++c, ++next)
             mProcessData.setChannelBuffer(Vst::kInput, bus, c, inputs != nullptr ? inputs[next] : nullptr);
 
-    mHostChanges.transferChangesTo(mInputChanges);
+    TakeHostChanges();
     ReadHostTime();
     mProcessData.numSamples = sampleFrames;
     if (mProcessor->process(mProcessData) != kResultOk)
         ClearOutputs(outputs, sampleFrames);
     mEvents.clear();
     mInputChanges.clearQueue();
+}
+
+void Vst2Wrapper::TakeHostChanges()
+{
+    // A value set before a chunk restored since is dropped: the chunk holds
+    // the value in force, which the controller shows and saves.
+    const std::uint32_t restored = mChunksRestored.load(std::memory_order_acquire);
+    Vst::ParamID id = 0;
+    Vst::ParamValue value = 0.0;
+    int32 stamp = 0;
+    while (mHostChanges.getNextChange(id, value, stamp))
+    {
+        if (static_cast<std::int32_t>(restored - static_cast<std::uint32_t>(stamp)) > 0)
+            continue;
+        int32 index = 0;
+        if (Vst::IParamValueQueue* queue = mInputChanges.addParameterData(id, index))
+            queue->addPoint(0, value, index);
+    }
 }
 
 VstIntPtr Vst2Wrapper::GetChunk(void** data)
@@ -630,6 +650,8 @@ VstIntPtr Vst2Wrapper::SetChunk(const void* data, VstIntPtr size)
     stream->seek(0, IBStream::kIBSeekSet, nullptr);
     const bool read = written == size && mComponent->setState(stream) == kResultOk;
     stream->release();
+    if (read)
+        mChunksRestored.fetch_add(1, std::memory_order_acq_rel);
     return read ? 1 : 0;
 }
 

@@ -41,8 +41,10 @@ namespace Corvane::Vst2
       the host's transport; outputs are cleared while the host has not
       switched the instance on (effMainsChanged);
     - effGetChunk and effSetChunk carry exactly the bytes of getState and
-      setState; effVendorSpecific goes to the instance's host link, which
-      also learns the effect and the host callback;
+      setState; a restored chunk supersedes the host's values still queued
+      for the processor, so that what plays is what it shows and saves;
+      effVendorSpecific goes to the instance's host link, which also learns
+      the effect and the host callback;
     - the editor is the controller's view (effEditGetRect, effEditOpen on
       the host's X11 window, effEditIdle, effEditClose), its size changes
       asked of the host through audioMasterSizeWindow;
@@ -82,6 +84,9 @@ private:
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
     void ClearOutputs(float** outputs, std::int32_t sampleFrames) const;
     void ProcessReplacing(float** inputs, float** outputs, std::int32_t sampleFrames);
+    /** The host's queued values into the block, but those set before the
+        latest restored chunk. Audio thread. */
+    void TakeHostChanges();
     void ReadHostTime();
     void ProcessEvents(const VstEvents* events);
     void AddControllerChange(std::int32_t channel, Steinberg::Vst::CtrlNumber controller, double value,
@@ -128,8 +133,12 @@ private:
     Steinberg::Vst::ProcessContext mProcessContext{};
     Steinberg::Vst::EventList mEvents{1024};
     Steinberg::Vst::ParameterChanges mInputChanges;
-    /** The host's values on their way to the next block. */
+    /** The host's values on their way to the next block, each with the
+        count of chunks restored when it was set. */
     Steinberg::Vst::ParameterChangeTransfer mHostChanges;
+    /** Chunks restored so far (wrapping): counted, not queued, so that
+        effSetChunk adds no second writer to the ring. */
+    std::atomic<std::uint32_t> mChunksRestored{0};
     std::vector<char> mChunk;
     std::string mName;
     std::string mVendor;

@@ -1,6 +1,7 @@
 // The built module in a raw VST2 host: made through VSTPluginMain and
 // driven by opcodes only, as VST2 hosts do; the parameters' titles against
-// the VST3 entry's, in the minimal VST3 host.
+// the VST3 entry's, in the minimal VST3 host; a chunk restored over a value
+// the host had just set plays what it shows and saves.
 
 #include "plugin/tests/ModuleEnvironment.h"
 #include "plugin/tests/RawVst2Host.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -186,6 +188,33 @@ private:
     std::atomic<bool> mStop{false};
     std::thread mThread;
 };
+/** The value the chunk's text archive records under the name, empty when it records none. */
+std::string RecordOf(const std::vector<char>& chunk, const std::string& name)
+{
+    const std::string text(chunk.begin(), chunk.end());
+    const std::string key = " " + name + " ";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + key.size();
+    return text.substr(start, text.find(' ', start) - start);
+}
+
+/** The peak of the last blocks of a held note from the first block on. */
+float PlayedPeak(RawVst2Host& host)
+{
+    std::vector<float> left;
+    std::vector<float> right;
+    float peak = 0.0f;
+    host.Render({{0x90, 60, 110}}, left, right, 256);
+    for (int block = 1; block < 80; ++block)
+    {
+        host.Render({}, left, right, 256);
+        if (block >= 60)
+            peak = std::max({peak, Peak(left), Peak(right)});
+    }
+    return peak;
+}
 } // namespace
 
 TEST(RawVst2Host, ParametersGoInAndComeBackAndTheChunkRestoresAFreshInstance)
@@ -219,6 +248,54 @@ TEST(RawVst2Host, ParametersGoInAndComeBackAndTheChunkRestoresAFreshInstance)
     EXPECT_FLOAT_EQ(effect->getParameter(effect, 1), 0.7f);
     EXPECT_EQ(host.Dispatch(effSetChunk, 0, 0, bytes.data()), 0) << "an empty chunk";
     EXPECT_EQ(host.Close(), 1) << "close terminates and frees the instance";
+}
+
+TEST(RawVst2Host, AChunkRestoredAfterAHostsValuePlaysShowsAndSavesTheChunksValue)
+{
+    RawVst2Host& host = Host();
+    AEffect* effect = host.Open();
+    ASSERT_NE(effect, nullptr);
+    const int level = ParameterByTitle(host, "Amplifier 1 Level");
+    ASSERT_GE(level, 0);
+    effect->setParameter(effect, level, 0.6f);
+    const std::vector<char> chunk = host.GetChunk();
+    ASSERT_FALSE(RecordOf(chunk, "Amp1_Level").empty());
+
+    struct Played
+    {
+        float shown;
+        float peak;
+        std::string saved;
+    };
+    // A new instance switched on, the chunk restored and the host's value
+    // after it if any, then a note.
+    const auto play = [&](std::optional<float> before, std::optional<float> after) {
+        effect = host.Open();
+        host.Start(48000.0f, 256);
+        if (before)
+            effect->setParameter(effect, level, *before);
+        std::vector<char> bytes = chunk;
+        EXPECT_EQ(host.Dispatch(effSetChunk, 0, static_cast<t_fstPtrInt>(bytes.size()), bytes.data()), 1);
+        if (after)
+            effect->setParameter(effect, level, *after);
+        const float shown = effect->getParameter(effect, level);
+        const float peak = PlayedPeak(host);
+        return Played{shown, peak, RecordOf(host.GetChunk(), "Amp1_Level")};
+    };
+    // The host's value just before the chunk is silence; the chunk's, or
+    // the host's value after it, is what plays, shows and saves.
+    for (const std::optional<float> after : {std::optional<float>(), std::optional<float>(0.3f)})
+    {
+        SCOPED_TRACE(after ? "a host's value after the chunk" : "the chunk alone");
+        const Played expected = play(std::nullopt, after);
+        ASSERT_FLOAT_EQ(expected.shown, after.value_or(0.6f));
+        ASSERT_GT(expected.peak, 1e-3f);
+        const Played played = play(0.0f, after);
+        EXPECT_FLOAT_EQ(played.shown, expected.shown);
+        EXPECT_NEAR(played.peak, expected.peak, expected.peak * 0.01f) << "played";
+        EXPECT_EQ(played.saved, expected.saved);
+    }
+    host.Close();
 }
 
 TEST(RawVst2Host, ANoteOnRendersSoundAndSwitchingOffSilences)

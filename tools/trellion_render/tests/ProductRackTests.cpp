@@ -4,8 +4,11 @@
 // twice, and a module of any family taken out of its slot leaves the patch
 // with its cables in one undo step. A key pressed with the mouse plays its note through the
 // default patch, the octave shift moves the keys by an octave, and notes the
-// host sends light their keys.
+// host sends light their keys. Opening the editor leaves the host's state as
+// it was to the byte: two slots on one module, a macro's ranges, after a
+// restore, a burst of host values and a preset load.
 
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -14,8 +17,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -373,6 +378,178 @@ INSTANTIATE_TEST_SUITE_P(
                    "Osc1_FM1In"},
         FamilySlot{"Rack_Amp2", "Amplifier 2", "Amp2_AudioIn", "Oscillator 1 Ramp", "", ""}),
     [](const ::testing::TestParamInfo<FamilySlot>& info) { return info.param.slot; });
+
+/** The host state once what the instance queued on the host's loop ran:
+    two reads half a second apart are the same. */
+std::string SettledHostState(juce::AudioPluginInstance& plugin)
+{
+    const auto read = [&plugin] {
+        juce::MemoryBlock state;
+        plugin.getStateInformation(state);
+        return std::string(static_cast<const char*>(state.getData()), state.getSize());
+    };
+    std::string state = read();
+    for (int still = 0, round = 0; still < 5 && round < 300; ++round)
+    {
+        Pump(100);
+        std::string now = read();
+        still = now == state ? still + 1 : 0;
+        state = std::move(now);
+    }
+    return state;
+}
+
+/** The records of the component's state (name and value between spaces)
+    that differ, a line each; where the two part when the records do not
+    line up. */
+std::string StatesApart(const std::string& expected, const std::string& actual)
+{
+    const auto words = [](const std::string& blob) {
+        std::vector<std::string> list;
+        std::istringstream in(ComponentState(juce::MemoryBlock(blob.data(), blob.size())));
+        for (std::string word; in >> word;)
+            list.push_back(word);
+        return list;
+    };
+    const std::vector<std::string> a = words(expected);
+    const std::vector<std::string> b = words(actual);
+    if (a.size() != b.size())
+        return ComponentStatesApart(juce::MemoryBlock(expected.data(), expected.size()),
+                                    juce::MemoryBlock(actual.data(), actual.size()));
+    std::string lines;
+    int shown = 0;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (a[i] != b[i] && shown++ < 60)
+            lines += a[i - 1] + ": " + a[i] + " -> " + b[i] + "\n";
+    return std::to_string(shown) + " records differ:\n" + lines;
+}
+
+/** What comes before the editor is first opened. */
+struct BeforeOpening
+{
+    std::string name;
+    std::function<void(EditorSession&)> run;
+};
+
+void PrintTo(const BeforeOpening& before, std::ostream* out) { *out << before.name; }
+
+class ProductEditorOpening : public ::testing::TestWithParam<BeforeOpening>
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
+    void SetUp() override
+    {
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(mSession->IsReady());
+    }
+    void TearDown() override { mSession.reset(); }
+
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+juce::AudioProcessorParameter& Hosted(EditorSession& session, const std::string& displayName)
+{
+    juce::AudioProcessorParameter* parameter = session.Param(displayName);
+    if (parameter == nullptr)
+        throw std::runtime_error("no host parameter " + displayName);
+    return *parameter;
+}
+
+/** The host sets the eighth oscillator slot to the module the seventh holds. */
+void TwoSlotsOnOneModule(EditorSession& session)
+{
+    juce::AudioProcessorParameter& seventh = Hosted(session, "Rack Osc Slot 7");
+    juce::AudioProcessorParameter& eighth = Hosted(session, "Rack Osc Slot 8");
+    ASSERT_NE(seventh.getCurrentValueAsText(), eighth.getCurrentValueAsText());
+    eighth.setValueNotifyingHost(seventh.getValue());
+    ASSERT_EQ(eighth.getCurrentValueAsText(), seventh.getCurrentValueAsText());
+}
+
+/** The host moves the first macro ("Brightness") and one of its
+    destinations: the macro's ranges and bases in the state follow. */
+void MacroAndItsDestinationMoved(EditorSession& session)
+{
+    Hosted(session, "Filter 1 Cutoff").setValueNotifyingHost(0.3f);
+    Hosted(session, "Brightness").setValueNotifyingHost(0.7f);
+}
+
+/** The host sets every parameter but those that browse presets to a
+    random value (a seeded burst). */
+void HostsBurst(EditorSession& session)
+{
+    juce::Random random(0x7e2a51);
+    for (juce::AudioProcessorParameter* parameter : session.Plugin().getParameters())
+    {
+        const juce::String name = parameter->getName(64);
+        if (name.contains("Preset") || name.startsWith("VST_ProgramChange"))
+            continue;
+        parameter->setValueNotifyingHost(random.nextFloat());
+    }
+}
+
+/** The host presses "Next Preset" until a preset loads (the browser loads
+    once its database is filled) and the loader is idle again. */
+void PresetLoaded(EditorSession& session)
+{
+    const HostedLoadProbe probe(session.Plugin());
+    ASSERT_TRUE(probe.IsReady());
+    juce::AudioProcessorParameter& next = Hosted(session, "Next Preset");
+    const std::int64_t before = probe.Count(LoadStep::kApplied);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            next.setValueNotifyingHost(next.getValue() > 0.5f ? 0.0f : 1.0f);
+            return probe.Count(LoadStep::kApplied) > before;
+        },
+        kSettleMs))
+        << "Next Preset loads a preset";
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+}
+
+/** The host state read, restored and settled. */
+void Restored(EditorSession& session)
+{
+    const std::string state = SettledHostState(session.Plugin());
+    session.Plugin().setStateInformation(state.data(), static_cast<int>(state.size()));
+}
+
+TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
+{
+    GetParam().run(*mSession);
+    const std::string before = SettledHostState(mSession->Plugin());
+    ASSERT_TRUE(mSession->OpenEditor(300));
+    const std::string opened = SettledHostState(mSession->Plugin());
+    EXPECT_TRUE(opened == before) << StatesApart(before, opened);
+    EXPECT_EQ(Hosted(*mSession, "Rack Osc Slot 8").getCurrentValueAsText(),
+              Hosted(*mSession, "Rack Osc Slot 7").getCurrentValueAsText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProductEditorOpening,
+    ::testing::Values(BeforeOpening{"TwoSlotsOnOneModule", TwoSlotsOnOneModule},
+                      BeforeOpening{"AMacroAndItsDestinationMoved",
+                                    [](EditorSession& session) {
+                                        TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
+                                    }},
+                      BeforeOpening{"AfterARestore",
+                                    [](EditorSession& session) {
+                                        TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
+                                        Restored(session);
+                                    }},
+                      BeforeOpening{"AfterABurst",
+                                    [](EditorSession& session) {
+                                        HostsBurst(session);
+                                        TwoSlotsOnOneModule(session);
+                                    }},
+                      BeforeOpening{"AfterAPresetLoad",
+                                    [](EditorSession& session) {
+                                        PresetLoaded(session);
+                                        TwoSlotsOnOneModule(session);
+                                        MacroAndItsDestinationMoved(session);
+                                    }}),
+    [](const ::testing::TestParamInfo<BeforeOpening>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Corvane::Tools::Test

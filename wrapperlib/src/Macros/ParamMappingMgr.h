@@ -401,6 +401,8 @@ private:
     std::int32_t mWorkingSlot = 0;
     bool mHwSelectInProgress = false;
     bool mReloadingForControllerName = false;
+    /** The keyboard controller's name when the tables were last reloaded. */
+    ParamValue mReloadedControllerName;
     bool mControllerTabLocked = false;
     bool mReloadingSlots = false;
     bool mReloadEnabled = false;

@@ -119,7 +119,11 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
 
         if (id == ReservedInternalId("MidiControllerName", 0))
         {
-            if (origin != kRefresh && !mControllerTabLocked)
+            // The name the tables were loaded for, announced again (the
+            // editor's build hands every value to its widgets), is no
+            // change: a reload would put the current preset's tables over
+            // those the state holds.
+            if (origin != kRefresh && !mControllerTabLocked && value != mReloadedControllerName)
             {
                 const FlagScope reloading(mReloadingForControllerName);
                 ReloadMappings(0, {});
@@ -297,6 +301,12 @@ void ParamMappingMgr::ReloadMappings(std::int32_t part, const std::function<void
 {
     if (!mReloadEnabled || mRestoringState)
         return;
+    if (const auto nameId = ReservedInternalId("MidiControllerName", 0))
+    {
+        const auto [bytes, size] = mController.GetParamDataView(*nameId);
+        if (bytes != nullptr)
+            mReloadedControllerName.SetData(bytes, size);
+    }
     const FlagScope reloadingMappings(mReloadingMappings);
     const FlagScope reloadingSlots(mReloadingSlots);
     JuceCorvaneLib::PresetData preset;

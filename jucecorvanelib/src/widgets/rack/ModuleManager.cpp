@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -75,8 +76,19 @@ void ModuleManager::UpdateAfterChildrenLoading()
             mModules.push_back(child);
             child->setAlwaysOnTop(true);
         }
-    for (const int id : mSlotParamIds)
-        UpdateViewFromModel(id);
+    // The arrangement is shown as the parameters hold it, a module in two
+    // slots included: building the editor writes no parameter, so opening
+    // it leaves the host's state as it was. Only a later change takes a
+    // module out of the other slots.
+    for (std::size_t slot = 0; slot < mSlotParamIds.size(); ++slot)
+    {
+        if (const std::optional<int> chosen = AcceptedModuleOf(mSlotParamIds[slot]))
+            mCurrentModules[slot] = *chosen;
+        else
+            CLOG_LOCATED("parameters", CLog::kError, "Module Manager - Incorrect index value");
+    }
+    PlaceModules();
+    Repaint();
     for (int module = 0; module < static_cast<int>(mModules.size()); ++module)
     {
         bool held = false;
@@ -98,16 +110,25 @@ void ModuleManager::InitAfterAllGUILoaded()
     }
 }
 
+std::optional<int> ModuleManager::AcceptedModuleOf(int paramId) const
+{
+    const bool isSlot = std::find(mSlotParamIds.begin(), mSlotParamIds.end(), paramId) != mSlotParamIds.end();
+    const int chosen = isSlot ? ModuleIndexOf(paramId) : mEmptyIndex;
+    if (!isSlot || (chosen > static_cast<int>(mModules.size()) - 1 && chosen != mEmptyIndex))
+        return std::nullopt;
+    return chosen;
+}
+
 void ModuleManager::UpdateViewFromModel(int paramId)
 {
-    const auto found = std::find(mSlotParamIds.begin(), mSlotParamIds.end(), paramId);
-    const int moduleCount = static_cast<int>(mModules.size());
-    const int chosen = found != mSlotParamIds.end() ? ModuleIndexOf(paramId) : mEmptyIndex;
-    if (found == mSlotParamIds.end() || (chosen > moduleCount - 1 && chosen != mEmptyIndex))
+    const std::optional<int> accepted = AcceptedModuleOf(paramId);
+    if (!accepted)
     {
         CLOG_LOCATED("parameters", CLog::kError, "Module Manager - Incorrect index value");
         return;
     }
+    const int chosen = *accepted;
+    const auto found = std::find(mSlotParamIds.begin(), mSlotParamIds.end(), paramId);
     const std::size_t slot = static_cast<std::size_t>(found - mSlotParamIds.begin());
     const int previous = mCurrentModules[slot];
     mCurrentModules[slot] = chosen;

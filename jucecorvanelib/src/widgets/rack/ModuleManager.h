@@ -6,6 +6,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class UIBuilder;
     discrete parameter whose index chooses which child module sits there (or
     the empty index for none). A module is shown at its slot's x position and
     never in two slots: choosing it for one slot writes the empty value to
-    every other slot holding it. Each show and hide is announced through
+    every other slot holding it. The build writes nothing: an arrangement
+    that holds a module twice is shown as it is until the next change. Each show and hide is announced through
     "ModuleChanged"(module, shown). The choice lives in the parameters, so
     presets, automation and undo move modules like any knob.
 
@@ -53,6 +55,9 @@ public:
 
 private:
     int ModuleIndexOf(int paramId) const;
+    /** The slot parameter's module index when it is a module or the empty
+        index; none otherwise, or for an id of no slot. */
+    std::optional<int> AcceptedModuleOf(int paramId) const;
     bool IsPlaceable(int module) const;
     bool IsHeldByAnotherSlot(int module, std::size_t slot) const;
     void HideModule(int module);

@@ -145,6 +145,32 @@ TEST_F(PagesTest, ReloadingAnOrdinaryInstrumentsPresetLoadsSlotZeroOnPageZero)
     EXPECT_EQ(mBrowser->mCurrent, std::vector<std::int32_t>{0});
 }
 
+TEST_F(PagesTest, TheKeyboardControllersNameReloadsTheMappingsOnlyWhenItChanges)
+{
+    JuceCorvaneLib::PresetData preset;
+    preset.id.instrumentType = kMacroInstrument;
+    mController->Presets().SetCurrentPreset(preset);
+    Manager().SetReady(true);
+    const std::uint32_t nameId = Id("MidiControllerName");
+    const auto named = [](std::string text) {
+        text.resize(32, '\0');
+        ParamValue bytes;
+        bytes.SetData(text.data(), text.size());
+        return bytes;
+    };
+    // Each reload tells the browser the current page.
+    mController->SetParamValue(2, nameId, named("Keys 49"));
+    ASSERT_EQ(mBrowser->mCurrent.size(), 1u) << "a new name reloads";
+
+    // The editor's build hands every value to the listeners again, the name
+    // too: the tables the state holds stay.
+    Manager().OnParamChanged(nameId, named("Keys 49"), 2);
+    EXPECT_EQ(mBrowser->mCurrent.size(), 1u) << "the same name again is no change";
+
+    mController->SetParamValue(2, nameId, named("Keys 61"));
+    EXPECT_EQ(mBrowser->mCurrent.size(), 2u);
+}
+
 TEST_F(PagesTest, AnUnknownPageTypeIsLoggedAndThrown)
 {
     EXPECT_EQ(Manager().GetCurrentMappingPage(2), Manager().GetWorkingSlot());

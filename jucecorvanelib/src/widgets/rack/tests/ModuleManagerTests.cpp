@@ -159,19 +159,38 @@ TEST_F(ModuleManagerTest, EmptyingASlotHidesItsModuleAndWritesNothing)
     EXPECT_FALSE(Shown(*rack, 1));
 }
 
-TEST_F(ModuleManagerTest, AModuleHeldTwiceAtLoadStaysInTheEarlierSlot)
+TEST_F(ModuleManagerTest, TheBuildWritesNothingAndAModuleHeldTwiceLeavesOnlyAtTheNextChange)
 {
+    // As a host's state left it: slots 1 and 2 hold module 2.
     SetSlots({2, 2, 4, 4});
     ModuleManager* rack = BuildRack(4, 4);
     ASSERT_NE(rack, nullptr);
-    const std::vector<ValueWrite> writes = TakeWrites();
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].paramId, 2);
-    EXPECT_FLOAT_EQ(writes[0].value, 1.0f);
-    EXPECT_EQ(X(*rack, 2), 0);
+    EXPECT_TRUE(TakeWrites().empty()) << "building the rack leaves the parameters as they are";
+    EXPECT_EQ(rack->GetCurrentModule(0), 2);
+    EXPECT_EQ(rack->GetCurrentModule(1), 2);
+    EXPECT_TRUE(Shown(*rack, 2));
     EXPECT_FALSE(Shown(*rack, 0));
     EXPECT_FALSE(Shown(*rack, 1));
     EXPECT_FALSE(Shown(*rack, 3));
+    rack->InitAfterAllGUILoaded();
+    EXPECT_TRUE(TakeWrites().empty());
+
+    // The same values coming back (a refresh of the parameters) are no change.
+    rack->UpdateViewFromModel(1);
+    rack->UpdateViewFromModel(2);
+    EXPECT_TRUE(TakeWrites().empty());
+
+    // A change after the build takes the module out of both.
+    TakeEvents();
+    Choose(*rack, 3, 2);
+    std::vector<int> emptied;
+    for (const ValueWrite& write : TakeWrites())
+    {
+        emptied.push_back(write.paramId);
+        EXPECT_FLOAT_EQ(write.value, 1.0f);
+    }
+    EXPECT_EQ(emptied, (std::vector<int>{1, 2}));
+    EXPECT_EQ(X(*rack, 2), 600);
 }
 
 TEST_F(ModuleManagerTest, TheEmptyValueIsTheEmptyIndexOfTheParametersOwnValues)
