@@ -265,6 +265,8 @@ public:
             mEvents.Note(true, note, velocity);
         return Process();
     }
+    /** The process mode of the blocks from now on (realtime at the start). */
+    void SetProcessMode(Steinberg::int32 mode) { mBlock.Data().processMode = mode; }
     const std::vector<float>& Left() const { return mBlock.Left(); }
     /** The next block starts the note again. */
     void NoteAgain() { mBlocks = 0; }
