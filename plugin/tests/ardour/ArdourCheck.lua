@@ -37,6 +37,16 @@ function M.instrument_controls ()
 	return proc, controls
 end
 
+-- After an export's run: true once the engine no longer renders freely
+-- and the transport stands, false when that takes more than ten seconds.
+function M.wait_until_export_ended ()
+	for _ = 1, 10000 do
+		if not AudioEngine:freewheeling () and not Session:transport_rolling () then return true end
+		ARDOUR.LuaAPI.usleep (1000)
+	end
+	return false
+end
+
 -- The position of the control of that label, or nil.
 function M.find_label (controls, label)
 	for i, c in ipairs (controls) do if c.label == label then return i end end
