@@ -4,9 +4,9 @@
 # a built bundle, in a home of its own (Ardour's configuration, plug-in
 # caches and the instrument's user folders live there and go with it); with
 # "exports" after the folder, ExportsInArdour.lua through both entries
-# instead.
-# Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3> [exports]
-# Exit status: 0 passed, 1 failed; for the exports also 77 (skipped) when
+# instead; with "edits", EditOrdersInArdour.lua.
+# Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3> [exports|edits]
+# Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped) when
 # Ardour died of a signal before its verdict and nothing had failed: Ardour
 # 7.3's headless export now and then corrupts its own heap (an empty MIDI
 # track, no plug-in at all, three exports: 6 of 20 runs end so).
@@ -65,22 +65,31 @@ run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vs
 mkdir -p "$home/work-vst2"
 # Each step's summary line decides.
 failed=0
-if [ "${2:-}" = exports ]; then
-  died=0
-  for format in vst3 vst2; do
-    mkdir -p "$home/export-$format"
-    status=0
-    run "$home/export-$format" env TRELLION_ARDOUR_FORMAT=$format TRELLION_ARDOUR_PRESET=$preset \
-      timeout 180 ardour7-lua "$here/ExportsInArdour.lua" > "$home/export-$format.txt" 2>&1 || status=$?
-    grep -E '^(ok|FAIL|info|ardour export check|Error)' "$home/export-$format.txt" || true
-    grep -q "^ardour export check $format: all passed" "$home/export-$format.txt" && continue
-    if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$home/export-$format.txt"; then
-      echo "skipped: Ardour ended by signal $((status - 128)) during the $format exports"
-      died=1
-    else
-      failed=1
-    fi
-  done
+# One script through one entry: its summary line decides; Ardour dying of a
+# signal (not the timeout's) before anything failed only marks the run.
+died=0
+run_checked() {
+  local format=$1 script=$2 summary=$3 folder="$home/$4"
+  mkdir -p "$folder"
+  local status=0
+  run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset \
+    timeout 180 ardour7-lua "$here/$script" > "$folder.txt" 2>&1 || status=$?
+  grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$folder.txt" || true
+  grep -q "^$summary: all passed" "$folder.txt" && return 0
+  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$folder.txt"; then
+    echo "skipped: Ardour ended by signal $((status - 128)) in $script ($format)"
+    died=1
+  else
+    failed=1
+  fi
+}
+if [ "${2:-}" = exports ] || [ "${2:-}" = edits ]; then
+  if [ "$2" = exports ]; then
+    run_checked vst3 ExportsInArdour.lua "ardour export check vst3" export-vst3
+    run_checked vst2 ExportsInArdour.lua "ardour export check vst2" export-vst2
+  else
+    run_checked vst3 EditOrdersInArdour.lua "ardour edit order check create" edits
+  fi
   [ "$failed" -eq 0 ] && [ "$died" -eq 1 ] && exit 77
   exit "$failed"
 fi
