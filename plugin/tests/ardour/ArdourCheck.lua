@@ -17,10 +17,11 @@ function M.finish (summary, step)
 	os.exit (M.failures == 0 and 0 or 1)
 end
 
--- The instrument's insert and its input controls: { port, label, control }.
-function M.instrument_controls ()
-	local track = Session:route_by_name ("Synth")
-	assert (not track:isnil (), "no Synth track")
+-- The instrument's insert and its input controls: { port, label, control },
+-- on the track of that name ("Synth" when none is given).
+function M.instrument_controls (name)
+	local track = Session:route_by_name (name or "Synth")
+	assert (not track:isnil (), "no " .. (name or "Synth") .. " track")
 	local proc = track:nth_plugin (1)
 	if proc:isnil () or proc:name () ~= "Trellion 3" then proc = track:nth_plugin (0) end
 	assert (not proc:isnil () and proc:name () == "Trellion 3", "no instrument on the track")
@@ -35,6 +36,16 @@ function M.instrument_controls ()
 		end
 	end
 	return proc, controls
+end
+
+-- After an export's run: true once the engine no longer renders freely
+-- and the transport stands, false when that takes more than ten seconds.
+function M.wait_until_export_ended ()
+	for _ = 1, 10000 do
+		if not AudioEngine:freewheeling () and not Session:transport_rolling () then return true end
+		ARDOUR.LuaAPI.usleep (1000)
+	end
+	return false
 end
 
 -- The position of the control of that label, or nil.

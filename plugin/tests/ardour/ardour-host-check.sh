@@ -2,8 +2,14 @@
 # Runs HostValuesInArdour.lua (the VST3 entry) and Vst2ParametersInArdour.lua
 # (the VST2 entry, as a Linux VST) in Ardour's headless session tool against
 # a built bundle, in a home of its own (Ardour's configuration, plug-in
-# caches and the instrument's user folders live there and go with it).
-# Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3>
+# caches and the instrument's user folders live there and go with it); with
+# "exports" after the folder, ExportsInArdour.lua through both entries
+# instead; with "edits", EditOrdersInArdour.lua.
+# Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3> [exports|edits]
+# Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped) when
+# Ardour died of a signal before its verdict and nothing had failed: Ardour
+# 7.3's headless export now and then corrupts its own heap (an empty MIDI
+# track, no plug-in at all, three exports: 6 of 20 runs end so).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,7 +21,28 @@ command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed" >&2; 
 home=$(mktemp -d -t trellion-ardour.XXXXXX)
 trap '[ -n "${TRELLION_ARDOUR_KEEP:-}" ] || rm -rf "$home"' EXIT
 mkdir -p "$home/.config/ardour7/scripts" "$home/work"
-cp "$here/NoteEveryQuarterSecond.lua" "$here/LevelOverASecond.lua" "$home/.config/ardour7/scripts/"
+cp "$here/NoteEveryQuarterSecond.lua" "$here/NotesOnTheTimeline.lua" "$here/LevelOverASecond.lua" \
+  "$home/.config/ardour7/scripts/"
+# Exports as 32-bit float WAV (Ardour's own format of that name), compared
+# sample for sample.
+preset=3f6b2c1e-8d4a-4c7e-9a15-2e7d0b9c4f61
+mkdir -p "$home/.config/ardour7/export"
+cat > "$home/.config/ardour7/export/trellion-check.preset" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$preset" name="Trellion check">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="label" enabled="1"/>
+    <Field name="session" enabled="0"/>
+    <Field name="snapshot" enabled="0"/>
+    <Field name="timespan" enabled="0"/>
+    <Field name="revision" enabled="0"/>
+    <Field name="time" enabled="0" value="T_None"/>
+    <Field name="date" enabled="0" value="D_None"/>
+  </ExportFilename>
+</ExportPreset>
+EOF
 # The dummy backend is hidden unless the configuration asks for it.
 cat > "$home/.config/ardour7/config" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -38,6 +65,34 @@ run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vs
 mkdir -p "$home/work-vst2"
 # Each step's summary line decides.
 failed=0
+# One script through one entry: its summary line decides; Ardour dying of a
+# signal (not the timeout's) before anything failed only marks the run.
+died=0
+run_checked() {
+  local format=$1 script=$2 summary=$3 folder="$home/$4"
+  mkdir -p "$folder"
+  local status=0
+  run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset \
+    timeout 180 ardour7-lua "$here/$script" > "$folder.txt" 2>&1 || status=$?
+  grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$folder.txt" || true
+  grep -q "^$summary: all passed" "$folder.txt" && return 0
+  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$folder.txt"; then
+    echo "skipped: Ardour ended by signal $((status - 128)) in $script ($format)"
+    died=1
+  else
+    failed=1
+  fi
+}
+if [ "${2:-}" = exports ] || [ "${2:-}" = edits ]; then
+  if [ "$2" = exports ]; then
+    run_checked vst3 ExportsInArdour.lua "ardour export check vst3" export-vst3
+    run_checked vst2 ExportsInArdour.lua "ardour export check vst2" export-vst2
+  else
+    run_checked vst3 EditOrdersInArdour.lua "ardour edit order check create" edits
+  fi
+  [ "$failed" -eq 0 ] && [ "$died" -eq 1 ] && exit 77
+  exit "$failed"
+fi
 for check in "HostValuesInArdour.lua:work:ardour check" "Vst2ParametersInArdour.lua:work-vst2:ardour vst2 check"; do
   script=${check%%:*}
   rest=${check#*:}

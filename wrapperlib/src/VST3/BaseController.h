@@ -1539,6 +1539,13 @@ protected:
     /** Every active slot's engine starts its sound again (the host's reset),
         under the engine lock; processing is off. */
     void ResetSlotEngines();
+    /** A realtime block was rendered since the engines last started their
+        sound again: the next offline block starts a new run. */
+    std::atomic<bool> mRealtimeSinceReset{false};
+    /** ResetSlotEngines from the render thread as an offline run begins,
+        each slot claimed as the audio thread claims it and never waited for;
+        false (nothing reset) while a slot is held. */
+    bool ResetSlotEnginesForOfflineRun();
     /** MPE slide controller and number of MPE note channels. */
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannels = 15;

@@ -173,6 +173,13 @@ void BaseController::RenderWithCarriedEvents(Steinberg::Vst::ProcessData& data)
 
 void BaseController::RenderHostBlock(Steinberg::Vst::ProcessData& data)
 {
+    // An offline run (an export) after realtime blocks starts the engines'
+    // sound again, as the host's reset does: what ran free before it, for
+    // however long, leaves nothing in the run.
+    if (data.processMode != Steinberg::Vst::kOffline)
+        mRealtimeSinceReset.store(true, std::memory_order_relaxed);
+    else if (mRealtimeSinceReset.load(std::memory_order_relaxed) && ResetSlotEnginesForOfflineRun())
+        mRealtimeSinceReset.store(false, std::memory_order_relaxed);
     constexpr auto kSlice = static_cast<Steinberg::int32>(PlugInsMixer::kMaxBlockSize);
     if (data.numSamples <= kSlice)
     {
@@ -262,6 +269,32 @@ void BaseController::ResetSlotEngines()
             manager.mActiveSlots[i].mHandler->ResetEngine();
 }
 
+bool BaseController::ResetSlotEnginesForOfflineRun()
+{
+    if (mPlugInsManager == nullptr || mPresetLoading.load())
+        return false;
+    PlugInsManager& manager = *mPlugInsManager;
+    // Offline the host waits for every block, so the render thread may take
+    // the time a reset takes; a slot a load holds is left to the next block.
+    const std::size_t slots = std::min<std::size_t>(manager.mActiveSlots.size(), kSlotCount);
+    std::size_t claimed = 0;
+    for (; claimed < slots; ++claimed)
+    {
+        std::int32_t expected = 0;
+        if (manager.mSlotWaiting[claimed].load() != 0 ||
+            !manager.mSlotLocks[claimed].compare_exchange_strong(expected, 1))
+            break;
+    }
+    const bool all = claimed == slots;
+    if (all)
+        for (std::size_t i = 0; i < slots; ++i)
+            if (manager.mActiveSlots[i].HoldsEngine())
+                manager.mActiveSlots[i].mHandler->ResetEngine();
+    for (std::size_t i = 0; i < claimed; ++i)
+        manager.mSlotLocks[i].store(0);
+    return all;
+}
+
 Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
 {
     if (state == 0)
@@ -273,7 +306,10 @@ Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
     if (state == 0)
         mResetOnActivation.store(mActivated.load());
     else if (mResetOnActivation.exchange(false))
+    {
         ResetSlotEngines();
+        mRealtimeSinceReset.store(false);
+    }
     if (state != 0)
         mActivated.store(true);
     if (mMixer != nullptr)

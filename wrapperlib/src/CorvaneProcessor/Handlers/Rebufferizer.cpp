@@ -266,6 +266,13 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         mBeatsPerSample = rate > 0.0f ? (1.0 / 60.0) / rate * mTempo : 0.0;
     }
 
+    // A run that starts from silence starts on a new engine block, whatever
+    // phase the blocks before it left.
+    const bool starting = mPlaying && !mHostPlaying;
+    mHostPlaying = mPlaying;
+    if (starting && mFill != 0 && !fixed && IsIdle())
+        Reset();
+
     // Whole engine blocks on the host's own buffers: the engine reads and
     // writes them in place, nothing is copied.
     const bool direct = fixed && CanRenderOnHostBuffers(outer);
@@ -836,6 +843,25 @@ void Rebufferizer::MoveResultsToDelayed()
     mDelayed.mParametersOutCount = 0;
     AppendEvents(mEngineBlock.mParametersOut, mEngineBlock.mParametersOutCount, mDelayed.mParametersOut,
                  mDelayed.mParametersOutCount, ProcessDataWithBuffers::kParametersOutCapacity);
+}
+
+bool Rebufferizer::IsIdle() const noexcept
+{
+    if (mEngineBlock.mMidiInCount != 0 || mEngineBlock.mParametersInCount != 0 || mResendPending)
+        return false;
+    if (mDelayed.mMidiOutCount != 0 || mDelayed.mParametersOutCount != 0)
+        return false;
+    for (std::uint32_t i = 0; i < mDelayed.mSlotMidiOutputCount; ++i)
+        if (mDelayed.mSlotMidiOutputs[i]->mCount != 0)
+            return false;
+    const auto silent = [](const ChannelGroup& group, std::uint32_t from, std::uint32_t to) {
+        return std::all_of(group.mBlocks.begin(), group.mBlocks.end(), [from, to](const auto& block) {
+            return std::all_of(block.begin() + from, block.begin() + to, [](float sample) { return sample == 0.0f; });
+        });
+    };
+    const std::uint32_t end = std::min(mInfo.mBlockSize, kChannelBlockSize);
+    return silent(mOutputs, std::min(mFill, end), end) && silent(mInputs, 0, std::min(mFill, end)) &&
+           silent(mAuxInputs, 0, std::min(mFill, end));
 }
 
 void Rebufferizer::ClearEngineBlockOutputs()

@@ -36,6 +36,11 @@ class AudioThreadLog;
     MIDI events keep their sample position; events at or past the end of the
     host block land on its last sample.
 
+    A host transport that starts while the engine is silent and nothing waits
+    for it starts a new engine block there (the outputs it drops are zeros):
+    a run from that start, an export say, meets the engine's blocks at the
+    same samples however long the instance ran before it.
+
     Threading: SetUp, SetBlockSize and the required block size are set on
     the thread that owns the slot while it is out of the audio path; Process
     and Reset run on the thread that processes the slot. Process never
@@ -203,6 +208,10 @@ private:
     };
     void MoveResultsToDelayed();
     void ClearEngineBlockOutputs();
+    /** Nothing sounds or waits: no gathered MIDI or parameter changes, no
+        engine results still to hand out, and silence in the samples gathered
+        and in those still to come out. */
+    bool IsIdle() const noexcept;
 
     AudioThreadLog& mLog;
     Processor::Info_V6 mInfo;
@@ -237,6 +246,7 @@ private:
     bool mBlockPlaying = false;
 
     // The host block being processed.
+    bool mHostPlaying = false; // the transport ran in the previous host block
     std::int64_t mHostTime = 0; // samples before the current host block
     std::uint32_t mFrameCount = 0;
     bool mShortHostBlock = false;

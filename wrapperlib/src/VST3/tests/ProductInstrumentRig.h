@@ -281,6 +281,8 @@ public:
         mBlock.Data().numSamples = kBlock;
         return processed;
     }
+    /** The process mode of the blocks from now on (realtime at the start). */
+    void SetProcessMode(Steinberg::int32 mode) { mBlock.Data().processMode = mode; }
     const std::vector<float>& Left() const { return mBlock.Left(); }
     /** The next block starts the note again. */
     void NoteAgain() { mBlocks = 0; }

@@ -449,6 +449,107 @@ TEST_F(RebufferizerTest, PositionJumpIsMarkedAtItsEngineSample)
     EXPECT_FLOAT_EQ(Engine().mLastBlock.mPosition, static_cast<float>(8.0 + 72 * beatsPerSample));
 }
 
+namespace
+{
+using NoteAt = std::pair<std::int64_t, std::int32_t>;
+
+/** What the engine got of a transport's run: channel 0 of the running host
+    blocks, and every note as (engine block counted from the one the run
+    began in, offset in it). */
+struct TransportRun
+{
+    std::vector<float> mOutput;
+    std::vector<NoteAt> mNotes;
+};
+
+/** Host blocks of 64 samples: `stopped` with the transport stopped (a note
+    at their last sample when `noteBeforeStart`), then `playing` with it
+    running, a note at sample 10 and an input click at sample 30 of the
+    first of them. */
+TransportRun RunTransport(PlugInHandler& handler, FakeRecording& engine, int stopped, int playing,
+                          bool noteBeforeStart = false)
+{
+    HostBlock block(2, 2);
+    const auto process = [&](bool running, bool first, bool last) {
+        auto& data = block.Begin(64);
+        data.mExtendedTime.mPlaying = running;
+        data.mExtendedTime.mTempo = 120.0f;
+        for (std::uint32_t c = 0; c < 2; ++c)
+            std::fill(block.Input(c).begin(), block.Input(c).end(), 0.0f);
+        if (running && first)
+        {
+            block.AddMidi(10, 60);
+            block.Input(0)[30] = 1.0f;
+        }
+        if (!running && last && noteBeforeStart)
+            block.AddMidi(63, 59);
+        EXPECT_TRUE(handler.Process(data));
+    };
+    for (int i = 0; i < stopped; ++i)
+        process(false, i == 0, i == stopped - 1);
+    const std::uint32_t startBlock = engine.mBlocks;
+    TransportRun run;
+    for (int i = 0; i < playing; ++i)
+    {
+        process(true, i == 0, i == playing - 1);
+        run.mOutput.insert(run.mOutput.end(), block.Output(0).begin(), block.Output(0).begin() + 64);
+    }
+    for (const FakeCall& call : engine.Calls(FakeCall::kMidi))
+        run.mNotes.emplace_back(static_cast<std::int64_t>(call.mBlock) - startBlock, call.mOffset);
+    return run;
+}
+} // namespace
+
+// A host's export starts its transport after the instance ran for any time:
+// from silence, the run starts a new engine block, so its notes reach the
+// engine at the same engine samples and the run sounds the same.
+TEST_F(RebufferizerTest, ARunStartedFromSilenceMeetsTheSameEngineBlocksWhateverRanBefore)
+{
+    mModule.Config().mInfo.mInputChannelNumber = 2;
+    mModule.Config().mEchoInputs = true; // silent while its input is
+    std::vector<std::unique_ptr<PlugInHandler>> handlers;
+    const auto run = [&](int stopped) {
+        handlers.push_back(mModule.CreateReadyHandler());
+        return RunTransport(*handlers.back(), mModule.Recording(mModule.RecordingCount() - 1), stopped, 4);
+    };
+    const TransportRun first = run(0);
+    ASSERT_EQ(first.mNotes, (std::vector<NoteAt>{{0, 10}}));
+    ASSERT_EQ(first.mOutput[30 + kEngineBlock], 1.0f);
+    for (const int stopped : {1, 2, 3, 7, 11})
+    {
+        const TransportRun later = run(stopped);
+        EXPECT_EQ(later.mNotes, first.mNotes) << stopped << " blocks before the start";
+        EXPECT_EQ(later.mOutput, first.mOutput) << stopped << " blocks before the start";
+        EXPECT_EQ(handlers.back()->GetRebufferizer().GetFillPosition(), (4u * 64u) % kEngineBlock);
+    }
+}
+
+// The new engine block only replaces silence: an engine that sounds, or a
+// note still gathered for the current engine block, keeps the blocks as
+// they run, and nothing is dropped.
+TEST_F(RebufferizerTest, ARunStartedWhileSomethingSoundsOrWaitsKeepsTheBlocksAsTheyRun)
+{
+    mModule.Config().mInfo.mInputChannelNumber = 2;
+    {
+        SCOPED_TRACE("the engine sounds"); // the default fake plays its sample counter
+        auto handler = mModule.CreateReadyHandler();
+        const TransportRun run = RunTransport(*handler, mModule.Recording(mModule.RecordingCount() - 1), 3, 2);
+        // Engine sample 192 (the run's start) is engine block 4's sample 16.
+        EXPECT_EQ(run.mNotes, (std::vector<NoteAt>{{0, 26}}));
+        const std::vector<float> stream = Delayed(5 * 64, kEngineBlock);
+        EXPECT_EQ(run.mOutput, std::vector<float>(stream.begin() + 3 * 64, stream.end()));
+    }
+    {
+        SCOPED_TRACE("a note waits for its engine block");
+        mModule.Config().mEchoInputs = true;
+        auto handler = mModule.CreateReadyHandler();
+        const TransportRun run =
+            RunTransport(*handler, mModule.Recording(mModule.RecordingCount() - 1), 3, 2, true);
+        // Host sample 191 is engine block 4's sample 15.
+        EXPECT_EQ(run.mNotes, (std::vector<NoteAt>{{0, 15}, {0, 26}}));
+    }
+}
+
 TEST_F(RebufferizerTest, TheEnginesRecordsHoldOnlyTheListsTheEngineUses)
 {
     using Capacities = ProcessDataWithBuffers::Capacities;

@@ -1,0 +1,122 @@
+-- Quick edits on a new instance of the instrument in Ardour's headless session
+-- tool, on the dummy audio backend: whatever order a host's edits come in,
+-- each value reads back as set, from the host and from the plug-in, and the
+-- session saves it as set. Each row of the table is a new instance on a track
+-- of its own.
+--
+-- Run by ardour-host-check.sh with the work folder in TRELLION_ARDOUR_WORK
+-- and the export preset's id in TRELLION_ARDOUR_PRESET. Prints one line per
+-- finding and a summary line, which the caller reads.
+
+io.stdout:setvbuf ("line")
+local work = assert (os.getenv ("TRELLION_ARDOUR_WORK"), "TRELLION_ARDOUR_WORK is not set")
+local preset = assert (os.getenv ("TRELLION_ARDOUR_PRESET"), "TRELLION_ARDOUR_PRESET is not set")
+local kRate = 48000
+local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
+	.. "/ArdourCheck.lua")
+local check = common.check
+
+-- An edit: the host's label, the value the host sets, the name the
+-- instrument's state keeps the parameter under and the normalised value it
+-- saves for it.
+local kTune = { "Master Tune", 1.03, "Global_MasterTune", 0.7558507919 }
+local kDrift = { "Drift", 0.4, "Global_Drift", 0.4 }
+local kLevel = { "Amplifier 1 Level", -6.0, "Amp1_Level", 0.625 }
+
+local rows = {
+	{ what = "Master Tune then Amplifier 1 Level", edits = { kTune, kLevel } },
+	{ what = "Drift then Amplifier 1 Level", edits = { kDrift, kLevel } },
+	{ what = "after an export and a snapshot", export = true, edits = { kTune, kLevel } },
+	{ what = "three edits in one run", edits = { kTune, kDrift, kLevel } },
+}
+
+local kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+local function base64_decode (text)
+	text = text:gsub ("[^%w%+/=]", "")
+	local out, bits, count = {}, 0, 0
+	for ch in text:gmatch (".") do
+		if ch == "=" then break end
+		bits = (bits << 6) | (kBase64:find (ch, 1, true) - 1)
+		count = count + 6
+		if count >= 8 then
+			count = count - 8
+			out[#out + 1] = string.char ((bits >> count) & 0xff)
+		end
+	end
+	return table.concat (out)
+end
+
+-- The instrument's saved parameter values, name -> number, on the track of
+-- that name in a snapshot.
+local function saved_values (snapshot, track)
+	local file = assert (io.open (work .. "/session/" .. snapshot .. ".ardour", "rb"))
+	local xml = file:read ("a")
+	file:close ()
+	local from = xml:find ('<Route[^>]- name="' .. track .. '"')
+	local to = from and xml:find ("</Route>", from, true)
+	local chunk = to and xml:sub (from, to):match ("<chunk>([^<]*)</chunk>")
+	local values = {}
+	if not chunk then return values end
+	-- Float values are written as "<length> <name> <value>" with the value in exponent form.
+	for name, value in base64_decode (chunk):gmatch ("%d+ ([%w_]+) (%-?%d%.%d+e[%+%-]%d+)") do
+		values[name] = tonumber (value)
+	end
+	return values
+end
+
+-- A new instance on a track of that name: its insert and its controls by label.
+local function new_instance (track)
+	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
+	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
+	Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, track,
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+	local proc, controls = common.instrument_controls (track)
+	local byLabel = {}
+	for i, c in ipairs (controls) do
+		c.index = i - 1
+		byLabel[c.label] = c
+	end
+	return proc, byLabel
+end
+
+AudioEngine:set_backend ("None (Dummy)", "", "")
+assert (AudioEngine:start (false) == 0, "the dummy backend did not start")
+create_session (work .. "/session", "session", kRate)
+
+local exports = {}
+for n, row in ipairs (rows) do
+	local track = "Synth " .. n
+	local proc, controls = new_instance (track)
+	if row.export then
+		local export = Session:simple_export ()
+		exports[#exports + 1] = export
+		export:set_name ("take")
+		export:set_folder (work)
+		export:set_range (0, kRate)
+		assert (export:set_preset (preset), "no export preset " .. preset)
+		check (export:run_export () and common.wait_until_export_ended (), row.what .. ": the export ran")
+		Session:save_state ("before-" .. n, false, false, false, false, false)
+	end
+	for _, edit in ipairs (row.edits) do
+		controls[edit[1]].control:set_value (edit[2], PBD.GroupControlDisposition.NoGroup)
+	end
+	-- As a user waits after the edits: the host's pass and any read-back it asks for are done.
+	ARDOUR.LuaAPI.usleep (200000)
+	local insert = proc:to_insert ()
+	for _, edit in ipairs (row.edits) do
+		local c = controls[edit[1]]
+		local shown, own = c.control:get_value (), ARDOUR.LuaAPI.get_plugin_insert_param (insert, c.index, true)
+		check (math.abs (shown - edit[2]) < 1e-3 and math.abs (own - edit[2]) < 1e-3,
+			string.format ("%s: %s reads back as set (%.4f; host %.4f, plug-in %.4f)", row.what, edit[1],
+				edit[2], shown, own))
+	end
+	Session:save_state ("row-" .. n, false, false, false, false, false)
+	local saved = saved_values ("row-" .. n, track)
+	for _, edit in ipairs (row.edits) do
+		local value = saved[edit[3]]
+		check (value ~= nil and math.abs (value - edit[4]) < 1e-6,
+			string.format ("%s: %s is saved as set (%s, set: %.10g)", row.what, edit[1], tostring (value), edit[4]))
+	end
+end
+common.finish ("ardour edit order check", "create")
