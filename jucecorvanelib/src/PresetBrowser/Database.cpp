@@ -131,7 +131,8 @@ const char* Database::DescribeWriteBlock(WriteBlock block)
     return "";
 }
 
-Database::Database(const std::string& path, JournalSwitch journalSwitch) : mPath(path), mJournalSwitch(journalSwitch)
+Database::Database(const std::string& path, JournalSwitch journalSwitch, LockWait lockWait)
+    : mPath(path), mJournalSwitch(journalSwitch), mWaitForLocks(lockWait == LockWait::kWait)
 {
     if (mPath.empty())
         return;
@@ -191,7 +192,7 @@ void Database::openDatabase(const std::string& path)
     CLOG(kDatabaseLog, CLog::kNotice, "openDatabase");
     mWriteBlock = WriteBlock::kNone;
     mImmutable = false;
-    OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+    OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
     struct stat file{};
     if (::stat(path.c_str(), &file) == 0)
     {
@@ -244,7 +245,7 @@ bool Database::ReopenReadOnly(const std::string& path)
         mImmutable = immutable;
         try
         {
-            OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+            OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
         }
         catch (const DatabaseError&)
         {
@@ -339,8 +340,15 @@ void Database::PassiveCheckpoint()
 void Database::SetBusyTimeout(int milliseconds)
 {
     mBusyTimeoutMs = milliseconds;
-    if (mMainConnection != nullptr)
+    if (mMainConnection != nullptr && mWaitForLocks)
         sqlite3_busy_timeout(mMainConnection, milliseconds);
+}
+
+void Database::SetLockWait(LockWait lockWait)
+{
+    mWaitForLocks = lockWait == LockWait::kWait;
+    if (mMainConnection != nullptr)
+        sqlite3_busy_timeout(mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
 }
 
 void Database::SetRetrySleep(SleepFunction sleep)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -85,7 +86,17 @@ public:
         kByOwner,
     };
 
-    explicit Database(const std::string& path, JournalSwitch journalSwitch = JournalSwitch::kAtOpen);
+    /** Whether statements on the main connection wait for a lock another
+        connection holds (the busy timeout and the retries) or give up at
+        once with SQLITE_BUSY. */
+    enum class LockWait
+    {
+        kWait,
+        kDontWait,
+    };
+
+    explicit Database(const std::string& path, JournalSwitch journalSwitch = JournalSwitch::kAtOpen,
+                      LockWait lockWait = LockWait::kWait);
     /** Closes every connection still open. */
     ~Database();
 
@@ -213,6 +224,16 @@ public:
         opened afterwards. */
     void SetBusyTimeout(int milliseconds);
     int GetBusyTimeout() const { return mBusyTimeoutMs; }
+    /** kDontWait: the main connection's statements meet another
+        connection's lock with SQLITE_BUSY at once, so the thread that owns
+        it (the host's) never waits for another program. Thread connections
+        keep waiting. */
+    void SetLockWait(LockWait lockWait);
+    bool WaitsForLocks() const { return mWaitForLocks.load(); }
+    /** Statements on the main connection that waited for a lock and then
+        gave up busy. */
+    std::uint64_t GetMainLockWaits() const { return mMainLockWaits.load(); }
+
     /** Replaces the pause between busy retries (tests count the retries). */
     void SetRetrySleep(SleepFunction sleep);
 
@@ -252,6 +273,8 @@ private:
     std::string mPath;
     JournalSwitch mJournalSwitch = JournalSwitch::kAtOpen;
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
+    std::atomic<bool> mWaitForLocks{true};
+    std::atomic<std::uint64_t> mMainLockWaits{0};
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;
     bool mImmutable = false;

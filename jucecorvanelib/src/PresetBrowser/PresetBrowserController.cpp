@@ -85,11 +85,13 @@ PresetBrowserController::~PresetBrowserController()
 //--- Start and polling -----------------------------------------------------------
 
 bool PresetBrowserController::ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
-                                                  std::uint64_t& timestamp, bool& claimed)
+                                                  std::uint64_t& timestamp, bool& claimed, bool* locked)
 {
     claimed = false;
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database);
+    if (locked != nullptr)
+        *locked = transaction.Failed() && (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
     if (transaction.Failed() || model.GetStatus(kUpdateStatus, previous, timestamp) != SQLITE_OK)
         return false;
     const std::int64_t age = AgeOf(Now(), timestamp);
@@ -106,6 +108,8 @@ bool PresetBrowserController::ClaimDatabaseUpdate(bool asyncPopulation, bool ini
     if (populateHere && model.SetStatus(kUpdateStatus, kUpdateRunning) == SQLITE_OK &&
         (!transaction.Begun() || transaction.Commit()))
         claimed = true;
+    if (locked != nullptr && populateHere && !claimed)
+        *locked = true; // the commit met a reader's lock
     return !populateHere || claimed;
 }
 
@@ -132,11 +136,49 @@ void PresetBrowserController::Init(bool asyncPopulation)
         return;
     }
 
+    awaitingDatabaseUpdate = true;
+    if (!asyncPopulation)
+    {
+        // The caller asked to have the database filled before the return.
+        model.GetDatabase().SetLockWait(Database::LockWait::kWait);
+        model.FinishDeferredStart();
+        ClaimAndStartPopulation(false);
+    }
+    else if (!TryDeferredStart())
+    {
+        startDeferred = true;
+        startTimer(kPollTimer, kFirstTickWhileWaitingMs);
+    }
+    InitFilterControllers();
+    BuildNavigationTree();
+}
+
+bool PresetBrowserController::TryDeferredStart()
+{
+    Database& database = model.GetDatabase();
+    database.SetLockWait(Database::LockWait::kDontWait);
+    if (!model.FinishDeferredStart() || !ClaimAndStartPopulation(true))
+    {
+        model.NoteHeldElsewhere();
+        return false;
+    }
+    database.SetLockWait(Database::LockWait::kWait);
+    model.WithdrawHeldNotice();
+    if (startDeferred && playlistController != nullptr)
+        playlistController->LoadPlaylists(); // read while the file was held
+    startDeferred = false;
+    return true;
+}
+
+bool PresetBrowserController::ClaimAndStartPopulation(bool asyncPopulation)
+{
     std::string previous;
     std::uint64_t timestamp = 0;
     bool claimed = false;
-    const bool readOk = ClaimDatabaseUpdate(asyncPopulation, true, previous, timestamp, claimed);
-    awaitingDatabaseUpdate = true;
+    bool locked = false;
+    const bool readOk = ClaimDatabaseUpdate(asyncPopulation, true, previous, timestamp, claimed, &locked);
+    if (locked && asyncPopulation)
+        return false;
     if (claimed)
     {
         if (asyncPopulation)
@@ -160,8 +202,7 @@ void PresetBrowserController::Init(bool asyncPopulation)
         startTimer(kPollTimer, kFirstTickWhileWaitingMs);
         CheckDatabaseHealth(asyncPopulation);
     }
-    InitFilterControllers();
-    BuildNavigationTree();
+    return true;
 }
 
 void PresetBrowserController::InitFilterControllers()
@@ -207,6 +248,12 @@ void PresetBrowserController::timerCallback(int timerId)
     try
     {
         startTimer(kPollTimer, kPollIntervalMs);
+        if (startDeferred)
+        {
+            if (!TryDeferredStart())
+                startTimer(kPollTimer, kFirstTickWhileWaitingMs);
+            return;
+        }
         if (populateFuture.valid() &&
             populateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
         {

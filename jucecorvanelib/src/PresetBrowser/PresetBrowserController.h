@@ -655,7 +655,14 @@ private:
     /** Reads "DBUpdate" and, when this instance takes the population on,
         writes "1", in one transaction. The previous value and time come back. */
     bool ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
-                             std::uint64_t& timestamp, bool& claimed);
+                             std::uint64_t& timestamp, bool& claimed, bool* locked = nullptr);
+    /** The status claim of the start and what follows it: the population
+        started here, or the wait for the instance that fills the database.
+        False when another program's lock kept the claim from being made. */
+    bool ClaimAndStartPopulation(bool asyncPopulation);
+    /** What the start left for another program's lock, tried once without
+        waiting on the calling thread; true when the start is done. */
+    bool TryDeferredStart();
     /** The second half of a tick: the status rows. */
     void PollStatusRows();
     /** What statements met since the last look: a full disk is told once; a
@@ -719,6 +726,9 @@ private:
     bool deferCounterUpdate = true;
     /** The last folder's preset rows were written (population thread). */
     bool folderRowsWritten = true;
+    /** Another program held the database at the start: each tick tries
+        the start again (message thread). */
+    bool startDeferred = false;
     bool diskFullNoticed = false;
     bool damagedFileReplaced = false;
     /** A change of this instance, counted for the others at the next tick. */

@@ -120,7 +120,9 @@ public:
         and enters the instruments. A damaged file (its check fails, or the
         tables this version needs are missing) or a file of another schema is
         set aside and a new one created; a file that can only be read is used
-        as it is. Both leave a notice. Throws DatabaseError when the file
+        as it is. Both leave a notice. Nothing waits for another connection's
+        lock: what meets one is left for FinishDeferredStart, with a notice.
+        Throws DatabaseError when the file
         cannot be opened or created, or set aside, CException for an
         instrument without name or version. */
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
@@ -150,6 +152,10 @@ public:
 
     /** Any thread. */
     void AddNotice(LibraryNotice notice);
+    /** The held-elsewhere notice, once until WithdrawHeldNotice. */
+    void NoteHeldElsewhere();
+    /** Takes back a held-elsewhere notice nobody has read yet (the lock went). */
+    void WithdrawHeldNotice();
     /** The notices not taken yet, oldest first; each is given once. */
     std::vector<LibraryNotice> TakeNotices();
     bool HasNotices() const { return noticesPending.load(); }
@@ -160,6 +166,15 @@ public:
         table and keeps their keys in selectedInstrumentKeys; unknown names
         are logged and skipped. */
     void AddInstruments(const std::vector<std::string>& instrumentNames);
+
+    /** The construction met another connection's lock (it never waits for
+        one: the main connection is left not waiting until the start is
+        finished): the schema check or the instruments' rows are still to
+        be done. */
+    bool IsStartPending() const { return schemaPending || instrumentsPending; }
+    /** Tries what the construction left, as the main connection's lock wait
+        stands; true when nothing is left. */
+    bool FinishDeferredStart();
 
     /** An empty path clears the current preset; an entry without instrument
         changes nothing; otherwise the entry becomes current. */
@@ -439,7 +454,8 @@ private:
     enum class FileVerdict
     {
         kUsable,
-        kUnreadable, // a read failed for another reason (locked, read-only): nothing is rebuilt on a guess
+        kUnreadable, // a read failed for another reason (read-only): nothing is rebuilt on a guess
+        kLocked,     // another connection's lock kept it from being read
         kDamaged,
         kForeign,
     };
@@ -461,6 +477,12 @@ private:
     std::filesystem::path dataRoot;
     PresetReferenceTables referenceTables = PresetReferenceTables::BuiltIn();
     Clock nowFunction;
+
+    /** Left by a lock another connection held (see IsStartPending). */
+    bool schemaPending = false;
+    bool instrumentsPending = false;
+    std::vector<std::string> pendingInstrumentNames;
+    bool heldNoticeGiven = false;
 
     std::mutex noticeMutex; // guards notices
     std::vector<LibraryNotice> notices;

@@ -25,6 +25,11 @@ namespace
 /** Tries of the schema check's transaction while another connection writes. */
 constexpr int kSchemaBeginAttempts = 10;
 
+bool IsBusyCode(int code)
+{
+    return (code & 0xFF) == SQLITE_BUSY;
+}
+
 bool IsDamagedFileCode(int code)
 {
     const int primary = code & 0xFF;
@@ -102,6 +107,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
     int result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &versionText);
     if (IsDamagedFileCode(result))
         return FileVerdict::kDamaged;
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (result != SQLITE_OK)
         return FileVerdict::kUnreadable;
     const long long version = ParseLeadingInteger(versionText.c_str());
@@ -111,6 +118,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
                               ReadStringListCallback, &tables);
     if (IsDamagedFileCode(result))
         return FileVerdict::kDamaged;
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (result != SQLITE_OK)
         return FileVerdict::kUnreadable;
     if (tables.texts.empty())
@@ -120,6 +129,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
     // (no index-to-table cross check).
     std::string check;
     result = database.execute("PRAGMA quick_check(1)", ReadSingleStringCallback, &check);
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (IsDamagedFileCode(result) || (result == SQLITE_OK && check != "ok"))
     {
         CLOG(kDatabaseLog, CLog::kError, "The preset database failed its check: ",
@@ -174,6 +185,29 @@ void PresetBrowserModel::ReplaceDamagedDatabase()
     CreateTables();
 }
 
+void PresetBrowserModel::NoteHeldElsewhere()
+{
+    if (heldNoticeGiven)
+        return;
+    heldNoticeGiven = true;
+    LibraryNotice notice;
+    notice.kind = LibraryNotice::Kind::kHeldElsewhere;
+    notice.file = databasePath;
+    AddNotice(std::move(notice));
+}
+
+void PresetBrowserModel::WithdrawHeldNotice()
+{
+    heldNoticeGiven = false;
+    const std::lock_guard<std::mutex> lock(noticeMutex);
+    notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                 [](const LibraryNotice& notice) {
+                                     return notice.kind == LibraryNotice::Kind::kHeldElsewhere;
+                                 }),
+                  notices.end());
+    noticesPending = !notices.empty();
+}
+
 void PresetBrowserModel::AddNotice(LibraryNotice notice)
 {
     const std::lock_guard<std::mutex> lock(noticeMutex);
@@ -206,6 +240,12 @@ void PresetBrowserModel::CheckSchemaVersion()
         AddNotice(std::move(notice));
         return;
     }
+    if (verdict == FileVerdict::kLocked)
+    {
+        // Nothing is judged on a file another program holds: tried again.
+        schemaPending = true;
+        return;
+    }
     if (verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign)
         SetFileAside(verdict);
     // Only a file known to be ours is switched to the write-ahead journal.
@@ -224,9 +264,14 @@ void PresetBrowserModel::CheckSchemaVersion()
         // Another instance may hold the lock for a while (filling the
         // database on a loaded disk): waited for, not given up on.
         for (int attempt = 1; attempt < kSchemaBeginAttempts && transaction.Failed() &&
-                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
+                              IsBusyCode(transaction.BeginResult()) && database.WaitsForLocks();
              ++attempt)
             transaction.BeginAgain();
+        if (transaction.Failed() && IsBusyCode(transaction.BeginResult()) && !database.WaitsForLocks())
+        {
+            schemaPending = true;
+            return;
+        }
         if (transaction.Failed())
         {
             CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");

@@ -134,11 +134,15 @@ TEST(PresetDatabaseSchema, TwoFirstStartsAtOnceCreateTheSchemaOnce)
         first.Exec(index.statement);
     first.Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
 
-    // The second finds no tables yet and waits for the lock to create them.
-    std::thread second([&] { PresetBrowserModel model(path, {"Trellion 3"}); });
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return sink.Contains("[execute] BEGIN IMMEDIATE"); }));
+    // The second finds no tables yet and, without waiting for the lock,
+    // leaves their creation until the first lets go.
+    PresetBrowserModel second(path, {"Trellion 3"});
+    EXPECT_TRUE(second.IsStartPending());
+    EXPECT_EQ(second.GetDatabase().GetMainLockWaits(), 0u);
+    EXPECT_FALSE(second.FinishDeferredStart()) << "still held";
     first.Exec("COMMIT");
-    second.join();
+    EXPECT_TRUE(second.FinishDeferredStart());
+    EXPECT_FALSE(second.IsStartPending());
 
     EXPECT_FALSE(sink.Contains("already exists"));
     EXPECT_FALSE(sink.Contains("Tables not created correctly"));

@@ -18,6 +18,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
+#include "testsupport/WaitUntil.h"
 
 #include <sys/stat.h>
 
@@ -378,5 +379,77 @@ TEST(LibraryHostileHome, AHomeMovedWhileItsOldFolderStaysListsEveryPresetOnceFro
         EXPECT_EQ(readOnly, !writable);
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "U1", "U2"}));
+    }
+}
+
+TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnceLetGo)
+{
+    juce::MessageManager::getInstance();
+    struct Case
+    {
+        const char* label;
+        const char* journal;
+    };
+    for (const Case& c : {Case{"write-ahead log", "WAL"}, Case{"rollback journal", "DELETE"}})
+    {
+        SCOPED_TRACE(c.label);
+        PreparedHome home;
+        {
+            Corvane::Test::RawConnection setup(home.DatabasePath());
+            setup.Exec(std::string("PRAGMA journal_mode=") + c.journal);
+            // The last population is long past: the next start fills the library.
+            setup.Exec("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
+        }
+        WritePresetFile(home.Root(), std::string(kProduct) + "/User/Bank/U3");
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+
+        {
+            PresetBrowserModel model(home.DatabasePath(), {kProduct});
+            EXPECT_EQ(model.GetDatabase().GetMainLockWaits(), 0u) << "the model's construction never waited";
+            EXPECT_TRUE(model.IsStartPending());
+            const std::vector<LibraryNotice> notices = model.TakeNotices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kHeldElsewhere);
+        }
+
+        Corvane::Test::RecordingPresetManager manager;
+        PresetBrowserServices services;
+        services.population = std::make_unique<PlaylistPopulationHooks>();
+        services.makePlaylistController = [](PresetBrowserController& owner) {
+            return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+        };
+        auto browser = std::make_unique<PresetBrowserController>(home.DatabasePath(), &manager,
+                                                                 std::vector<std::string>{kProduct},
+                                                                 std::move(services));
+        browser->Init(true);
+        Database& database = browser->Model().GetDatabase();
+        EXPECT_EQ(database.GetMainLockWaits(), 0u) << "construction and start never waited";
+        EXPECT_FALSE(browser->HasPopulationTask());
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(database.GetMainLockWaits(), 0u) << "a tick under the lock never waits";
+        const std::vector<LibraryNotice> notices = browser->Model().TakeNotices();
+        ASSERT_EQ(notices.size(), 1u) << "told once";
+        EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kHeldElsewhere);
+        EXPECT_NE(notices[0].Text().find("being updated by another program"), std::string::npos);
+
+        holder.reset(); // the other program lets go
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        ASSERT_TRUE(browser->HasPopulationTask());
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return browser->IsPopulationTaskFinished(); }));
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_FALSE(browser->IsPopulating());
+        browser->RefreshPresetList(true, false);
+        std::vector<std::string> listed;
+        for (const PresetListEntry& entry : browser->Model().results)
+            listed.push_back(entry.id.name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "U1", "U2", "U3"}));
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT name FROM Instruments WHERE key_id = 2"),
+                  std::vector<std::string>{kProduct});
+        EXPECT_TRUE(browser->Model().TakeNotices().empty());
+        browser.reset();
+        EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+        EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
     }
 }
