@@ -120,6 +120,8 @@ public:
     /** Whether a statement met a damaged file since the last call (any
         thread); clears the mark. */
     bool TakeDamageSeen() { return mDamageSeen.exchange(false); }
+    /** Whether a write was refused for a full disk since the last take. */
+    bool DiskFullSeen() const { return mDiskFullSeen.load(); }
     /** Whether a write was refused for a full disk since the last call. */
     bool TakeDiskFullSeen() { return mDiskFullSeen.exchange(false); }
 

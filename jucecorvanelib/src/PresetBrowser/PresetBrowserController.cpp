@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterListView.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
@@ -78,6 +79,7 @@ PresetBrowserController::~PresetBrowserController()
             // The task's own failure no longer matters to anyone.
         }
     }
+    PopulationTasks::Forget(&abortPopulation);
     playlistController.reset();
     tagList.reset();
 }
@@ -429,7 +431,9 @@ void PresetBrowserController::CheckDatabasePopulated()
 
 std::future<void> PresetBrowserController::StartPopulateDatabase()
 {
-    return std::async(std::launch::async, [this] { PopulateDatabaseTask(); });
+    // On a thread the module's unload stops and joins, should the host
+    // abandon this instance.
+    return PopulationTasks::Start([this] { PopulateDatabaseTask(); }, &abortPopulation);
 }
 
 void PresetBrowserController::PopulateDatabaseTask()

@@ -681,6 +681,9 @@ private:
     void MarkPresetsChangedHere() { counterIncrementPending = true; }
 
     // Population pieces
+    /** The population is to stop: its instance goes, or the disk is full
+        (nothing more can be written; the user is told at its end). */
+    bool PopulationShouldStop();
     bool VisitPresetFile(const std::string& path, const StampMap& stamps, bool playlist, PopulationWalk& walk);
     void CollectLookupValues(const PresetDataId& identity, PopulationWalk& walk, bool withParts);
     void InsertLookupValues(const PopulationWalk& walk);
@@ -730,6 +733,8 @@ private:
         the start again (message thread). */
     bool startDeferred = false;
     bool diskFullNoticed = false;
+    /** Logged once (population thread). */
+    std::atomic<bool> populationStoppedForDisk{false};
     bool damagedFileReplaced = false;
     /** A change of this instance, counted for the others at the next tick. */
     std::atomic<bool> counterIncrementPending{false};

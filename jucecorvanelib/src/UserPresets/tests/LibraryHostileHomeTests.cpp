@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
 #include "jucecorvanelib/src/Json/TagFile.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
@@ -23,9 +24,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <random>
 
@@ -452,4 +456,199 @@ TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnc
         EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
         EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
     }
+}
+
+namespace
+{
+/** The product's hooks, with a hold at one step of the walk or the row
+    writes: there the population waits until its stop was asked. */
+class HeldPopulationHooks : public PlaylistPopulationHooks
+{
+public:
+    struct Record
+    {
+        int holdAt = 0;
+        std::atomic<int> steps{0};
+        std::atomic<bool> tagFilesInitialised{false};
+        std::promise<void> held;
+        std::function<bool()> stopAsked;
+    };
+
+    explicit HeldPopulationHooks(Record& record) : mRecord(record) {}
+
+    void OnPopulationStep() override
+    {
+        if (++mRecord.steps != mRecord.holdAt)
+            return;
+        mRecord.held.set_value();
+        EXPECT_TRUE(Corvane::Test::WaitUntil(mRecord.stopAsked));
+    }
+    void InitTagFiles(PresetBrowserController& browser) override
+    {
+        mRecord.tagFilesInitialised = true;
+        PlaylistPopulationHooks::InitTagFiles(browser);
+    }
+
+private:
+    Record& mRecord;
+};
+
+std::unique_ptr<PresetBrowserController> MakeHeldBrowser(const std::string& databasePath, IPresetManager* manager,
+                                                         HeldPopulationHooks::Record& record)
+{
+    PresetBrowserServices services;
+    services.population = std::make_unique<HeldPopulationHooks>(record);
+    services.makePlaylistController = [](PresetBrowserController& owner) {
+        return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+    };
+    return std::make_unique<PresetBrowserController>(databasePath, manager, std::vector<std::string>{kProduct},
+                                                     std::move(services));
+}
+
+/** The prepared home with 2,000 more user presets its database has not seen. */
+class LargeHome
+{
+public:
+    static constexpr int kAdded = 2000;
+
+    LargeHome()
+    {
+        for (int i = 0; i < kAdded; ++i)
+            WritePresetFile(mHome.Root(), std::string(kProduct) + "/User/Large/P" + std::to_string(i));
+        Corvane::Test::RawConnection(mHome.DatabasePath())
+            .Exec("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
+    }
+    /** A copy of the home in the folder. */
+    std::string CopyTo(const TempFolder& folder) const
+    {
+        const std::string root = folder / "presets";
+        fs::copy(mHome.Root(), root, fs::copy_options::recursive);
+        return root;
+    }
+    const PreparedHome& Home() const { return mHome; }
+
+private:
+    PreparedHome mHome;
+};
+
+long long CountPresets(const std::string& databasePath)
+{
+    return Corvane::Test::RawConnection(databasePath).Int("SELECT count(*) FROM Preset_Id");
+}
+} // namespace
+
+TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRow)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    long long fullCount = 0; // the rows of a population nothing stopped
+    {
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        Corvane::Test::RecordingPresetManager manager;
+        StartBrowser(root + "/db.db3", &manager);
+        fullCount = CountPresets(root + "/db.db3");
+    }
+    ASSERT_GE(fullCount, 5 + LargeHome::kAdded);
+    // The walk visits the 2,005 files, then writes the 2,000 new rows.
+    struct Case
+    {
+        const char* label;
+        int holdAt;
+    };
+    for (const Case& c : {Case{"during the walk", 700}, Case{"during the row writes", 2005 + 700}})
+    {
+        SCOPED_TRACE(c.label);
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        const std::string databasePath = root + "/db.db3";
+        HeldPopulationHooks::Record record;
+        record.holdAt = c.holdAt;
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = MakeHeldBrowser(databasePath, &manager, record);
+        PresetBrowserController* owner = browser.get();
+        record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+        browser->Init(true);
+        record.held.get_future().wait();
+
+        const auto before = std::chrono::steady_clock::now();
+        browser.reset();
+        ::testing::Test::RecordProperty(
+            "destruction_us",
+            static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                                  before)
+                                 .count()));
+        EXPECT_EQ(record.steps, c.holdAt) << "not one file read nor row written after the stop";
+        EXPECT_FALSE(record.tagFilesInitialised) << "the passes after the walk are skipped";
+        EXPECT_LT(CountPresets(databasePath), fullCount);
+        EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+
+        // The next start fills the library the stopped one left part-way.
+        Corvane::Test::RecordingPresetManager next;
+        StartBrowser(databasePath, &next);
+        EXPECT_EQ(CountPresets(databasePath), fullCount);
+    }
+}
+
+TEST(LibraryHostileHome, TheModulesUnloadStopsAndJoinsThePopulationOfAnAbandonedInstance)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    const TempFolder folder;
+    const std::string root = large.CopyTo(folder);
+    HeldPopulationHooks::Record record;
+    record.holdAt = 300;
+    Corvane::Test::RecordingPresetManager manager;
+    auto browser = MakeHeldBrowser(root + "/db.db3", &manager, record);
+    PresetBrowserController* owner = browser.get();
+    record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+    browser->Init(true);
+    record.held.get_future().wait();
+    ASSERT_EQ(PopulationTasks::CountThreads(), 1u);
+
+    // The host left the instance alive and unloads the module.
+    PopulationTasks::StopAll();
+    EXPECT_EQ(PopulationTasks::CountThreads(), 0u) << "joined";
+    EXPECT_TRUE(browser->IsPopulationTaskFinished());
+    EXPECT_EQ(record.steps, record.holdAt);
+    EXPECT_FALSE(record.tagFilesInitialised);
+    EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+    browser.reset();
+}
+
+TEST(LibraryHostileHome, APopulationStopsAtTheFirstWriteAFullDiskRefuses)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    std::int64_t rebuildBytes = 0;
+    {
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        RemoveDatabase(root + "/db.db3");
+        const Corvane::Test::FullDiskVfs disk;
+        Corvane::Test::RecordingPresetManager manager;
+        StartBrowser(root + "/db.db3", &manager);
+        rebuildBytes = Corvane::Test::FullDiskVfs::Written();
+    }
+    const TempFolder folder;
+    const std::string root = large.CopyTo(folder);
+    RemoveDatabase(root + "/db.db3");
+    const Corvane::Test::CapturingLogSink sink;
+    std::vector<LibraryNotice> notices;
+    {
+        // Full half-way through the preset rows.
+        const Corvane::Test::FullDiskVfs disk(rebuildBytes / 2);
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = StartBrowser(root + "/db.db3", &manager);
+        notices = browser->Model().TakeNotices();
+    }
+    EXPECT_TRUE(sink.Contains("The disk is full: the database population stops"));
+    // The refused commit, the closing of its transaction and the status rows.
+    long failed = 0;
+    for (const std::string& line : sink.Lines())
+        failed += line.find("query failed") != std::string::npos;
+    EXPECT_LE(failed, 8) << "no row is tried once the disk refused a write";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kDiskFull);
+    EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
 }
