@@ -2,8 +2,16 @@
 
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
+#include "basictools/log/CLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -116,6 +124,47 @@ void MovePathAllowingCopy(const std::string& from, const std::string& to)
         throw fs::filesystem_error("rename", source, target, error);
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(source);
+}
+
+std::string WhyUnreadable(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::u8path(path), error);
+    if (status.type() == fs::file_type::not_found)
+        return {};
+    if (error)
+        return error.message();
+    if (status.type() != fs::file_type::regular)
+        return "it is not a file";
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    ::close(descriptor);
+    return {};
+}
+
+std::string KeepDamagedCopy(const std::string& path, const std::string& what)
+{
+    namespace fs = std::filesystem;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
+    const std::string stem = path + ".damaged-" + stamp;
+    std::string target = stem;
+    std::error_code error;
+    for (int attempt = 2; fs::exists(fs::u8path(target), error); ++attempt)
+        target = stem + "-" + std::to_string(attempt);
+    fs::copy_file(fs::u8path(path), fs::u8path(target), error);
+    if (error)
+    {
+        CLOG("init", CLog::kError, what, " could not be kept: ", path, " (", error.message(), ")");
+        return {};
+    }
+    CLOG("init", CLog::kError, what, " kept as ", target);
+    return target;
 }
 
 std::uint64_t CurrentUnixSeconds()

@@ -17,6 +17,7 @@ struct LibraryNotice
         kReadOnly,        // opened read-only; reason says why
         kDiskFull,        // a write was refused for a full disk
         kHeldElsewhere,   // another program holds the database's lock
+        kFileLeftAsItIs,  // a tag or playlist file not read and not replaced; reason says why
     };
 
     Kind kind = Kind::kReadOnly;

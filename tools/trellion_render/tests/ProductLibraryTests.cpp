@@ -299,6 +299,37 @@ TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndIt
         << "the user's directory is left as it was";
 }
 
+TEST_F(ProductLibrary, SaveAsRefusesANameTheLibraryWouldNotListAndSaysWhatTheNameFieldLeftOut)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    ASSERT_TRUE(Open(Tours::kOffered));
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << ShownText(*mSession, "PRL Header");
+
+    // A name the library would hide once it is rebuilt: refused, with why.
+    const Corvane::Test::CapturedPixels dotted = SaveAs(".Intro");
+    const std::string refusal = ShownText(*mSession, "MessagePopup Message");
+    EXPECT_NE(refusal.find("The preset name cannot start or end with a dot."), std::string::npos) << refusal;
+    ExpectTheSavePopupKeptWithTheReason(dotted);
+    EXPECT_TRUE(LibraryFilesNamed(presets.string(), ".Intro").empty());
+    mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
+    Pump(1000);
+
+    // What the name field left out is said before anything is saved; the
+    // next Ok saves under the name shown.
+    SaveAs("a/b");
+    const std::string told = ShownText(*mSession, "MessagePopup Message");
+    EXPECT_NE(told.find("\"/\" was left out"), std::string::npos) << told;
+    EXPECT_NE(told.find("Press Ok again to save \"ab\""), std::string::npos) << told;
+    EXPECT_TRUE(LibraryFilesNamed(presets.string(), "ab").empty()) << "nothing saved yet";
+    ClickPopupButton(*mSession, Widget("MessagePopup").bounds, Widget("MessagePopup Buttons 1").bounds);
+    Pump(1000);
+    mSession->Click(At("PresetSavePopup Save Buttons Ok"));
+    EXPECT_TRUE(PumpUntil([&] { return !LibraryFilesNamed(presets.string(), "ab").empty(); }, 5000));
+}
+
 TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolderAndWritesNothingAnywhere)
 {
     // The working folder stands for the host's: nothing may land there.

@@ -251,6 +251,12 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
              ChangeModes(home.Root(), 0555, 0444);
          },
          true, Kind::kReadOnly, "its folder cannot be written", "", 5, false},
+        {"a tag file that cannot be read",
+         [](PreparedHome& home) {
+             ChangeModes(home.Folder(), 0777, 0666);
+             ::chmod(home.TagPath().c_str(), 0);
+         },
+         true, Kind::kFileLeftAsItIs, "cannot be read (Permission denied)", "", 5, false},
     };
     for (const Case& c : cases)
     {
@@ -282,7 +288,7 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
         ASSERT_EQ(outcome.notices.size(), 1u);
         const LibraryNotice& notice = outcome.notices[0];
         EXPECT_EQ(notice.kind, *c.told);
-        EXPECT_EQ(notice.file, home.DatabasePath());
+        EXPECT_EQ(notice.file, c.told == Kind::kFileLeftAsItIs ? home.TagPath() : home.DatabasePath());
         if (!aside.empty())
         {
             EXPECT_EQ(notice.keptAs, aside[0]);
@@ -292,6 +298,13 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
         {
             EXPECT_EQ(notice.reason, c.reason);
             EXPECT_NE(notice.Text().find("saving is off"), std::string::npos) << notice.Text();
+        }
+        if (c.told == Kind::kFileLeftAsItIs)
+        {
+            EXPECT_EQ(notice.reason, c.reason);
+            EXPECT_NE(notice.Text().find("left as it is"), std::string::npos) << notice.Text();
+            for (const auto& entry : fs::directory_iterator(fs::path(home.TagPath()).parent_path()))
+                EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << "not taken as damaged";
         }
         EXPECT_FALSE(sink.Contains("could not be looked up"));
     }
@@ -651,4 +664,56 @@ TEST(LibraryHostileHome, APopulationStopsAtTheFirstWriteAFullDiskRefuses)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kDiskFull);
     EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+}
+
+TEST(LibraryHostileHome, APlaylistFileIsNeverReplacedUnlessACopyOfItWasKept)
+{
+    juce::MessageManager::getInstance();
+    for (const bool readable : {false, true})
+    {
+        SCOPED_TRACE(readable ? "damaged" : "cannot be read");
+        PreparedHome home;
+        if (readable)
+        {
+            std::ofstream(home.PlaylistPath(), std::ios::trunc) << "{\"songs\": [";
+        }
+        const std::string before = TempFolder::ReadFile(home.PlaylistPath());
+        ChangeModes(home.Folder(), 0777, 0666);
+        if (!readable)
+            ::chmod(home.PlaylistPath().c_str(), 0);
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = StartBrowser(home.DatabasePath(), &manager);
+        browser->Model().TakeNotices();
+        bool saved = true;
+        {
+            const Corvane::Test::UnprivilegedScope unprivileged;
+            PlaylistFile playlist("Playlist 1", kProduct, *browser);
+            EXPECT_EQ(playlist.leftAsItIs, !readable);
+            playlist.AddSong("Song 2", -1);
+            saved = playlist.Save(true);
+        }
+        ChangeModes(home.Folder(), 0777, 0666);
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(fs::path(home.PlaylistPath()).parent_path()))
+            if (entry.path().filename().string().rfind("Playlist 1.json.damaged-", 0) == 0)
+                copies.push_back(entry.path().string());
+        const std::vector<LibraryNotice> notices = browser->Model().TakeNotices();
+        if (readable)
+        {
+            EXPECT_TRUE(saved) << "replaced once its copy was kept";
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(TempFolder::ReadFile(copies[0]), before);
+            EXPECT_TRUE(notices.empty());
+        }
+        else
+        {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), before) << "left byte for byte";
+            EXPECT_TRUE(copies.empty());
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kFileLeftAsItIs);
+            EXPECT_EQ(notices[0].file, home.PlaylistPath());
+            EXPECT_NE(notices[0].Text().find("cannot be read"), std::string::npos) << notices[0].Text();
+        }
+    }
 }
