@@ -16,6 +16,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -387,6 +388,27 @@ bool Database::FileReplacedMeanwhile() const
             static_cast<unsigned long long>(file.st_ino) != mFileInode);
 }
 
+bool Database::IsOpenedFile(const std::string& path) const
+{
+    struct stat file{};
+    return ::stat(path.c_str(), &file) == 0 && static_cast<unsigned long long>(file.st_dev) == mFileDevice &&
+           static_cast<unsigned long long>(file.st_ino) == mFileInode;
+}
+
+void Database::ReopenReplaced()
+{
+    try
+    {
+        openDatabase(mPath);
+    }
+    catch (...)
+    {
+        mLoaded = false;
+        throw;
+    }
+    mDamageSeen = false; // the file that met it is someone else's business now
+}
+
 void Database::Reopen()
 {
     CloseAll();
@@ -454,6 +476,15 @@ std::string Database::ReplaceFile(const char* kind)
     CloseAll();
     namespace fs = std::filesystem;
     std::error_code error;
+    // Another instance that met the same file may have set it aside and
+    // made a new one since this one was opened: that one is not ours to move.
+    if (FileReplacedMeanwhile())
+    {
+        CLOG(kDatabaseLog, CLog::kNotice, "The ", kind, " preset database was set aside meanwhile: ", mPath,
+             " is opened again");
+        ReopenReplaced();
+        return {};
+    }
     const std::string stem = mPath + "." + kind + "-" + LocalTimeStamp();
     std::string target = stem;
     for (int attempt = 2; fs::exists(target, error); ++attempt)
@@ -465,6 +496,15 @@ std::string Database::ReplaceFile(const char* kind)
         throw DatabaseError(SQLITE_CANTOPEN,
                             std::string("Failed to move the ") + kind + " database aside : " + mPath + " : " +
                                 error.message());
+    }
+    if (!IsOpenedFile(target))
+    {
+        // Another instance's new file came between the check and the move:
+        // it goes back, unless yet another file took its place.
+        if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, mPath.c_str(), RENAME_NOREPLACE) != 0)
+            CLOG(kDatabaseLog, CLog::kError, "Another instance's preset database could not be put back: ", target);
+        ReopenReplaced();
+        return {};
     }
     for (const char* suffix : {"-wal", "-shm"})
     {

@@ -200,8 +200,10 @@ public:
     /** Moves a damaged database file (and its "-wal" and "-shm" files) aside
         as "<file>.damaged-<YYYYmmdd-HHMMSS>" and creates a new one. Only for
         the owner, while no other thread uses the database. Returns the new
-        name of the damaged file. Throws DatabaseError when the new file
-        cannot be created. */
+        name of the damaged file; "" when another process set the file
+        aside meanwhile: the file now at the path is opened instead, and
+        nothing is moved. Throws DatabaseError when the new file cannot be
+        created. */
     std::string ReplaceDamagedFile() { return ReplaceFile("damaged"); }
     /** The same for a file that is not the instrument's database:
         "<file>.foreign-<YYYYmmdd-HHMMSS>". */
@@ -258,6 +260,10 @@ private:
         connection cannot read either); false when neither can read. */
     bool ReopenReadOnly(const std::string& path);
     std::string ReplaceFile(const char* kind);
+    /** The file at the path is the one opened (same device and inode). */
+    bool IsOpenedFile(const std::string& path) const;
+    /** Opens the file now at the path after the connections were closed. */
+    void ReopenReplaced();
     /** Notes damage and full disks met by a statement. */
     void NoteResult(int result);
     /** values: nullptr when the text binds nothing; rowCallback, when set,

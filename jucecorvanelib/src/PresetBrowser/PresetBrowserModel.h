@@ -176,6 +176,10 @@ public:
         stands; true when nothing is left. */
     bool FinishDeferredStart();
 
+    /** Runs between judging a file damaged or foreign and setting it aside
+        (tests stand another instance there). Set before construction. */
+    static inline std::function<void()> beforeSetAside;
+
     /** An empty path clears the current preset; an entry without instrument
         changes nothing; otherwise the entry becomes current. */
     void SetCurrentPreset(const PresetListEntry& entry, const std::string& path, std::int32_t index);
@@ -463,7 +467,9 @@ private:
     void CheckSchemaVersion();
     FileVerdict InspectFile();
     bool CurrentSchemaInPlace();
-    void SetFileAside(FileVerdict verdict);
+    /** False when another instance set the file aside meanwhile (its new
+        file is open instead, nothing was moved). */
+    bool SetFileAside(FileVerdict verdict);
     /** Inside the caller's transaction; false when the schema is incomplete. */
     bool CreateTablesInTransaction();
     std::int64_t InsertNamedRow(const char* insertSql, const char* selectSql, const std::string& name);

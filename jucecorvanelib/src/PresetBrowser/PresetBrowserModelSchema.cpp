@@ -168,15 +168,20 @@ bool PresetBrowserModel::CurrentSchemaInPlace()
            tables > 0;
 }
 
-void PresetBrowserModel::SetFileAside(FileVerdict verdict)
+bool PresetBrowserModel::SetFileAside(FileVerdict verdict)
 {
+    if (beforeSetAside)
+        beforeSetAside();
     const bool damaged = verdict == FileVerdict::kDamaged;
     const std::string keptAs = damaged ? database.ReplaceDamagedFile() : database.ReplaceForeignFile();
+    if (keptAs.empty())
+        return false; // another instance set it aside: its new file is open now
     LibraryNotice notice;
     notice.kind = damaged ? LibraryNotice::Kind::kDamagedSetAside : LibraryNotice::Kind::kForeignSetAside;
     notice.file = databasePath;
     notice.keptAs = keptAs;
     AddNotice(std::move(notice));
+    return true;
 }
 
 void PresetBrowserModel::ReplaceDamagedDatabase()
@@ -246,8 +251,12 @@ void PresetBrowserModel::CheckSchemaVersion()
         schemaPending = true;
         return;
     }
-    if (verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign)
-        SetFileAside(verdict);
+    if ((verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign) && !SetFileAside(verdict))
+    {
+        // The file another instance made in its place is judged afresh.
+        CheckSchemaVersion();
+        return;
+    }
     // Only a file known to be ours is switched to the write-ahead journal.
     database.UseWriteAheadLog();
     if (CurrentSchemaInPlace())
