@@ -414,7 +414,10 @@ std::string PresetBrowserController::TakeLibraryNoticeText()
 {
     std::string text;
     for (const LibraryNotice& notice : model.TakeNotices())
+    {
         text += (text.empty() ? "" : " ") + notice.Text();
+        model.ForgetRecordedNotice(notice); // shown: no other instance says it again
+    }
     return text;
 }
 

@@ -51,7 +51,10 @@ PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vecto
     if (IsStartPending())
         NoteHeldElsewhere();
     else
+    {
+        SyncRecordedNotices();
         database.SetLockWait(Database::LockWait::kWait);
+    }
     if (results.capacity() < kReservedResults)
         results.reserve(kReservedResults);
     if (presetSequence.capacity() < kReservedSequence)
@@ -72,6 +75,7 @@ bool PresetBrowserModel::FinishDeferredStart()
     if (IsStartPending())
         return false;
     pendingInstrumentNames.clear();
+    SyncRecordedNotices();
     return true;
 }
 

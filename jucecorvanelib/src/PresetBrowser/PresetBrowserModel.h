@@ -152,6 +152,14 @@ public:
 
     /** Any thread. */
     void AddNotice(LibraryNotice notice);
+    /** A notice of a file set aside lives in the database (a "Notice <kept
+        file>" row of Status) until an editor has shown it, so that the
+        instance that shows it need not be the one that met the damage (a
+        host's scan instance). Writes this model's unrecorded ones and takes
+        up the others' (PresetBrowserModelSchema.cpp). */
+    void SyncRecordedNotices();
+    /** An editor showed the notice: its row goes. */
+    void ForgetRecordedNotice(const LibraryNotice& notice);
     /** The held-elsewhere notice, once until WithdrawHeldNotice. */
     void NoteHeldElsewhere();
     /** Takes back a held-elsewhere notice nobody has read yet (the lock went). */
@@ -489,6 +497,8 @@ private:
     bool instrumentsPending = false;
     std::vector<std::string> pendingInstrumentNames;
     bool heldNoticeGiven = false;
+    /** Set-aside notices not yet written as Status rows. */
+    std::vector<LibraryNotice> unrecordedNotices;
 
     std::mutex noticeMutex; // guards notices
     std::vector<LibraryNotice> notices;

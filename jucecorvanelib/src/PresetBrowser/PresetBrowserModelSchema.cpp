@@ -180,14 +180,69 @@ bool PresetBrowserModel::SetFileAside(FileVerdict verdict)
     notice.kind = damaged ? LibraryNotice::Kind::kDamagedSetAside : LibraryNotice::Kind::kForeignSetAside;
     notice.file = databasePath;
     notice.keptAs = keptAs;
+    unrecordedNotices.push_back(notice);
     AddNotice(std::move(notice));
     return true;
+}
+
+namespace
+{
+constexpr const char* kNoticeRowPrefix = "Notice ";
+
+const char* NoticeRowValue(LibraryNotice::Kind kind)
+{
+    return kind == LibraryNotice::Kind::kDamagedSetAside ? "damaged" : "foreign";
+}
+
+bool IsSetAsideKind(LibraryNotice::Kind kind)
+{
+    return kind == LibraryNotice::Kind::kDamagedSetAside || kind == LibraryNotice::Kind::kForeignSetAside;
+}
+} // namespace
+
+void PresetBrowserModel::SyncRecordedNotices()
+{
+    if (!database.IsLoaded() || database.IsReadOnly())
+        return;
+    for (auto it = unrecordedNotices.begin(); it != unrecordedNotices.end();)
+    {
+        if (SetStatus(kNoticeRowPrefix + it->keptAs, NoticeRowValue(it->kind)) == SQLITE_OK)
+            it = unrecordedNotices.erase(it);
+        else
+            ++it; // tried again at the next sync
+    }
+    StringListTarget rows;
+    rows.columnCount = 2;
+    if (database.execute("SELECT substr(name, ?), value FROM Status WHERE substr(name, 1, ?) = ?",
+                         {static_cast<std::int64_t>(std::string(kNoticeRowPrefix).size() + 1),
+                          static_cast<std::int64_t>(std::string(kNoticeRowPrefix).size()), kNoticeRowPrefix},
+                         ReadStringListCallback, &rows) != SQLITE_OK)
+        return;
+    for (std::size_t i = 0; i + 1 < rows.texts.size(); i += 2)
+    {
+        LibraryNotice notice;
+        notice.kind = rows.texts[i + 1] == "damaged" ? LibraryNotice::Kind::kDamagedSetAside
+                                                     : LibraryNotice::Kind::kForeignSetAside;
+        notice.file = databasePath;
+        notice.keptAs = rows.texts[i];
+        AddNotice(std::move(notice));
+    }
+}
+
+void PresetBrowserModel::ForgetRecordedNotice(const LibraryNotice& notice)
+{
+    if (!IsSetAsideKind(notice.kind))
+        return;
+    unrecordedNotices.erase(std::remove(unrecordedNotices.begin(), unrecordedNotices.end(), notice),
+                            unrecordedNotices.end());
+    database.execute("DELETE FROM Status WHERE name = ?", {kNoticeRowPrefix + notice.keptAs});
 }
 
 void PresetBrowserModel::ReplaceDamagedDatabase()
 {
     SetFileAside(FileVerdict::kDamaged);
     CreateTables();
+    SyncRecordedNotices();
 }
 
 void PresetBrowserModel::NoteHeldElsewhere()

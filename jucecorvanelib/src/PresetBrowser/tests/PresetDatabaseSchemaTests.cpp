@@ -261,14 +261,15 @@ TEST(PresetDatabaseSchema, TwoStartsOnOneDamagedFileSetItAsideOnceAndShareTheNew
     ASSERT_EQ(aside.size(), 1u) << "one file aside";
     EXPECT_EQ(TempFolder::ReadFile(folder / aside[0]), noise);
 
-    std::size_t told = 0;
     for (PresetBrowserModel* model : {first.get(), second.get()})
     {
         EXPECT_FALSE(model->GetDatabase().FileReplacedMeanwhile()) << "both on the file at the path";
-        for (const LibraryNotice& notice : model->TakeNotices())
-            told += notice.kind == LibraryNotice::Kind::kDamagedSetAside ? 1 : 0;
+        // Either may be the one an editor shows it from: both know the one file aside.
+        const std::vector<LibraryNotice> notices = model->TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kDamagedSetAside);
+        EXPECT_EQ(notices[0].keptAs, folder / aside[0]);
     }
-    EXPECT_EQ(told, 1u);
     EXPECT_EQ(second->GetDatabase().execute("INSERT INTO Status (name, value, timestamp) VALUES ('Probe', '1', '0')"),
               0);
     EXPECT_EQ(first->GetDatabase().QueryInt("SELECT value FROM Status WHERE name = 'Probe'"), 1);

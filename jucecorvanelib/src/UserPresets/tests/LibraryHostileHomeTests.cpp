@@ -717,3 +717,27 @@ TEST(LibraryHostileHome, APlaylistFileIsNeverReplacedUnlessACopyOfItWasKept)
         }
     }
 }
+
+TEST(LibraryHostileHome, ASetAsideNoticeWaitsInTheLibraryUntilAnEditorHasShownIt)
+{
+    juce::MessageManager::getInstance();
+    PreparedHome home;
+    OverwritePresetPages(home.DatabasePath());
+    Corvane::Test::RecordingPresetManager manager;
+    // The host's scan instance meets the damage and goes without an editor.
+    StartBrowser(home.DatabasePath(), &manager);
+    const std::vector<std::string> aside = home.Aside("db.db3.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+
+    // The editor's instance shows it, once.
+    auto editors = StartBrowser(home.DatabasePath(), &manager);
+    ASSERT_TRUE(editors->HasLibraryNotice());
+    const std::string shown = editors->TakeLibraryNoticeText();
+    EXPECT_NE(shown.find("damaged"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(aside[0]), std::string::npos) << shown;
+    EXPECT_EQ(editors->TakeLibraryNoticeText(), "");
+    editors.reset();
+
+    auto later = StartBrowser(home.DatabasePath(), &manager);
+    EXPECT_FALSE(later->HasLibraryNotice()) << "shown once";
+}
