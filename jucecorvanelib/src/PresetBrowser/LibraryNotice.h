@@ -18,6 +18,7 @@ struct LibraryNotice
         kDiskFull,        // a write was refused for a full disk
         kHeldElsewhere,   // another program holds the database's lock
         kFileLeftAsItIs,  // a tag or playlist file not read and not replaced; reason says why
+        kSetAsideFailed,  // damaged, and it could not be set aside: no library this session; reason says why
     };
 
     Kind kind = Kind::kReadOnly;

@@ -389,6 +389,15 @@ void PresetBrowserController::CheckDatabaseHealth(bool asyncPopulation)
     catch (const std::exception& e)
     {
         CLOG(kDatabaseLog, CLog::kError, "The damaged preset database could not be replaced: ", e.what());
+        // Unloaded for the session: the places of the browser and the
+        // message bar say so.
+        LibraryNotice notice;
+        notice.kind = LibraryNotice::Kind::kSetAsideFailed;
+        notice.file = databasePath;
+        notice.reason = e.what();
+        model.AddNotice(notice);
+        if (presetManager != nullptr)
+            presetManager->SetLibraryUnavailable(notice.Text());
         return;
     }
     // Filled again from the files, as at a first start.

@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -297,6 +298,40 @@ TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndIt
     EXPECT_LT(AreaAlike(patch, mSession->Capture(), Widget("PRL Body").bounds), 0.9) << "the Presets page shows";
     EXPECT_TRUE(fs::is_directory(home / (std::string("Corvane/") + kLibraryModule + "/preset/db.db3/inside")))
         << "the user's directory is left as it was";
+}
+
+TEST_F(ProductLibrary, ADamagedDatabaseIsToldOnceByTheEditorAfterTheHostsScanInstanceMetIt)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    {
+        // The library as the instrument leaves it.
+        ASSERT_TRUE(Open(Tours::kOffered));
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+                              kLibrarySettleMs));
+        mSession.reset();
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(presets / (std::string("db.db3") + suffix));
+    {
+        std::ofstream damage(presets / "db.db3", std::ios::binary | std::ios::trunc);
+        damage << std::string(8192, '\x5A');
+    }
+
+    // JUCE's hosting makes and destroys an instance before the editor's.
+    ASSERT_TRUE(Open(Tours::kOffered));
+    const std::string told = "The preset library's database was damaged: it was kept as ";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(told) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << "rebuilt from the files: " << ShownText(*mSession, "PRL Header");
+    mSession.reset();
+
+    ASSERT_TRUE(Open(Tours::kOffered));
+    Pump(3000);
+    EXPECT_EQ(ShownText(*mSession, "Message Manager").find(told), std::string::npos) << "told once";
 }
 
 TEST_F(ProductLibrary, SaveAsRefusesANameTheLibraryWouldNotListAndSaysWhatTheNameFieldLeftOut)
