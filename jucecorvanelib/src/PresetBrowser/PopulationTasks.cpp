@@ -32,6 +32,9 @@ void JoinAll(std::list<Task>& tasks)
     }
 }
 
+// Trivially destructible: still readable while and after the statics go.
+bool gRegistryGone = false;
+
 struct Registry
 {
     std::mutex mutex;
@@ -43,6 +46,7 @@ struct Registry
     {
         std::list<Task> left = StopEvery();
         JoinAll(left);
+        gRegistryGone = true; // a controller that goes later has nothing to forget
     }
 
     /** Sets every stop flag and takes every task. */
@@ -84,6 +88,8 @@ Registry& TheRegistry()
 
 std::future<void> PopulationTasks::Start(std::function<void()> work, std::atomic<bool>* stop)
 {
+    if (gRegistryGone)
+        return {}; // the module is going: no population starts
     Registry& registry = TheRegistry();
     std::list<Task> ended;
     std::future<void> future;
@@ -114,6 +120,8 @@ std::future<void> PopulationTasks::Start(std::function<void()> work, std::atomic
 
 void PopulationTasks::Forget(const std::atomic<bool>* stop)
 {
+    if (gRegistryGone)
+        return;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.mutex);
     for (Task& task : registry.tasks)
@@ -125,6 +133,8 @@ void PopulationTasks::Forget(const std::atomic<bool>* stop)
 
 void PopulationTasks::StopAll()
 {
+    if (gRegistryGone)
+        return;
     std::list<Task> tasks = TheRegistry().StopEvery();
     if (!tasks.empty())
         CLOG(kDatabaseLog, CLog::kNotice, "Waiting for ", tasks.size(), " population threads before the unload");
@@ -133,6 +143,8 @@ void PopulationTasks::StopAll()
 
 std::size_t PopulationTasks::CountThreads()
 {
+    if (gRegistryGone)
+        return 0;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.tasks.size();
