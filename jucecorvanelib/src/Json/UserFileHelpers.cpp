@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Json/UserFileHelpers.h"
 
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
 #include "basictools/log/CLog.h"
@@ -89,10 +90,11 @@ std::string JoinDataPath(const std::string& folderText, const std::string& relat
     return path + relativeKey;
 }
 
-std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
-                                                                  const std::vector<std::string>& filePaths)
+namespace
 {
-    std::map<std::string, std::string> keys;
+bool LookUpStoredPaths(Database& database, const std::vector<std::string>& filePaths,
+                       std::map<std::string, std::string>& keys)
+{
     for (std::size_t first = 0; first < filePaths.size(); first += kPathsPerStatement)
     {
         const std::size_t count = std::min(kPathsPerStatement, filePaths.size() - first);
@@ -106,8 +108,40 @@ std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& dat
         }
         sql += ")";
         if (database.execute(sql, values, ReadPathKeyRow, &keys) != 0)
-            return std::nullopt; // logged by execute
+            return false; // logged by execute
     }
+    return true;
+}
+} // namespace
+
+std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
+                                                                  const std::vector<std::string>& filePaths)
+{
+    std::map<std::string, std::string> keys;
+    if (!LookUpStoredPaths(database, filePaths, keys))
+        return std::nullopt;
+    // A file reached through a link of the library is stored under the
+    // link's target (every writer stores the canonical path).
+    std::vector<std::string> canonical;
+    std::vector<const std::string*> asked;
+    for (const std::string& path : filePaths)
+    {
+        if (keys.count(path) != 0)
+            continue;
+        std::string resolved = GetCanonicalPathKey(path, false);
+        if (resolved == path)
+            continue;
+        canonical.push_back(std::move(resolved));
+        asked.push_back(&path);
+    }
+    if (canonical.empty())
+        return keys;
+    std::map<std::string, std::string> linked;
+    if (!LookUpStoredPaths(database, canonical, linked))
+        return std::nullopt;
+    for (std::size_t i = 0; i < canonical.size(); ++i)
+        if (const auto found = linked.find(canonical[i]); found != linked.end())
+            keys[*asked[i]] = found->second;
     return keys;
 }
 

@@ -88,7 +88,7 @@ void PresetBrowserController::RemoveMissingPresetFiles()
         // A row of another folder came with a database copied from a home
         // that moved (its old folder may still exist): not this library's,
         // and listing it would show every preset twice.
-        const bool foreign = !root.empty() && !IsBelow(path, root);
+        const bool foreign = !root.empty() && !IsBelow(path, root) && !model.IsInLibrary(path);
         const fs::path file = fs::u8path(path);
         if (foreign)
         {

@@ -357,6 +357,19 @@ public:
         otherwise, so that no caller deletes or overwrites a file elsewhere
         on a row's word. */
     std::string KeepInsidePresetsFolder(const std::string& storedPath) const;
+    /** A folder the library reaches through a link below its root (a bank,
+        the user folder or the instrument folder kept on another disk):
+        the link's path below the root and its canonical target, where the
+        stored paths of its presets lie. */
+    struct LinkedFolder
+    {
+        std::string link;
+        std::string target;
+    };
+    const std::vector<LinkedFolder>& GetLinkedFolders() const { return linkedFolders; }
+    /** The stored path lies in the library: below the root, or below a
+        folder a link of the library leads to. */
+    bool IsInLibrary(const std::string& storedPath) const;
     /** The condition on "pi" that keeps the rows whose file lies inside the
         presets folder: a database copied with a home that moved still
         names the old folder, which must not list every preset twice (the
@@ -485,10 +498,13 @@ private:
     std::int64_t WritePresetRow(const PresetDataId& identity, const PresetRowKeys& keys, const std::string& pathKey,
                                 std::uint64_t lastSave, bool hidden);
     void SelectEntry(std::size_t index);
+    void FindLinkedFolders();
 
     Database database;
     std::string databasePath;
     std::filesystem::path dataRoot;
+    /** Found at construction (the layout's folders, three levels deep). */
+    std::vector<LinkedFolder> linkedFolders;
     PresetReferenceTables referenceTables = PresetReferenceTables::BuiltIn();
     Clock nowFunction;
 

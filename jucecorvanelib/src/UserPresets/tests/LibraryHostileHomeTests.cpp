@@ -92,12 +92,16 @@ void ChangeModes(const std::string& folder, mode_t folders, mode_t files)
 class PreparedHome
 {
 public:
-    PreparedHome()
+    /** arrange: changes the folders once the presets are written, before
+        the instrument first uses them. */
+    explicit PreparedHome(const std::function<void(const std::string& root)>& arrange = {})
     {
         fs::create_directories(Root());
         for (const char* name : {"Factory/Essentials/F1", "Factory/Essentials/F2", "Factory/Essentials/F3",
                                  "User/Bank/U1", "User/Bank/U2"})
             WritePresetFile(Root(), std::string(kProduct) + "/" + name);
+        if (arrange)
+            arrange(Root());
         mFolder.WriteFile("presets/Trellion 3/presets.featured.xml",
                           "<rootnode><item path=\"Trellion 3/Factory/Essentials/F2\"/>"
                           "<item path=\"Trellion 3/Factory/Essentials/F1\"/></rootnode>");
@@ -740,4 +744,48 @@ TEST(LibraryHostileHome, ASetAsideNoticeWaitsInTheLibraryUntilAnEditorHasShownIt
 
     auto later = StartBrowser(home.DatabasePath(), &manager);
     EXPECT_FALSE(later->HasLibraryNotice()) << "shown once";
+}
+
+TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedWithItsTagsAndPlaylistEntries)
+{
+    juce::MessageManager::getInstance();
+    struct Case
+    {
+        const char* label;
+        const char* linked; // below the root
+    };
+    for (const Case& c : {Case{"the user folder", "Trellion 3/User"}, Case{"one bank", "Trellion 3/User/Bank"},
+                          Case{"the instrument folder", "Trellion 3"}})
+    {
+        SCOPED_TRACE(c.label);
+        const TempFolder elsewhere;
+        const fs::path outside = fs::path(elsewhere.Path()) / "disk" / fs::path(c.linked).filename();
+        const auto moveBehindALink = [&](const std::string& root) {
+            fs::create_directories(outside.parent_path());
+            fs::rename(fs::path(root) / c.linked, outside);
+            fs::create_directory_symlink(outside, fs::path(root) / c.linked);
+        };
+        PreparedHome home(moveBehindALink);
+        std::size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(outside))
+            files += entry.is_regular_file() ? 1 : 0;
+
+        for (const bool rebuilt : {false, true})
+        {
+            SCOPED_TRACE(rebuilt ? "after a rebuild" : "as the instrument left it");
+            if (rebuilt)
+                RemoveDatabase(home.DatabasePath());
+            const Outcome outcome = Start(home);
+            EXPECT_EQ(outcome.listed, 5u);
+            EXPECT_EQ(outcome.tagged, std::vector<std::string>{"U1"});
+            EXPECT_EQ(outcome.entries, std::vector<std::string>{"U2"});
+            EXPECT_TRUE(outcome.notices.empty());
+            EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+            EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
+            std::size_t still = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(outside))
+                still += entry.is_regular_file() ? 1 : 0;
+            EXPECT_EQ(still, files) << "nothing deleted";
+        }
+    }
 }
