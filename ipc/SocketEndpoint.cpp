@@ -65,8 +65,10 @@ std::string SocketEndpoint::ResolveFolder(bool create)
     }
     if (!IsPrivateFolder(folder))
     {
-        // A missing folder is no error for a client: no server made it.
-        if (create || std::filesystem::exists(folder))
+        // A missing folder is no error for a client: no server made it. A
+        // home that cannot be read answers like a missing one.
+        std::error_code error;
+        if (create || std::filesystem::exists(folder, error))
             CLOG(kCategory, CLog::kError, "IPC: socket folder refused: ", folder);
         return {};
     }

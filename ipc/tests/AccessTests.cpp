@@ -127,6 +127,21 @@ TEST(SocketAccess, AGroupWritableRuntimeFolderGivesWayToThePrivateFallback)
     EXPECT_EQ(SocketEndpoint::PathFor(kAccessServer, true), "");
 }
 
+TEST(SocketAccess, AClientWhoseHomeCannotBeReadFindsNoServerInsteadOfAborting)
+{
+    SocketFolders folders;
+    ASSERT_EQ(::chmod(folders.Runtime().Path().c_str(), 0770), 0); // the fallback below the home is used
+    ASSERT_EQ(::chmod(folders.Data().Path().c_str(), 0), 0);
+    std::string path = "unset";
+    {
+        Corvane::Test::UnprivilegedScope nobody;
+        EXPECT_NO_THROW(path = SocketEndpoint::PathFor(kAccessServer, false));
+        EXPECT_EQ(Ask(), IPCErrorCode::Name(IPCErrorCode::ConnectionFailed));
+    }
+    ::chmod(folders.Data().Path().c_str(), 0700);
+    EXPECT_EQ(path, "");
+}
+
 TEST(SocketAccess, LeavesAFileAtTheSocketPathAlone)
 {
     SocketFolders folders;

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -22,6 +28,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -480,4 +488,105 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
         EXPECT_FALSE(name.empty()) << "a factory preset of the library";
     }
     host.Close();
+}
+
+namespace
+{
+constexpr const char* kUnloadHome = "TRELLION_VST2_UNLOAD_HOME";
+
+t_fstPtrInt ScannerCallback(AEffect*, int opcode, int, t_fstPtrInt, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+/** What the library's status row "DBUpdate" holds, as "value@timestamp". */
+std::string UpdateStatus(const std::string& database)
+{
+    sqlite3* connection = nullptr;
+    std::string status;
+    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            connection, "SELECT value || '@' || timestamp FROM Status WHERE name = 'DBUpdate'",
+            [](void* target, int, char** texts, char**) {
+                *static_cast<std::string*>(target) = texts[0] != nullptr ? texts[0] : "";
+                return 0;
+            },
+            &status, nullptr);
+    sqlite3_close_v2(connection);
+    return status;
+}
+} // namespace
+
+// Run by the test below in a process of its own (skipped otherwise): a
+// scanner's round. Exit code 0 when the module was unloaded and unmapped.
+TEST(RawVst2HostScannerRound, LoadTwoInstancesCloseOneAbandonTheOtherAndUnload)
+{
+    const char* home = std::getenv(kUnloadHome);
+    if (home == nullptr)
+        GTEST_SKIP() << "run by AnAbandonedInstanceWhoseLibraryFillsSurvivesTheModulesUnload";
+    ::setenv("XDG_DATA_HOME", home, 1);
+    void* module = ::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    using Entry = AEffect* (*)(audioMasterCallback);
+    const auto entry = reinterpret_cast<Entry>(::dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(entry, nullptr);
+    // The first instance fills the library; the second waits for it.
+    AEffect* abandoned = entry(&ScannerCallback);
+    AEffect* closed = entry(&ScannerCallback);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(abandoned, nullptr);
+    abandoned->dispatcher(abandoned, effOpen, 0, 0, nullptr, 0.0f);
+    closed->dispatcher(closed, effOpen, 0, 0, nullptr, 0.0f);
+    closed->dispatcher(closed, effClose, 0, 0, nullptr, 0.0f);
+    // The other is never closed: the scanner unloads the module under it.
+    EXPECT_EQ(::dlclose(module), 0);
+    EXPECT_EQ(::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is unmapped";
+
+    // The scanner goes on: the module scanned once more, in the same process
+    // (a thread left running in the old mapping would fault meanwhile).
+    module = ::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    const auto again = reinterpret_cast<Entry>(::dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(again, nullptr);
+    AEffect* scanned = again(&ScannerCallback);
+    ASSERT_NE(scanned, nullptr);
+    scanned->dispatcher(scanned, effOpen, 0, 0, nullptr, 0.0f);
+    scanned->dispatcher(scanned, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(::dlclose(module), 0);
+}
+
+TEST(RawVst2Host, AnAbandonedInstanceWhoseLibraryFillsSurvivesTheModulesUnload)
+{
+    namespace fs = std::filesystem;
+    const Corvane::Test::TempFolder home;
+    // A library large enough that its first filling still runs at the unload.
+    const fs::path presets = fs::path(home.Path()) / "Corvane" / fs::path(TRELLION_PLUGIN_MODULE).stem() / "preset";
+    const fs::path bank = presets / "Trellion 3" / "User" / "Large";
+    fs::create_directories(bank);
+    const fs::path source = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3" / "Factory" / "Essentials" / "Init";
+    for (int i = 0; i < 3000; ++i)
+        fs::copy_file(source, bank / ("P" + std::to_string(i)));
+
+    int stoppedRuns = 0;
+    for (int run = 0; run < 20; ++run)
+    {
+        SCOPED_TRACE(run);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(presets / (std::string("db.db3") + suffix));
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string filter = "--gtest_filter=RawVst2HostScannerRound.*";
+        char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+        ::setenv(kUnloadHome, home.Path().c_str(), 1);
+        pid_t child = 0;
+        const int spawned = ::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ);
+        ::unsetenv(kUnloadHome);
+        ASSERT_EQ(spawned, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the scanner's process ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // "1" at time 0: a population stopped part-way, as the unload asked.
+        stoppedRuns += UpdateStatus((presets / "db.db3").string()) == "1@0" ? 1 : 0;
+    }
+    EXPECT_GT(stoppedRuns, 0) << "the unload came while a population ran";
 }

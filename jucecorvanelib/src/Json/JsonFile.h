@@ -74,6 +74,10 @@ public:
     std::string name;
     /** The file's full path, weakly canonical, "/" separators. */
     std::string path;
+    /** The file is there but could not be read, or was damaged and no copy
+        of it could be kept: it is never written over (Save answers false),
+        and the user was told. */
+    bool leftAsItIs = false;
     /** The JSON value last read from the file; null when none was read. */
     nlohmann::json document;
     Record data;

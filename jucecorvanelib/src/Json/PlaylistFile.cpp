@@ -70,9 +70,21 @@ PlaylistFile::PlaylistFile(const std::string& playlistName, const std::string& i
 
 void PlaylistFile::Init(const std::string& instrument, bool fileRead)
 {
-    // A file that could not be read counts as no file.
+    // A file that could not be read starts as an empty playlist; one that is
+    // there is never replaced unless a copy of it was kept first, and one
+    // that cannot be read is not damaged: both are left as they are.
     if (!fileRead)
+    {
         data = JsonData::Playlist{2, name, instrument, 0, {}};
+        if (GetPathStatus(path) != PathStatus::kMissing)
+        {
+            const std::string unreadable = WhyUnreadable(path);
+            if (!unreadable.empty())
+                LeaveFileAsItIs("cannot be read (" + unreadable + ")");
+            else if (KeepDamagedCopy(path, "[PlaylistFile::Init] Damaged playlist file").empty())
+                LeaveFileAsItIs("is damaged and no copy of it could be kept");
+        }
+    }
     const std::int32_t readVersion = data.version;
     data.version = 2;
     data.name = name;
@@ -249,8 +261,24 @@ bool PlaylistFile::UpdateDatabase()
     return presetKeys && WriteMirrored(model->GetDatabase(), [&] { return WriteRows(*presetKeys); });
 }
 
+void PlaylistFile::LeaveFileAsItIs(const std::string& reason)
+{
+    leftAsItIs = true;
+    CLOG(kCategory, CLog::kError, "[PlaylistFile::Init] The playlist file ", path, " ", reason, ": left as it is");
+    LibraryNotice notice;
+    notice.kind = LibraryNotice::Kind::kFileLeftAsItIs;
+    notice.file = path;
+    notice.reason = reason;
+    model->AddNotice(std::move(notice));
+}
+
 bool PlaylistFile::Save(bool withDatabase)
 {
+    if (leftAsItIs)
+    {
+        CLOG(kCategory, CLog::kError, "[PlaylistFile::Save] ", path, " is left as it is: not written");
+        return false;
+    }
     const auto writeFile = [this] {
         CLOG(kCategory, CLog::kInfo, "Saving playlist ", data.name);
         return SerializeJsonFile(path, data);

@@ -185,6 +185,8 @@ private:
 
     void Init(const std::string& instrument, bool fileRead);
     void DropRefusedSongs();
+    /** The file is not replaced; the user is told why. */
+    void LeaveFileAsItIs(const std::string& reason);
     bool WriteRows(const std::map<std::string, std::string>& presetKeys);
 
     std::string PlaylistsFolderText() const;

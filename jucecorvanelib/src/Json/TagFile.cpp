@@ -25,17 +25,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/** "YYYYmmdd-HHMMSS" in local time. */
-std::string LocalTimeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32] = {};
-    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
 std::string FileNameOf(const std::string& path)
 {
     return fs::u8path(path).filename().u8string();
@@ -68,12 +57,19 @@ void TagFile::Init(const JsonData::Tag& defaults)
     const bool keep = !document.is_null() && data.name == name && !data.display_name.empty() && !data.color.empty();
     if (!keep)
     {
-        // A damaged file's presets are still in the database: the tag comes
-        // back from there rather than empty.
-        const bool damaged = GetPathStatus(path) != PathStatus::kMissing;
-        if (damaged)
-            KeepDamagedFile();
-        if (!damaged || !RestoreFromDatabase(defaults))
+        // A file that is there keeps its presets in the database: the tag
+        // comes back from there rather than empty. One that cannot be read
+        // is not damaged; neither is replaced unless a copy was kept.
+        const bool present = GetPathStatus(path) != PathStatus::kMissing;
+        if (present)
+        {
+            const std::string unreadable = WhyUnreadable(path);
+            if (!unreadable.empty())
+                LeaveFileAsItIs("cannot be read (" + unreadable + ")");
+            else if (KeepDamagedCopy(path, "[TagFile::Init] Damaged tag file").empty())
+                LeaveFileAsItIs("is damaged and no copy of it could be kept");
+        }
+        if (!present || !RestoreFromDatabase(defaults))
             data = defaults;
     }
     data.version = 1;
@@ -89,21 +85,15 @@ void TagFile::Init(const JsonData::Tag& defaults)
     key = model->GetTagKey(name);
 }
 
-void TagFile::KeepDamagedFile() const
+void TagFile::LeaveFileAsItIs(const std::string& reason)
 {
-    // The default replaces the file at the next save; its presets would be
-    // lost with it.
-    const std::string stem = path + ".damaged-" + LocalTimeStamp();
-    std::string target = stem;
-    std::error_code error;
-    for (int attempt = 2; fs::exists(fs::u8path(target), error); ++attempt)
-        target = stem + "-" + std::to_string(attempt);
-    fs::copy_file(fs::u8path(path), fs::u8path(target), error);
-    if (error)
-        CLOG("init", CLog::kError, "[TagFile::Init] Damaged tag file could not be kept: ", path, " (", error.message(),
-             ")");
-    else
-        CLOG("init", CLog::kError, "[TagFile::Init] Damaged tag file kept as ", target);
+    leftAsItIs = true;
+    CLOG("init", CLog::kError, "[TagFile::Init] The tag file ", path, " ", reason, ": left as it is");
+    LibraryNotice notice;
+    notice.kind = LibraryNotice::Kind::kFileLeftAsItIs;
+    notice.file = path;
+    notice.reason = reason;
+    model->AddNotice(std::move(notice));
 }
 
 bool TagFile::RestoreFromDatabase(const JsonData::Tag& defaults)
@@ -287,6 +277,11 @@ bool TagFile::UpdateDatabase()
 
 bool TagFile::Save(bool withDatabase)
 {
+    if (leftAsItIs)
+    {
+        CLOG("preset", CLog::kError, "[TagFile::Save] ", path, " is left as it is: not written");
+        return false;
+    }
     if (!withDatabase)
         return SerializeJsonFile(path, data);
     const std::optional<std::map<std::string, std::string>> presetKeys = CheckPresets();
@@ -311,6 +306,8 @@ void InitTagFiles(IPresetBrowserController& controller)
     for (const JsonData::Tag& defaults : DefaultTags())
     {
         TagFile tag(defaults.name, controller);
+        if (tag.leftAsItIs)
+            continue; // its rows stay as the database knew them
         // The rows follow the record even when the file cannot be
         // rewritten; the next population reads the file again.
         if (tag.UpdateDatabase())

@@ -64,7 +64,8 @@ public:
 
 private:
     void Init(const JsonData::Tag& defaults);
-    void KeepDamagedFile() const;
+    /** The file is not replaced; the user is told why. */
+    void LeaveFileAsItIs(const std::string& reason);
     /** The record from the tag's row and its Preset_Tags_V2 rows; false when
         the database has no row of the tag. */
     bool RestoreFromDatabase(const JsonData::Tag& defaults);

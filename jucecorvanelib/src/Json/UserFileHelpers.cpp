@@ -1,9 +1,18 @@
 #include "jucecorvanelib/src/Json/UserFileHelpers.h"
 
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
+#include "basictools/log/CLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -81,10 +90,11 @@ std::string JoinDataPath(const std::string& folderText, const std::string& relat
     return path + relativeKey;
 }
 
-std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
-                                                                  const std::vector<std::string>& filePaths)
+namespace
 {
-    std::map<std::string, std::string> keys;
+bool LookUpStoredPaths(Database& database, const std::vector<std::string>& filePaths,
+                       std::map<std::string, std::string>& keys)
+{
     for (std::size_t first = 0; first < filePaths.size(); first += kPathsPerStatement)
     {
         const std::size_t count = std::min(kPathsPerStatement, filePaths.size() - first);
@@ -98,8 +108,40 @@ std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& dat
         }
         sql += ")";
         if (database.execute(sql, values, ReadPathKeyRow, &keys) != 0)
-            return std::nullopt; // logged by execute
+            return false; // logged by execute
     }
+    return true;
+}
+} // namespace
+
+std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
+                                                                  const std::vector<std::string>& filePaths)
+{
+    std::map<std::string, std::string> keys;
+    if (!LookUpStoredPaths(database, filePaths, keys))
+        return std::nullopt;
+    // A file reached through a link of the library is stored under the
+    // link's target (every writer stores the canonical path).
+    std::vector<std::string> canonical;
+    std::vector<const std::string*> asked;
+    for (const std::string& path : filePaths)
+    {
+        if (keys.count(path) != 0)
+            continue;
+        std::string resolved = GetCanonicalPathKey(path, false);
+        if (resolved == path)
+            continue;
+        canonical.push_back(std::move(resolved));
+        asked.push_back(&path);
+    }
+    if (canonical.empty())
+        return keys;
+    std::map<std::string, std::string> linked;
+    if (!LookUpStoredPaths(database, canonical, linked))
+        return std::nullopt;
+    for (std::size_t i = 0; i < canonical.size(); ++i)
+        if (const auto found = linked.find(canonical[i]); found != linked.end())
+            keys[*asked[i]] = found->second;
     return keys;
 }
 
@@ -116,6 +158,47 @@ void MovePathAllowingCopy(const std::string& from, const std::string& to)
         throw fs::filesystem_error("rename", source, target, error);
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(source);
+}
+
+std::string WhyUnreadable(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::u8path(path), error);
+    if (status.type() == fs::file_type::not_found)
+        return {};
+    if (error)
+        return error.message();
+    if (status.type() != fs::file_type::regular)
+        return "it is not a file";
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    ::close(descriptor);
+    return {};
+}
+
+std::string KeepDamagedCopy(const std::string& path, const std::string& what)
+{
+    namespace fs = std::filesystem;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
+    const std::string stem = path + ".damaged-" + stamp;
+    std::string target = stem;
+    std::error_code error;
+    for (int attempt = 2; fs::exists(fs::u8path(target), error); ++attempt)
+        target = stem + "-" + std::to_string(attempt);
+    fs::copy_file(fs::u8path(path), fs::u8path(target), error);
+    if (error)
+    {
+        CLOG("init", CLog::kError, what, " could not be kept: ", path, " (", error.message(), ")");
+        return {};
+    }
+    CLOG("init", CLog::kError, what, " kept as ", target);
+    return target;
 }
 
 std::uint64_t CurrentUnixSeconds()

@@ -43,6 +43,16 @@ std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& dat
     std::filesystem::filesystem_error. */
 void MovePathAllowingCopy(const std::string& from, const std::string& to);
 
+/** Why a tag or playlist file that is there cannot be read ("" when it can
+    be opened for reading, or is not there): such a file is not damaged. */
+std::string WhyUnreadable(const std::string& path);
+
+/** Copies a damaged file beside itself as "<file>.damaged-<YYYYmmdd-HHMMSS>"
+    before anything replaces it; the copy's path, or "" when none could be
+    made. Logged (category "init") as `what` followed by " kept as " and the
+    copy, or by " could not be kept: " and the file. */
+std::string KeepDamagedCopy(const std::string& path, const std::string& what);
+
 /** Seconds since 1970-01-01 UTC. */
 std::uint64_t CurrentUnixSeconds();
 

@@ -16,6 +16,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -131,7 +132,8 @@ const char* Database::DescribeWriteBlock(WriteBlock block)
     return "";
 }
 
-Database::Database(const std::string& path, JournalSwitch journalSwitch) : mPath(path), mJournalSwitch(journalSwitch)
+Database::Database(const std::string& path, JournalSwitch journalSwitch, LockWait lockWait)
+    : mPath(path), mJournalSwitch(journalSwitch), mWaitForLocks(lockWait == LockWait::kWait)
 {
     if (mPath.empty())
         return;
@@ -191,7 +193,7 @@ void Database::openDatabase(const std::string& path)
     CLOG(kDatabaseLog, CLog::kNotice, "openDatabase");
     mWriteBlock = WriteBlock::kNone;
     mImmutable = false;
-    OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+    OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
     struct stat file{};
     if (::stat(path.c_str(), &file) == 0)
     {
@@ -244,7 +246,7 @@ bool Database::ReopenReadOnly(const std::string& path)
         mImmutable = immutable;
         try
         {
-            OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+            OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
         }
         catch (const DatabaseError&)
         {
@@ -339,8 +341,15 @@ void Database::PassiveCheckpoint()
 void Database::SetBusyTimeout(int milliseconds)
 {
     mBusyTimeoutMs = milliseconds;
-    if (mMainConnection != nullptr)
+    if (mMainConnection != nullptr && mWaitForLocks)
         sqlite3_busy_timeout(mMainConnection, milliseconds);
+}
+
+void Database::SetLockWait(LockWait lockWait)
+{
+    mWaitForLocks = lockWait == LockWait::kWait;
+    if (mMainConnection != nullptr)
+        sqlite3_busy_timeout(mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
 }
 
 void Database::SetRetrySleep(SleepFunction sleep)
@@ -377,6 +386,27 @@ bool Database::FileReplacedMeanwhile() const
     return mLoaded && ::stat(mPath.c_str(), &file) == 0 &&
            (static_cast<unsigned long long>(file.st_dev) != mFileDevice ||
             static_cast<unsigned long long>(file.st_ino) != mFileInode);
+}
+
+bool Database::IsOpenedFile(const std::string& path) const
+{
+    struct stat file{};
+    return ::stat(path.c_str(), &file) == 0 && static_cast<unsigned long long>(file.st_dev) == mFileDevice &&
+           static_cast<unsigned long long>(file.st_ino) == mFileInode;
+}
+
+void Database::ReopenReplaced()
+{
+    try
+    {
+        openDatabase(mPath);
+    }
+    catch (...)
+    {
+        mLoaded = false;
+        throw;
+    }
+    mDamageSeen = false; // the file that met it is someone else's business now
 }
 
 void Database::Reopen()
@@ -446,6 +476,15 @@ std::string Database::ReplaceFile(const char* kind)
     CloseAll();
     namespace fs = std::filesystem;
     std::error_code error;
+    // Another instance that met the same file may have set it aside and
+    // made a new one since this one was opened: that one is not ours to move.
+    if (FileReplacedMeanwhile())
+    {
+        CLOG(kDatabaseLog, CLog::kNotice, "The ", kind, " preset database was set aside meanwhile: ", mPath,
+             " is opened again");
+        ReopenReplaced();
+        return {};
+    }
     const std::string stem = mPath + "." + kind + "-" + LocalTimeStamp();
     std::string target = stem;
     for (int attempt = 2; fs::exists(target, error); ++attempt)
@@ -457,6 +496,15 @@ std::string Database::ReplaceFile(const char* kind)
         throw DatabaseError(SQLITE_CANTOPEN,
                             std::string("Failed to move the ") + kind + " database aside : " + mPath + " : " +
                                 error.message());
+    }
+    if (!IsOpenedFile(target))
+    {
+        // Another instance's new file came between the check and the move:
+        // it goes back, unless yet another file took its place.
+        if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, mPath.c_str(), RENAME_NOREPLACE) != 0)
+            CLOG(kDatabaseLog, CLog::kError, "Another instance's preset database could not be put back: ", target);
+        ReopenReplaced();
+        return {};
     }
     for (const char* suffix : {"-wal", "-shm"})
     {

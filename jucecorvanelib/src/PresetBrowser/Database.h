@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -85,7 +86,17 @@ public:
         kByOwner,
     };
 
-    explicit Database(const std::string& path, JournalSwitch journalSwitch = JournalSwitch::kAtOpen);
+    /** Whether statements on the main connection wait for a lock another
+        connection holds (the busy timeout and the retries) or give up at
+        once with SQLITE_BUSY. */
+    enum class LockWait
+    {
+        kWait,
+        kDontWait,
+    };
+
+    explicit Database(const std::string& path, JournalSwitch journalSwitch = JournalSwitch::kAtOpen,
+                      LockWait lockWait = LockWait::kWait);
     /** Closes every connection still open. */
     ~Database();
 
@@ -109,6 +120,8 @@ public:
     /** Whether a statement met a damaged file since the last call (any
         thread); clears the mark. */
     bool TakeDamageSeen() { return mDamageSeen.exchange(false); }
+    /** Whether a write was refused for a full disk since the last take. */
+    bool DiskFullSeen() const { return mDiskFullSeen.load(); }
     /** Whether a write was refused for a full disk since the last call. */
     bool TakeDiskFullSeen() { return mDiskFullSeen.exchange(false); }
 
@@ -187,8 +200,10 @@ public:
     /** Moves a damaged database file (and its "-wal" and "-shm" files) aside
         as "<file>.damaged-<YYYYmmdd-HHMMSS>" and creates a new one. Only for
         the owner, while no other thread uses the database. Returns the new
-        name of the damaged file. Throws DatabaseError when the new file
-        cannot be created. */
+        name of the damaged file; "" when another process set the file
+        aside meanwhile: the file now at the path is opened instead, and
+        nothing is moved. Throws DatabaseError when the new file cannot be
+        created. */
     std::string ReplaceDamagedFile() { return ReplaceFile("damaged"); }
     /** The same for a file that is not the instrument's database:
         "<file>.foreign-<YYYYmmdd-HHMMSS>". */
@@ -213,6 +228,16 @@ public:
         opened afterwards. */
     void SetBusyTimeout(int milliseconds);
     int GetBusyTimeout() const { return mBusyTimeoutMs; }
+    /** kDontWait: the main connection's statements meet another
+        connection's lock with SQLITE_BUSY at once, so the thread that owns
+        it (the host's) never waits for another program. Thread connections
+        keep waiting. */
+    void SetLockWait(LockWait lockWait);
+    bool WaitsForLocks() const { return mWaitForLocks.load(); }
+    /** Statements on the main connection that waited for a lock and then
+        gave up busy. */
+    std::uint64_t GetMainLockWaits() const { return mMainLockWaits.load(); }
+
     /** Replaces the pause between busy retries (tests count the retries). */
     void SetRetrySleep(SleepFunction sleep);
 
@@ -235,6 +260,10 @@ private:
         connection cannot read either); false when neither can read. */
     bool ReopenReadOnly(const std::string& path);
     std::string ReplaceFile(const char* kind);
+    /** The file at the path is the one opened (same device and inode). */
+    bool IsOpenedFile(const std::string& path) const;
+    /** Opens the file now at the path after the connections were closed. */
+    void ReopenReplaced();
     /** Notes damage and full disks met by a statement. */
     void NoteResult(int result);
     /** values: nullptr when the text binds nothing; rowCallback, when set,
@@ -252,6 +281,8 @@ private:
     std::string mPath;
     JournalSwitch mJournalSwitch = JournalSwitch::kAtOpen;
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
+    std::atomic<bool> mWaitForLocks{true};
+    std::atomic<std::uint64_t> mMainLockWaits{0};
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;
     bool mImmutable = false;

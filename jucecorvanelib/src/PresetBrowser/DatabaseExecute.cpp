@@ -105,6 +105,8 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
 
     int result = SQLITE_ERROR; // of the last attempt that completed
     std::string message;
+    bool onMain = false;
+    bool waited = false;
     for (int attempt = 0; attempt <= kBusyRetries; ++attempt)
     {
         if (attempt > 0)
@@ -115,10 +117,12 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
                 std::this_thread::sleep_for(kBusyRetryPause);
         }
         message.clear();
+        sqlite3* target = connection != nullptr ? connection : GetConnection();
+        onMain = target == mMainConnection;
+        const bool mayWait = !onMain || mWaitForLocks;
         try
         {
-            result = RunOnce(connection != nullptr ? connection : GetConnection(), sql, values, valueCount, callback,
-                             rowCallback, data, message);
+            result = RunOnce(target, sql, values, valueCount, callback, rowCallback, data, message);
         }
         catch (const std::exception& error)
         {
@@ -134,7 +138,13 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         }
         if (result != SQLITE_BUSY)
             break;
+        waited = waited || mayWait;
+        // The host's thread meets another program's lock once and goes on.
+        if (!mayWait)
+            break;
     }
+    if (result == SQLITE_BUSY && onMain && waited)
+        ++mMainLockWaits;
     if (result != SQLITE_OK)
     {
         CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",

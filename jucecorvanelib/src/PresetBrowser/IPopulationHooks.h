@@ -44,6 +44,9 @@ public:
     /** Creates the shared tag folder and the default tag files when missing
         and brings their database rows into step. */
     virtual void InitTagFiles(PresetBrowserController& browser) = 0;
+    /** Before each preset file the walk reads and each preset row it
+        writes: where a stop asked meanwhile takes effect. */
+    virtual void OnPopulationStep() {}
     /** The playlist file of that name for the instrument (product folder name). */
     virtual std::unique_ptr<ILegacyPlaylistFile> OpenPlaylistFile(PresetBrowserController& browser,
                                                                   const std::string& name,

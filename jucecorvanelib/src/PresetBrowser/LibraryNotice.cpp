@@ -18,6 +18,13 @@ std::string LibraryNotice::Text() const
                "): your presets, tags and playlists are shown, saving is off.";
     case Kind::kDiskFull:
         return "The disk of the preset library is full: saving is off until there is room again.";
+    case Kind::kSetAsideFailed:
+        return "The preset library's database is damaged and could not be set aside (" + reason +
+               "): the library is unavailable until the instrument is opened again.";
+    case Kind::kFileLeftAsItIs:
+        return file + " " + reason + ": it was left as it is, and changes to it are not saved.";
+    case Kind::kHeldElsewhere:
+        return "The preset library is being updated by another program: your presets are listed once it is done.";
     }
     return {};
 }

@@ -6,8 +6,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Something the user must hear about the preset library once: its
-    database set aside and rebuilt, or a library that can be read but not
-    written. The editor shows Text() when it opens. */
+    database set aside and rebuilt, a library that can be read but not
+    written, or one another program holds. The editor shows Text() when it opens. */
 struct LibraryNotice
 {
     enum class Kind
@@ -16,6 +16,9 @@ struct LibraryNotice
         kForeignSetAside, // not the instrument's database: kept as keptAs
         kReadOnly,        // opened read-only; reason says why
         kDiskFull,        // a write was refused for a full disk
+        kHeldElsewhere,   // another program holds the database's lock
+        kFileLeftAsItIs,  // a tag or playlist file not read and not replaced; reason says why
+        kSetAsideFailed,  // damaged, and it could not be set aside: no library this session; reason says why
     };
 
     Kind kind = Kind::kReadOnly;

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterListView.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
@@ -78,6 +79,7 @@ PresetBrowserController::~PresetBrowserController()
             // The task's own failure no longer matters to anyone.
         }
     }
+    PopulationTasks::Forget(&abortPopulation);
     playlistController.reset();
     tagList.reset();
 }
@@ -85,11 +87,13 @@ PresetBrowserController::~PresetBrowserController()
 //--- Start and polling -----------------------------------------------------------
 
 bool PresetBrowserController::ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
-                                                  std::uint64_t& timestamp, bool& claimed)
+                                                  std::uint64_t& timestamp, bool& claimed, bool* locked)
 {
     claimed = false;
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database);
+    if (locked != nullptr)
+        *locked = transaction.Failed() && (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
     if (transaction.Failed() || model.GetStatus(kUpdateStatus, previous, timestamp) != SQLITE_OK)
         return false;
     const std::int64_t age = AgeOf(Now(), timestamp);
@@ -106,6 +110,8 @@ bool PresetBrowserController::ClaimDatabaseUpdate(bool asyncPopulation, bool ini
     if (populateHere && model.SetStatus(kUpdateStatus, kUpdateRunning) == SQLITE_OK &&
         (!transaction.Begun() || transaction.Commit()))
         claimed = true;
+    if (locked != nullptr && populateHere && !claimed)
+        *locked = true; // the commit met a reader's lock
     return !populateHere || claimed;
 }
 
@@ -132,11 +138,49 @@ void PresetBrowserController::Init(bool asyncPopulation)
         return;
     }
 
+    awaitingDatabaseUpdate = true;
+    if (!asyncPopulation)
+    {
+        // The caller asked to have the database filled before the return.
+        model.GetDatabase().SetLockWait(Database::LockWait::kWait);
+        model.FinishDeferredStart();
+        ClaimAndStartPopulation(false);
+    }
+    else if (!TryDeferredStart())
+    {
+        startDeferred = true;
+        startTimer(kPollTimer, kFirstTickWhileWaitingMs);
+    }
+    InitFilterControllers();
+    BuildNavigationTree();
+}
+
+bool PresetBrowserController::TryDeferredStart()
+{
+    Database& database = model.GetDatabase();
+    database.SetLockWait(Database::LockWait::kDontWait);
+    if (!model.FinishDeferredStart() || !ClaimAndStartPopulation(true))
+    {
+        model.NoteHeldElsewhere();
+        return false;
+    }
+    database.SetLockWait(Database::LockWait::kWait);
+    model.WithdrawHeldNotice();
+    if (startDeferred && playlistController != nullptr)
+        playlistController->LoadPlaylists(); // read while the file was held
+    startDeferred = false;
+    return true;
+}
+
+bool PresetBrowserController::ClaimAndStartPopulation(bool asyncPopulation)
+{
     std::string previous;
     std::uint64_t timestamp = 0;
     bool claimed = false;
-    const bool readOk = ClaimDatabaseUpdate(asyncPopulation, true, previous, timestamp, claimed);
-    awaitingDatabaseUpdate = true;
+    bool locked = false;
+    const bool readOk = ClaimDatabaseUpdate(asyncPopulation, true, previous, timestamp, claimed, &locked);
+    if (locked && asyncPopulation)
+        return false;
     if (claimed)
     {
         if (asyncPopulation)
@@ -160,8 +204,7 @@ void PresetBrowserController::Init(bool asyncPopulation)
         startTimer(kPollTimer, kFirstTickWhileWaitingMs);
         CheckDatabaseHealth(asyncPopulation);
     }
-    InitFilterControllers();
-    BuildNavigationTree();
+    return true;
 }
 
 void PresetBrowserController::InitFilterControllers()
@@ -207,6 +250,12 @@ void PresetBrowserController::timerCallback(int timerId)
     try
     {
         startTimer(kPollTimer, kPollIntervalMs);
+        if (startDeferred)
+        {
+            if (!TryDeferredStart())
+                startTimer(kPollTimer, kFirstTickWhileWaitingMs);
+            return;
+        }
         if (populateFuture.valid() &&
             populateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
         {
@@ -340,6 +389,15 @@ void PresetBrowserController::CheckDatabaseHealth(bool asyncPopulation)
     catch (const std::exception& e)
     {
         CLOG(kDatabaseLog, CLog::kError, "The damaged preset database could not be replaced: ", e.what());
+        // Unloaded for the session: the places of the browser and the
+        // message bar say so.
+        LibraryNotice notice;
+        notice.kind = LibraryNotice::Kind::kSetAsideFailed;
+        notice.file = databasePath;
+        notice.reason = e.what();
+        model.AddNotice(notice);
+        if (presetManager != nullptr)
+            presetManager->SetLibraryUnavailable(notice.Text());
         return;
     }
     // Filled again from the files, as at a first start.
@@ -365,7 +423,10 @@ std::string PresetBrowserController::TakeLibraryNoticeText()
 {
     std::string text;
     for (const LibraryNotice& notice : model.TakeNotices())
+    {
         text += (text.empty() ? "" : " ") + notice.Text();
+        model.ForgetRecordedNotice(notice); // shown: no other instance says it again
+    }
     return text;
 }
 
@@ -382,7 +443,9 @@ void PresetBrowserController::CheckDatabasePopulated()
 
 std::future<void> PresetBrowserController::StartPopulateDatabase()
 {
-    return std::async(std::launch::async, [this] { PopulateDatabaseTask(); });
+    // On a thread the module's unload stops and joins, should the host
+    // abandon this instance.
+    return PopulationTasks::Start([this] { PopulateDatabaseTask(); }, &abortPopulation);
 }
 
 void PresetBrowserController::PopulateDatabaseTask()

@@ -655,7 +655,14 @@ private:
     /** Reads "DBUpdate" and, when this instance takes the population on,
         writes "1", in one transaction. The previous value and time come back. */
     bool ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
-                             std::uint64_t& timestamp, bool& claimed);
+                             std::uint64_t& timestamp, bool& claimed, bool* locked = nullptr);
+    /** The status claim of the start and what follows it: the population
+        started here, or the wait for the instance that fills the database.
+        False when another program's lock kept the claim from being made. */
+    bool ClaimAndStartPopulation(bool asyncPopulation);
+    /** What the start left for another program's lock, tried once without
+        waiting on the calling thread; true when the start is done. */
+    bool TryDeferredStart();
     /** The second half of a tick: the status rows. */
     void PollStatusRows();
     /** What statements met since the last look: a full disk is told once; a
@@ -674,6 +681,9 @@ private:
     void MarkPresetsChangedHere() { counterIncrementPending = true; }
 
     // Population pieces
+    /** The population is to stop: its instance goes, or the disk is full
+        (nothing more can be written; the user is told at its end). */
+    bool PopulationShouldStop();
     bool VisitPresetFile(const std::string& path, const StampMap& stamps, bool playlist, PopulationWalk& walk);
     void CollectLookupValues(const PresetDataId& identity, PopulationWalk& walk, bool withParts);
     void InsertLookupValues(const PopulationWalk& walk);
@@ -719,7 +729,12 @@ private:
     bool deferCounterUpdate = true;
     /** The last folder's preset rows were written (population thread). */
     bool folderRowsWritten = true;
+    /** Another program held the database at the start: each tick tries
+        the start again (message thread). */
+    bool startDeferred = false;
     bool diskFullNoticed = false;
+    /** Logged once (population thread). */
+    std::atomic<bool> populationStoppedForDisk{false};
     bool damagedFileReplaced = false;
     /** A change of this instance, counted for the others at the next tick. */
     std::atomic<bool> counterIncrementPending{false};

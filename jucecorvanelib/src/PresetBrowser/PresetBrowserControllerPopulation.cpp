@@ -155,7 +155,7 @@ void PresetBrowserController::populateDatabase()
                 bool otherFolderChanged = false;
                 for (const fs::directory_entry& entry : fs::directory_iterator(root))
                 {
-                    if (abortPopulation)
+                    if (PopulationShouldStop())
                         break;
                     const std::string name = NameOf(entry.path());
                     if (name == productName || name == "FactoryEdit" || name == "tmp" || name == "Shared")
@@ -182,22 +182,27 @@ void PresetBrowserController::populateDatabase()
                 else
                     presetsChanged = false;
 
-                FixUpPresetRows();
-                // The featured order names the factory presets: read only
-                // once they are all in, else at the next population.
-                if (productRowsWritten)
-                    model.LoadFeaturedPresets(instrumentType);
-                else
-                    CLOG(kDatabaseLog, CLog::kWarning,
-                         "The featured presets are read at the next start: the factory presets are not all indexed");
-                UpdateDefaultVariations();
-                ImportDescriptions();
-                // Without the tag files (no hooks) the colour tags exist as rows only.
-                if (populationHooks != nullptr)
-                    populationHooks->InitTagFiles(*this);
-                else
-                    InsertDefaultColourTagRows(model);
-                database.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+                // A stop (the instance goes, the module is unloaded) skips
+                // the passes that follow: the tag files are not written then.
+                if (!PopulationShouldStop())
+                {
+                    FixUpPresetRows();
+                    // The featured order names the factory presets: read only
+                    // once they are all in, else at the next population.
+                    if (productRowsWritten)
+                        model.LoadFeaturedPresets(instrumentType);
+                    else
+                        CLOG(kDatabaseLog, CLog::kWarning,
+                             "The featured presets are read at the next start: the factory presets are not all indexed");
+                    UpdateDefaultVariations();
+                    ImportDescriptions();
+                    // Without the tag files (no hooks) the colour tags exist as rows only.
+                    if (populationHooks != nullptr)
+                        populationHooks->InitTagFiles(*this);
+                    else
+                        InsertDefaultColourTagRows(model);
+                    database.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+                }
             }
             // A stop asked meanwhile may have cut any of the steps above short.
             walkedToTheEnd = !abortPopulation;
@@ -227,6 +232,17 @@ void PresetBrowserController::populateDatabase()
     awaitingDatabaseUpdate = false;
 }
 
+bool PresetBrowserController::PopulationShouldStop()
+{
+    if (abortPopulation)
+        return true;
+    if (!model.GetDatabase().DiskFullSeen())
+        return false;
+    if (!populationStoppedForDisk.exchange(true))
+        CLOG(kDatabaseLog, CLog::kError, "The disk is full: the database population stops");
+    return true;
+}
+
 //--- One product folder ----------------------------------------------------------------
 
 bool PresetBrowserController::processPresetsFiles(const std::string& folderText, const StampMap& stamps,
@@ -249,8 +265,17 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
 
     PopulationWalk walk;
     std::vector<std::unique_ptr<ILegacyPlaylistFile>> playlists;
+    // A stop asked during the walk drops what it collected: nothing of it is written.
+    const auto stopped = [this] {
+        if (!PopulationShouldStop())
+            return false;
+        folderRowsWritten = false;
+        return true;
+    };
     for (const fs::directory_entry& groupEntry : fs::directory_iterator(folder))
     {
+        if (stopped())
+            return false;
         const fs::path group = ResolvedPath(groupEntry);
         if (!IsDirectory(group))
             continue;
@@ -267,9 +292,17 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
             if (!bankFilter.empty() && !EqualsIgnoringCase(NameOf(bankEntry.path()), bankFilter))
                 continue;
             for (const fs::directory_entry& file : fs::directory_iterator(bank))
+            {
+                if (populationHooks != nullptr)
+                    populationHooks->OnPopulationStep();
+                if (stopped())
+                    return false;
                 VisitPresetFile(ResolvedPath(file).generic_u8string(), stamps, false, walk);
+            }
         }
     }
+    if (stopped())
+        return false;
 
     Database& database = model.GetDatabase();
     // The worker may wait longer than a statement's busy timeout: on a
@@ -312,23 +345,35 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
                 else
                     ++written;
             };
+            // Rows written before a stop are whole: they are committed.
             for (const PopulationWalk::PendingRow& row : walk.updates)
             {
+                if (populationHooks != nullptr)
+                    populationHooks->OnPopulationStep();
+                if (PopulationShouldStop())
+                    break;
                 updatePresetFromFile(row.identity, row.keyOrPath, caches, row.stamp, forceHidden || row.playlist);
                 countWrite();
             }
             for (const PopulationWalk::PendingRow& row : walk.insertions)
             {
+                if (populationHooks != nullptr)
+                    populationHooks->OnPopulationStep();
+                if (PopulationShouldStop())
+                    break;
                 AddPresetToDatabase(row.identity, row.keyOrPath, caches, row.stamp, false,
                                     forceHidden || row.playlist);
                 countWrite();
             }
-            folderRowsWritten = transaction.Commit();
+            folderRowsWritten = transaction.Commit() && !PopulationShouldStop();
         }
     }
     const bool changed = !walk.updates.empty() || !walk.insertions.empty();
-    for (const std::unique_ptr<ILegacyPlaylistFile>& playlist : playlists)
-        playlist->Save();
+    if (!abortPopulation)
+    {
+        for (const std::unique_ptr<ILegacyPlaylistFile>& playlist : playlists)
+            playlist->Save();
+    }
     return changed;
 }
 
@@ -338,6 +383,8 @@ void PresetBrowserController::WalkLegacyPlaylists(const std::string& folderText,
 {
     for (const fs::directory_entry& playlistEntry : fs::directory_iterator(fs::u8path(folderText)))
     {
+        if (abortPopulation)
+            return;
         const fs::path playlistFolder = ResolvedPath(playlistEntry);
         if (!IsDirectory(playlistFolder))
             continue;

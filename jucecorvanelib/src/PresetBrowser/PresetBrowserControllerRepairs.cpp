@@ -121,6 +121,8 @@ void PresetBrowserController::RepairRowsWithoutType()
     std::vector<std::pair<const RowWithoutType*, PresetDataId>> readRows;
     for (const RowWithoutType& row : rows)
     {
+        if (abortPopulation)
+            return;
         PresetDataId identity;
         if (!PresetData::ReadPresetId(row.path, identity,
                                       PresetData::kReadCheckFileSystem | PresetData::kReadApplyUpdates))
@@ -140,6 +142,8 @@ void PresetBrowserController::RepairRowsWithoutType()
     int written = 0;
     for (const auto& [row, identity] : readRows)
     {
+        if (abortPopulation)
+            break;
         updatePresetFromFile(identity, row->key, caches, GetFileModificationSeconds(row->path).value_or(0),
                              row->hidden);
         if (++written == kRepairRowsPerCommit)

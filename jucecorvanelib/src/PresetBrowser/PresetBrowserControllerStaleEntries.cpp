@@ -82,10 +82,13 @@ void PresetBrowserController::RemoveMissingPresetFiles()
     const std::string root = model.GetDataRoot().generic_u8string();
     for (const auto& [key, path] : rows)
     {
+        // An instance going away must not wait for every file's status.
+        if (abortPopulation)
+            return;
         // A row of another folder came with a database copied from a home
         // that moved (its old folder may still exist): not this library's,
         // and listing it would show every preset twice.
-        const bool foreign = !root.empty() && !IsBelow(path, root);
+        const bool foreign = !root.empty() && !IsBelow(path, root) && !model.IsInLibrary(path);
         const fs::path file = fs::u8path(path);
         if (foreign)
         {

@@ -9,6 +9,8 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace Corvane::JuceCorvaneLib
@@ -17,26 +19,104 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr std::size_t kReservedSequence = 3;
+
+/** The instrument-type key of a full or base name; 0 when unknown. */
+std::uint32_t InstrumentKeyOf(const std::string& name)
+{
+    const std::uint32_t key = GetInstrumentTypeFromFullName(name);
+    return key != 0 ? key : GetInstrumentTypeFromName(name);
+}
 } // namespace
 
 PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vector<std::string>& instrumentNames)
-    : database(path, Database::JournalSwitch::kByOwner), databasePath(path)
+    : database(path, Database::JournalSwitch::kByOwner, Database::LockWait::kDontWait), databasePath(path)
 {
     // The database file exists once it is open; its folder is the root that
     // the featured lists and relative preset paths hang from.
     if (database.IsLoaded())
+    {
         dataRoot = std::filesystem::canonical(path).parent_path();
+        FindLinkedFolders();
+    }
     shuffleGenerator.seed(std::random_device{}());
     CheckSchemaVersion();
-    AddInstruments(instrumentNames);
+    if (schemaPending)
+    {
+        // The instruments' keys are known without the file; their rows wait.
+        pendingInstrumentNames = instrumentNames;
+        instrumentsPending = !instrumentNames.empty();
+        for (const std::string& name : instrumentNames)
+            if (const std::uint32_t key = InstrumentKeyOf(name))
+                selectedInstrumentKeys.push_back(std::to_string(key));
+    }
+    else
+        AddInstruments(instrumentNames);
+    if (IsStartPending())
+        NoteHeldElsewhere();
+    else
+    {
+        SyncRecordedNotices();
+        database.SetLockWait(Database::LockWait::kWait);
+    }
     if (results.capacity() < kReservedResults)
         results.reserve(kReservedResults);
     if (presetSequence.capacity() < kReservedSequence)
         presetSequence.reserve(kReservedSequence);
 }
 
+void PresetBrowserModel::FindLinkedFolders()
+{
+    // The folders of the layout (instrument, group, bank): a link at any of
+    // them may lead out of the root; the walk follows it, so the rows below
+    // its target are the library's.
+    namespace fs = std::filesystem;
+    constexpr int kLayoutDepth = 3;
+    const std::string rootPrefix = dataRoot.generic_string() + "/";
+    std::vector<std::pair<fs::path, int>> folders{{dataRoot, 0}};
+    while (!folders.empty())
+    {
+        const auto [folder, depth] = folders.back();
+        folders.pop_back();
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            std::error_code status;
+            if (!it->is_directory(status))
+                continue;
+            if (it->is_symlink(status))
+            {
+                const fs::path target = fs::canonical(it->path(), status);
+                const std::string targetText = target.generic_string();
+                if (!status && targetText.compare(0, rootPrefix.size(), rootPrefix) != 0)
+                    linkedFolders.push_back({it->path().lexically_normal().generic_string(), targetText});
+            }
+            if (depth + 1 < kLayoutDepth)
+                folders.emplace_back(it->path(), depth + 1);
+        }
+    }
+}
+
+bool PresetBrowserModel::FinishDeferredStart()
+{
+    if (schemaPending)
+    {
+        schemaPending = false;
+        CheckSchemaVersion();
+        if (schemaPending)
+            return false;
+    }
+    if (instrumentsPending)
+        AddInstruments(pendingInstrumentNames);
+    if (IsStartPending())
+        return false;
+    pendingInstrumentNames.clear();
+    SyncRecordedNotices();
+    return true;
+}
+
 void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrumentNames)
 {
+    instrumentsPending = false;
     selectedInstrumentKeys.clear();
     if (instrumentNames.empty())
         return;
@@ -53,9 +133,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
     std::vector<InstrumentRow> rows;
     for (const std::string& name : instrumentNames)
     {
-        std::uint32_t key = GetInstrumentTypeFromFullName(name);
-        if (key == 0)
-            key = GetInstrumentTypeFromName(name);
+        const std::uint32_t key = InstrumentKeyOf(name);
         if (key == 0)
         {
             CLOG(kDatabaseLog, CLog::kNotice, "No valid instrument id found for instrument: ", name);
@@ -78,7 +156,15 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
     // or the table stays as it was.
     ScopedTransaction transaction(database);
     if (transaction.Failed())
+    {
+        // Another program's lock: tried again once it goes.
+        if ((transaction.BeginResult() & 0xFF) == SQLITE_BUSY)
+        {
+            instrumentsPending = true;
+            pendingInstrumentNames = instrumentNames;
+        }
         return;
+    }
     for (const InstrumentRow& row : rows)
         database.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) "
                          "VALUES (?, ?, ?, ?, ?)",

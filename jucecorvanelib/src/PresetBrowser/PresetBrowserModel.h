@@ -120,7 +120,9 @@ public:
         and enters the instruments. A damaged file (its check fails, or the
         tables this version needs are missing) or a file of another schema is
         set aside and a new one created; a file that can only be read is used
-        as it is. Both leave a notice. Throws DatabaseError when the file
+        as it is. Both leave a notice. Nothing waits for another connection's
+        lock: what meets one is left for FinishDeferredStart, with a notice.
+        Throws DatabaseError when the file
         cannot be opened or created, or set aside, CException for an
         instrument without name or version. */
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
@@ -150,6 +152,18 @@ public:
 
     /** Any thread. */
     void AddNotice(LibraryNotice notice);
+    /** A notice of a file set aside lives in the database (a "Notice <kept
+        file>" row of Status) until an editor has shown it, so that the
+        instance that shows it need not be the one that met the damage (a
+        host's scan instance). Writes this model's unrecorded ones and takes
+        up the others' (PresetBrowserModelSchema.cpp). */
+    void SyncRecordedNotices();
+    /** An editor showed the notice: its row goes. */
+    void ForgetRecordedNotice(const LibraryNotice& notice);
+    /** The held-elsewhere notice, once until WithdrawHeldNotice. */
+    void NoteHeldElsewhere();
+    /** Takes back a held-elsewhere notice nobody has read yet (the lock went). */
+    void WithdrawHeldNotice();
     /** The notices not taken yet, oldest first; each is given once. */
     std::vector<LibraryNotice> TakeNotices();
     bool HasNotices() const { return noticesPending.load(); }
@@ -160,6 +174,19 @@ public:
         table and keeps their keys in selectedInstrumentKeys; unknown names
         are logged and skipped. */
     void AddInstruments(const std::vector<std::string>& instrumentNames);
+
+    /** The construction met another connection's lock (it never waits for
+        one: the main connection is left not waiting until the start is
+        finished): the schema check or the instruments' rows are still to
+        be done. */
+    bool IsStartPending() const { return schemaPending || instrumentsPending; }
+    /** Tries what the construction left, as the main connection's lock wait
+        stands; true when nothing is left. */
+    bool FinishDeferredStart();
+
+    /** Runs between judging a file damaged or foreign and setting it aside
+        (tests stand another instance there). Set before construction. */
+    static inline std::function<void()> beforeSetAside;
 
     /** An empty path clears the current preset; an entry without instrument
         changes nothing; otherwise the entry becomes current. */
@@ -330,6 +357,19 @@ public:
         otherwise, so that no caller deletes or overwrites a file elsewhere
         on a row's word. */
     std::string KeepInsidePresetsFolder(const std::string& storedPath) const;
+    /** A folder the library reaches through a link below its root (a bank,
+        the user folder or the instrument folder kept on another disk):
+        the link's path below the root and its canonical target, where the
+        stored paths of its presets lie. */
+    struct LinkedFolder
+    {
+        std::string link;
+        std::string target;
+    };
+    const std::vector<LinkedFolder>& GetLinkedFolders() const { return linkedFolders; }
+    /** The stored path lies in the library: below the root, or below a
+        folder a link of the library leads to. */
+    bool IsInLibrary(const std::string& storedPath) const;
     /** The condition on "pi" that keeps the rows whose file lies inside the
         presets folder: a database copied with a home that moved still
         names the old folder, which must not list every preset twice (the
@@ -439,7 +479,8 @@ private:
     enum class FileVerdict
     {
         kUsable,
-        kUnreadable, // a read failed for another reason (locked, read-only): nothing is rebuilt on a guess
+        kUnreadable, // a read failed for another reason (read-only): nothing is rebuilt on a guess
+        kLocked,     // another connection's lock kept it from being read
         kDamaged,
         kForeign,
     };
@@ -447,7 +488,9 @@ private:
     void CheckSchemaVersion();
     FileVerdict InspectFile();
     bool CurrentSchemaInPlace();
-    void SetFileAside(FileVerdict verdict);
+    /** False when another instance set the file aside meanwhile (its new
+        file is open instead, nothing was moved). */
+    bool SetFileAside(FileVerdict verdict);
     /** Inside the caller's transaction; false when the schema is incomplete. */
     bool CreateTablesInTransaction();
     std::int64_t InsertNamedRow(const char* insertSql, const char* selectSql, const std::string& name);
@@ -455,12 +498,23 @@ private:
     std::int64_t WritePresetRow(const PresetDataId& identity, const PresetRowKeys& keys, const std::string& pathKey,
                                 std::uint64_t lastSave, bool hidden);
     void SelectEntry(std::size_t index);
+    void FindLinkedFolders();
 
     Database database;
     std::string databasePath;
     std::filesystem::path dataRoot;
+    /** Found at construction (the layout's folders, three levels deep). */
+    std::vector<LinkedFolder> linkedFolders;
     PresetReferenceTables referenceTables = PresetReferenceTables::BuiltIn();
     Clock nowFunction;
+
+    /** Left by a lock another connection held (see IsStartPending). */
+    bool schemaPending = false;
+    bool instrumentsPending = false;
+    std::vector<std::string> pendingInstrumentNames;
+    bool heldNoticeGiven = false;
+    /** Set-aside notices not yet written as Status rows. */
+    std::vector<LibraryNotice> unrecordedNotices;
 
     std::mutex noticeMutex; // guards notices
     std::vector<LibraryNotice> notices;

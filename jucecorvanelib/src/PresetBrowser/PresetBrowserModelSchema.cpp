@@ -25,6 +25,11 @@ namespace
 /** Tries of the schema check's transaction while another connection writes. */
 constexpr int kSchemaBeginAttempts = 10;
 
+bool IsBusyCode(int code)
+{
+    return (code & 0xFF) == SQLITE_BUSY;
+}
+
 bool IsDamagedFileCode(int code)
 {
     const int primary = code & 0xFF;
@@ -102,6 +107,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
     int result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &versionText);
     if (IsDamagedFileCode(result))
         return FileVerdict::kDamaged;
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (result != SQLITE_OK)
         return FileVerdict::kUnreadable;
     const long long version = ParseLeadingInteger(versionText.c_str());
@@ -111,6 +118,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
                               ReadStringListCallback, &tables);
     if (IsDamagedFileCode(result))
         return FileVerdict::kDamaged;
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (result != SQLITE_OK)
         return FileVerdict::kUnreadable;
     if (tables.texts.empty())
@@ -120,6 +129,8 @@ PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
     // (no index-to-table cross check).
     std::string check;
     result = database.execute("PRAGMA quick_check(1)", ReadSingleStringCallback, &check);
+    if (IsBusyCode(result))
+        return FileVerdict::kLocked;
     if (IsDamagedFileCode(result) || (result == SQLITE_OK && check != "ok"))
     {
         CLOG(kDatabaseLog, CLog::kError, "The preset database failed its check: ",
@@ -157,21 +168,104 @@ bool PresetBrowserModel::CurrentSchemaInPlace()
            tables > 0;
 }
 
-void PresetBrowserModel::SetFileAside(FileVerdict verdict)
+bool PresetBrowserModel::SetFileAside(FileVerdict verdict)
 {
+    if (beforeSetAside)
+        beforeSetAside();
     const bool damaged = verdict == FileVerdict::kDamaged;
     const std::string keptAs = damaged ? database.ReplaceDamagedFile() : database.ReplaceForeignFile();
+    if (keptAs.empty())
+        return false; // another instance set it aside: its new file is open now
     LibraryNotice notice;
     notice.kind = damaged ? LibraryNotice::Kind::kDamagedSetAside : LibraryNotice::Kind::kForeignSetAside;
     notice.file = databasePath;
     notice.keptAs = keptAs;
+    unrecordedNotices.push_back(notice);
     AddNotice(std::move(notice));
+    return true;
+}
+
+namespace
+{
+constexpr const char* kNoticeRowPrefix = "Notice ";
+
+const char* NoticeRowValue(LibraryNotice::Kind kind)
+{
+    return kind == LibraryNotice::Kind::kDamagedSetAside ? "damaged" : "foreign";
+}
+
+bool IsSetAsideKind(LibraryNotice::Kind kind)
+{
+    return kind == LibraryNotice::Kind::kDamagedSetAside || kind == LibraryNotice::Kind::kForeignSetAside;
+}
+} // namespace
+
+void PresetBrowserModel::SyncRecordedNotices()
+{
+    if (!database.IsLoaded() || database.IsReadOnly())
+        return;
+    for (auto it = unrecordedNotices.begin(); it != unrecordedNotices.end();)
+    {
+        if (SetStatus(kNoticeRowPrefix + it->keptAs, NoticeRowValue(it->kind)) == SQLITE_OK)
+            it = unrecordedNotices.erase(it);
+        else
+            ++it; // tried again at the next sync
+    }
+    StringListTarget rows;
+    rows.columnCount = 2;
+    if (database.execute("SELECT substr(name, ?), value FROM Status WHERE substr(name, 1, ?) = ?",
+                         {static_cast<std::int64_t>(std::string(kNoticeRowPrefix).size() + 1),
+                          static_cast<std::int64_t>(std::string(kNoticeRowPrefix).size()), kNoticeRowPrefix},
+                         ReadStringListCallback, &rows) != SQLITE_OK)
+        return;
+    for (std::size_t i = 0; i + 1 < rows.texts.size(); i += 2)
+    {
+        LibraryNotice notice;
+        notice.kind = rows.texts[i + 1] == "damaged" ? LibraryNotice::Kind::kDamagedSetAside
+                                                     : LibraryNotice::Kind::kForeignSetAside;
+        notice.file = databasePath;
+        notice.keptAs = rows.texts[i];
+        AddNotice(std::move(notice));
+    }
+}
+
+void PresetBrowserModel::ForgetRecordedNotice(const LibraryNotice& notice)
+{
+    if (!IsSetAsideKind(notice.kind))
+        return;
+    unrecordedNotices.erase(std::remove(unrecordedNotices.begin(), unrecordedNotices.end(), notice),
+                            unrecordedNotices.end());
+    database.execute("DELETE FROM Status WHERE name = ?", {kNoticeRowPrefix + notice.keptAs});
 }
 
 void PresetBrowserModel::ReplaceDamagedDatabase()
 {
     SetFileAside(FileVerdict::kDamaged);
     CreateTables();
+    SyncRecordedNotices();
+}
+
+void PresetBrowserModel::NoteHeldElsewhere()
+{
+    if (heldNoticeGiven)
+        return;
+    heldNoticeGiven = true;
+    LibraryNotice notice;
+    notice.kind = LibraryNotice::Kind::kHeldElsewhere;
+    notice.file = databasePath;
+    AddNotice(std::move(notice));
+}
+
+void PresetBrowserModel::WithdrawHeldNotice()
+{
+    heldNoticeGiven = false;
+    const std::lock_guard<std::mutex> lock(noticeMutex);
+    notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                 [](const LibraryNotice& notice) {
+                                     return notice.kind == LibraryNotice::Kind::kHeldElsewhere;
+                                 }),
+                  notices.end());
+    noticesPending = !notices.empty();
 }
 
 void PresetBrowserModel::AddNotice(LibraryNotice notice)
@@ -206,8 +300,18 @@ void PresetBrowserModel::CheckSchemaVersion()
         AddNotice(std::move(notice));
         return;
     }
-    if (verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign)
-        SetFileAside(verdict);
+    if (verdict == FileVerdict::kLocked)
+    {
+        // Nothing is judged on a file another program holds: tried again.
+        schemaPending = true;
+        return;
+    }
+    if ((verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign) && !SetFileAside(verdict))
+    {
+        // The file another instance made in its place is judged afresh.
+        CheckSchemaVersion();
+        return;
+    }
     // Only a file known to be ours is switched to the write-ahead journal.
     database.UseWriteAheadLog();
     if (CurrentSchemaInPlace())
@@ -224,9 +328,14 @@ void PresetBrowserModel::CheckSchemaVersion()
         // Another instance may hold the lock for a while (filling the
         // database on a loaded disk): waited for, not given up on.
         for (int attempt = 1; attempt < kSchemaBeginAttempts && transaction.Failed() &&
-                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
+                              IsBusyCode(transaction.BeginResult()) && database.WaitsForLocks();
              ++attempt)
             transaction.BeginAgain();
+        if (transaction.Failed() && IsBusyCode(transaction.BeginResult()) && !database.WaitsForLocks())
+        {
+            schemaPending = true;
+            return;
+        }
         if (transaction.Failed())
         {
             CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");

@@ -312,6 +312,8 @@ void PresetSavePopup::onSmartComponentTextValidated(DeclarativeUI::SmartComponen
 
 void PresetSavePopup::OnSave()
 {
+    if (TellDroppedInput())
+        return;
     PresetDataId identity;
     if (!PrepareSave(identity))
         return;
@@ -322,6 +324,48 @@ void PresetSavePopup::OnSave()
         return;
     }
     Hide();
+}
+
+bool PresetSavePopup::TellDroppedInput()
+{
+    std::string told;
+    const auto take = [&told](TextBox* box, const char* entry) {
+        if (box == nullptr)
+            return;
+        const TextBox::DroppedInput dropped = box->TakeDroppedInput();
+        if (!dropped.Any())
+            return;
+        std::string what;
+        const juce::String characters = juce::String::fromUTF8(dropped.characters.c_str());
+        for (const juce::juce_wchar c : characters)
+        {
+            what += what.empty() ? "" : ", ";
+            if (c == '\n' || c == '\r')
+                what += "a line break";
+            else if (c < 0x20 || c == 0x7F)
+                what += "a control character";
+            else
+                what += "\"" + juce::String::charToString(c).toStdString() + "\"";
+        }
+        told += told.empty() ? "" : "\n";
+        told += std::string("The ") + entry + " keeps only letters, digits, spaces and . _ - ( ) { } [ ] & '";
+        if (!what.empty())
+            told += ": " + what + (characters.length() > 1 ? " were" : " was") + " left out";
+        if (dropped.shortened)
+            told += std::string(what.empty() ? "" : ",") + " and at most " + std::to_string(dropped.maxLength) +
+                    " characters: the rest was cut";
+        told += ".";
+    };
+    take(mNameEditor, "preset name");
+    take(mBankSelector != nullptr ? mBankSelector->GetTextBox() : nullptr, "bank name");
+    take(mAuthorEditor, "author name");
+    take(mArtistEditor, "artist name");
+    if (told.empty())
+        return false;
+    const PresetDataId identity = BuildPresetToSave();
+    ShowInfoPopup("Some characters were left out", told + "\nPress Ok again to save \"" + identity.name +
+                                                       "\" in the bank \"" + identity.pack + "\".");
+    return true;
 }
 
 void PresetSavePopup::ShowSaveFailure()
@@ -399,8 +443,8 @@ bool PresetSavePopup::ConfirmFactoryOverwrite(const PresetDataId& identity)
     if (!IsSoundDesignMode() || mShownPreset.factory || !PresetExistsInBrowser(identity))
         return false;
     AskOverwrite("You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK "
-                 "name. This will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation "
-                 "cannot be reverted.");
+                 "name (\"" + identity.name + "\" in the bank \"" + identity.pack + "\"). This will erase the FACTORY "
+                 "preset. Are you sure you want to overwrite it ? This operation cannot be reverted.");
     return true;
 }
 
@@ -408,7 +452,7 @@ bool PresetSavePopup::ConfirmOverwrite(const PresetDataId& identity)
 {
     if (!PresetExistsInBrowser(identity))
         return false;
-    std::string message = "The preset you chose already exists";
+    std::string message = "The preset \"" + identity.name + "\" already exists in the bank \"" + identity.pack + "\"";
     if (IsSoundDesignMode())
         message += std::string(" (") + (identity.factory ? "FACTORY" : "USER") + ")";
     AskOverwrite(message + ". Are you sure you want to overwrite it ? This operation cannot be reverted.");

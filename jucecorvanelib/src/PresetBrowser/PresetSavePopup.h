@@ -97,6 +97,10 @@ private:
     bool OnOverwriteCancelled();
     /** Why the listener could not save, in the message popup above this one. */
     void ShowSaveFailure();
+    /** When an entry's restrictions left out something the user typed since
+        the last Ok, says what and the names the preset is saved under, and
+        gives true: the next Ok saves. */
+    bool TellDroppedInput();
     /** Hides the popup and asks whether to overwrite. */
     void AskOverwrite(const std::string& message);
     PresetBrowserController* FindBrowser() const;

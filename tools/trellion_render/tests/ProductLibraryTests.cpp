@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -297,6 +298,71 @@ TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndIt
     EXPECT_LT(AreaAlike(patch, mSession->Capture(), Widget("PRL Body").bounds), 0.9) << "the Presets page shows";
     EXPECT_TRUE(fs::is_directory(home / (std::string("Corvane/") + kLibraryModule + "/preset/db.db3/inside")))
         << "the user's directory is left as it was";
+}
+
+TEST_F(ProductLibrary, ADamagedDatabaseIsToldOnceByTheEditorAfterTheHostsScanInstanceMetIt)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    {
+        // The library as the instrument leaves it.
+        ASSERT_TRUE(Open(Tours::kOffered));
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+                              kLibrarySettleMs));
+        mSession.reset();
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(presets / (std::string("db.db3") + suffix));
+    {
+        std::ofstream damage(presets / "db.db3", std::ios::binary | std::ios::trunc);
+        damage << std::string(8192, '\x5A');
+    }
+
+    // JUCE's hosting makes and destroys an instance before the editor's.
+    ASSERT_TRUE(Open(Tours::kOffered));
+    const std::string told = "The preset library's database was damaged: it was kept as ";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(told) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << "rebuilt from the files: " << ShownText(*mSession, "PRL Header");
+    mSession.reset();
+
+    ASSERT_TRUE(Open(Tours::kOffered));
+    Pump(3000);
+    EXPECT_EQ(ShownText(*mSession, "Message Manager").find(told), std::string::npos) << "told once";
+}
+
+TEST_F(ProductLibrary, SaveAsRefusesANameTheLibraryWouldNotListAndSaysWhatTheNameFieldLeftOut)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    ASSERT_TRUE(Open(Tours::kOffered));
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << ShownText(*mSession, "PRL Header");
+
+    // A name the library would hide once it is rebuilt: refused, with why.
+    const Corvane::Test::CapturedPixels dotted = SaveAs(".Intro");
+    const std::string refusal = ShownText(*mSession, "MessagePopup Message");
+    EXPECT_NE(refusal.find("The preset name cannot start or end with a dot."), std::string::npos) << refusal;
+    ExpectTheSavePopupKeptWithTheReason(dotted);
+    EXPECT_TRUE(LibraryFilesNamed(presets.string(), ".Intro").empty());
+    mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
+    Pump(1000);
+
+    // What the name field left out is said before anything is saved; the
+    // next Ok saves under the name shown.
+    SaveAs("a/b");
+    const std::string told = ShownText(*mSession, "MessagePopup Message");
+    EXPECT_NE(told.find("\"/\" was left out"), std::string::npos) << told;
+    EXPECT_NE(told.find("Press Ok again to save \"ab\""), std::string::npos) << told;
+    EXPECT_TRUE(LibraryFilesNamed(presets.string(), "ab").empty()) << "nothing saved yet";
+    ClickPopupButton(*mSession, Widget("MessagePopup").bounds, Widget("MessagePopup Buttons 1").bounds);
+    Pump(1000);
+    mSession->Click(At("PresetSavePopup Save Buttons Ok"));
+    EXPECT_TRUE(PumpUntil([&] { return !LibraryFilesNamed(presets.string(), "ab").empty(); }, 5000));
 }
 
 TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolderAndWritesNothingAnywhere)

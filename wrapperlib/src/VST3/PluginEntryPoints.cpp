@@ -6,6 +6,7 @@
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "platform/vst2/Vst2Wrapper.h"
@@ -58,6 +59,8 @@ bool InitDll()
 bool ExitDll()
 {
     const std::int32_t left = --gModuleLoadCount;
+    if (left <= 0)
+        JuceCorvaneLib::PopulationTasks::StopAll(); // an abandoned instance's population ends with the module
     if (left <= 0)
         PluginMessageThread::Shutdown(); // never outlives the module
     return left >= 0;

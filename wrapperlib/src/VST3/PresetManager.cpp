@@ -4,6 +4,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/version/Version.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/Preset/PresetPlacement.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
@@ -17,12 +18,14 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <thread>
 
 namespace Corvane::WrapperLib
@@ -507,6 +510,28 @@ JuceCorvaneLib::PresetSaveValidation PresetManager::ValidateSave(const PresetDat
         return refuse("Please enter a preset name.");
     if (identity.pack.empty())
         return refuse("Please enter a bank name.");
+    // Names become file and folder names and lines of lists: no control
+    // character (a line break from the console) in any of them.
+    const auto holdsControl = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        });
+    };
+    for (const auto& [kind, text] : {std::pair<const char*, const std::string*>{"preset", &identity.name},
+                                     {"bank", &identity.pack},
+                                     {"author", &identity.soundDesigner},
+                                     {"artist", &identity.artist}})
+    {
+        if (holdsControl(*text))
+            return refuse(std::string("The ") + kind + " name cannot hold a control character (such as a line break).");
+    }
+    // The library never lists a file whose name starts with a dot: saved, it
+    // would be gone from the browser at the next rebuild.
+    constexpr int kDotAtAnEnd = 3; // ValidateItemName's code
+    if (JuceCorvaneLib::ValidateItemName(identity.name) == kDotAtAnEnd)
+        return refuse(JuceCorvaneLib::GetItemNameErrorMessage("The preset", kDotAtAnEnd) +
+                      " Such a file is not listed by the library.");
     if (GetPresetsRoot().empty())
         return JuceCorvaneLib::PresetSaveValidation{false, "Cannot save the preset", DescribeMissingLibrary()};
     if (PresetDataId::GetPresetFilePath(GetProductFolder(), identity.factory, identity.pack, identity.name).empty())

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -301,10 +302,19 @@ const std::string& CheckedDatabase(int count)
 }
 
 /** The whole open as the browser's start does it: the connection, the
-    version, the table list, the integrity check, the instruments' rows. */
+    version, the table list, the integrity check, the instruments' rows.
+    Second argument 1: another connection holds the write lock meanwhile
+    (what the calling thread pays then). */
 void BM_OpenCheckedDatabase(benchmark::State& state)
 {
     const std::string& path = CheckedDatabase(static_cast<int>(state.range(0)));
+    sqlite3* holder = nullptr;
+    if (state.range(1) != 0)
+    {
+        if (sqlite3_open(path.c_str(), &holder) != SQLITE_OK ||
+            sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("the lock was not taken");
+    }
     for (auto _ : state)
     {
         auto model = OpenModel(path);
@@ -313,9 +323,20 @@ void BM_OpenCheckedDatabase(benchmark::State& state)
         model.reset();
         state.ResumeTiming();
     }
+    if (holder != nullptr)
+    {
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(holder);
+    }
     state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path) / 1024);
 }
-BENCHMARK(BM_OpenCheckedDatabase)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_OpenCheckedDatabase)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
 /** The integrity checks alone, each on a new connection (an open reads the
     file's pages once): 0 the whole file's quick check, 1 the preset

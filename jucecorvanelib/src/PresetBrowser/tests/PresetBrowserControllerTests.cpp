@@ -7,6 +7,9 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
 
 #include "testsupport/ExceptionMessage.h"
+#include "testsupport/UnprivilegedScope.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -193,6 +196,38 @@ TEST_F(BrowserControllerTest, DamageMetByALaterStatementSetsTheFileAsideAndRebui
     EXPECT_NE(told.find("was damaged: it was kept as " + mRoot.Path()), std::string::npos) << told;
     EXPECT_EQ(browser.TakeLibraryNoticeText(), "") << "told once";
     EXPECT_EQ(mManager.databaseReady, 1);
+}
+
+TEST_F(BrowserControllerTest, DamageThatCannotBeSetAsideIsToldAndLeavesTheLibraryUnavailable)
+{
+    WritePreset(PresetSpec("Trellion 3/User/Bank/One"));
+    PresetBrowserController& browser = Make();
+    browser.Init(false);
+    Database& database = browser.Model().GetDatabase();
+    database.WalCheckpoint();
+    const long long pageSize = database.QueryInt("PRAGMA page_size");
+    {
+        const auto size = static_cast<long long>(std::filesystem::file_size(DatabasePath()));
+        std::fstream file(DatabasePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(pageSize);
+        const std::string noise(static_cast<std::size_t>(size - pageSize), '\x5A');
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    RawConnection(DatabasePath()).Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+    browser.RefreshPresetList(true, false);
+
+    // The folder cannot take the file's move (file modes bind root only as another user).
+    ::chmod(mRoot.Path().c_str(), 0555);
+    {
+        const Corvane::Test::UnprivilegedScope unprivileged;
+        browser.timerCallback(kTimer);
+    }
+    ::chmod(mRoot.Path().c_str(), 0755);
+    EXPECT_FALSE(database.IsLoaded());
+    const std::string told = browser.TakeLibraryNoticeText();
+    EXPECT_NE(told.find("is damaged and could not be set aside"), std::string::npos) << told;
+    EXPECT_NE(told.find("unavailable until the instrument is opened again"), std::string::npos) << told;
+    EXPECT_EQ(mManager.GetLibraryUnavailable(), told) << "the browser's places say it too";
 }
 
 TEST_F(BrowserControllerTest, ASynchronousStartPopulatesBeforeItReturnsWithoutTimer)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <memory>
 #include <thread>
 
 using namespace Corvane;
@@ -134,11 +135,15 @@ TEST(PresetDatabaseSchema, TwoFirstStartsAtOnceCreateTheSchemaOnce)
         first.Exec(index.statement);
     first.Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
 
-    // The second finds no tables yet and waits for the lock to create them.
-    std::thread second([&] { PresetBrowserModel model(path, {"Trellion 3"}); });
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return sink.Contains("[execute] BEGIN IMMEDIATE"); }));
+    // The second finds no tables yet and, without waiting for the lock,
+    // leaves their creation until the first lets go.
+    PresetBrowserModel second(path, {"Trellion 3"});
+    EXPECT_TRUE(second.IsStartPending());
+    EXPECT_EQ(second.GetDatabase().GetMainLockWaits(), 0u);
+    EXPECT_FALSE(second.FinishDeferredStart()) << "still held";
     first.Exec("COMMIT");
-    second.join();
+    EXPECT_TRUE(second.FinishDeferredStart());
+    EXPECT_FALSE(second.IsStartPending());
 
     EXPECT_FALSE(sink.Contains("already exists"));
     EXPECT_FALSE(sink.Contains("Tables not created correctly"));
@@ -214,6 +219,62 @@ TEST(PresetDatabaseSchema, ADamagedFileIsSetAsideAndANewOneCreated)
     EXPECT_EQ(check.Int(kCountTables), 27);
     EXPECT_EQ(check.Int("SELECT COUNT(*) FROM Instruments"), 1);
     EXPECT_EQ(TempFolder::ReadFile(tagFile), "{\"tag\": 1}");
+}
+
+TEST(PresetDatabaseSchema, TwoStartsOnOneDamagedFileSetItAsideOnceAndShareTheNewOne)
+{
+    TempFolder folder;
+    const std::string path = folder / "db.db3";
+    std::string noise(4096, '\0');
+    std::mt19937 random(71);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    folder.WriteFile("db.db3", noise);
+
+    // The second start meets the same file between the first's look at it
+    // and its move.
+    std::unique_ptr<PresetBrowserModel> second;
+    bool entered = false;
+    PresetBrowserModel::beforeSetAside = [&] {
+        if (entered)
+            return;
+        entered = true;
+        second = std::make_unique<PresetBrowserModel>(path, std::vector<std::string>{"Trellion 3"});
+    };
+    std::unique_ptr<PresetBrowserModel> first;
+    {
+        DatabaseLogScope logScope;
+        CapturingLogSink sink;
+        first = std::make_unique<PresetBrowserModel>(path, std::vector<std::string>{"Trellion 3"});
+    }
+    PresetBrowserModel::beforeSetAside = nullptr;
+    ASSERT_NE(second, nullptr);
+
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("db.db3.", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            aside.push_back(name);
+    }
+    ASSERT_EQ(aside.size(), 1u) << "one file aside";
+    EXPECT_EQ(TempFolder::ReadFile(folder / aside[0]), noise);
+
+    for (PresetBrowserModel* model : {first.get(), second.get()})
+    {
+        EXPECT_FALSE(model->GetDatabase().FileReplacedMeanwhile()) << "both on the file at the path";
+        // Either may be the one an editor shows it from: both know the one file aside.
+        const std::vector<LibraryNotice> notices = model->TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kDamagedSetAside);
+        EXPECT_EQ(notices[0].keptAs, folder / aside[0]);
+    }
+    EXPECT_EQ(second->GetDatabase().execute("INSERT INTO Status (name, value, timestamp) VALUES ('Probe', '1', '0')"),
+              0);
+    EXPECT_EQ(first->GetDatabase().QueryInt("SELECT value FROM Status WHERE name = 'Probe'"), 1);
+    RawConnection check(path);
+    EXPECT_EQ(check.Int(kCountTables), 27);
 }
 
 TEST(PresetDatabaseSchema, TheSchemaListsTwentySevenTablesAndEightIndexes)

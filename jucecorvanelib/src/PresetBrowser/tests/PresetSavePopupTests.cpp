@@ -122,6 +122,52 @@ TEST_F(SavePopupTest, TheEntriesAreRestrictedInLengthAndCharacters)
     EXPECT_EQ(popup->GetBankSelector()->GetComboboxText().size(), 24u);
 }
 
+TEST_F(SavePopupTest, WhatTheEntriesLeaveOutIsSaidBeforeSavingAndTheNextOkSavesTheNameShown)
+{
+    PresetSavePopup* popup = BuildSavePopup();
+    ASSERT_NE(popup, nullptr) << Error();
+    struct Case
+    {
+        std::string typed;
+        std::string told; // in the message; "" when nothing is said
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"../../escape", "\"/\" was left out", "....escape"},
+        {"x\ny", "a line break was left out", "xy"},
+        {"a/b", "\"/\" was left out", "ab"},
+        {std::string(200, 'a'), "at most 32 characters: the rest was cut", std::string(32, 'a')},
+        {"Pad \xF0\x9F\x8E\xB9", "\"\xF0\x9F\x8E\xB9\" was left out", "Pad"},
+        {".x", "", ".x"}, // kept as typed: the preset manager's check refuses it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        SaveRecorder recorder;
+        popup->ShowForPreset(Preset(0), &recorder, 0);
+        popup->Show();
+        Type(*popup->GetNameEditor(), c.typed);
+        PressOk(*popup);
+        if (!c.told.empty())
+        {
+            EXPECT_TRUE(recorder.saved.empty()) << "said before saving";
+            MessagePopup* messages = Messages();
+            ASSERT_NE(messages, nullptr);
+            EXPECT_EQ(messages->GetTitleText(), "Some characters were left out");
+            const std::string message = messages->GetMessageComponent()->GetText();
+            EXPECT_NE(message.find("The preset name keeps only"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.told), std::string::npos) << message;
+            EXPECT_NE(message.find("Press Ok again to save \"" + c.saved + "\" in the bank \"B\"."),
+                      std::string::npos)
+                << message;
+            EXPECT_TRUE(popup->isVisible());
+            PressOk(*popup);
+        }
+        ASSERT_EQ(recorder.saved.size(), 1u);
+        EXPECT_EQ(recorder.saved[0].name, c.saved) << "the name the popup showed";
+    }
+}
+
 TEST_F(SavePopupTest, TheViewersListTheirCategoryAndSelectThePresetsCharacteristics)
 {
     MakeBrowser();
@@ -242,8 +288,9 @@ TEST_F(SavePopupTest, OverwritingAVisiblePresetIsAskedFirst)
     ASSERT_NE(messages, nullptr);
     EXPECT_TRUE(messages->isVisible());
     EXPECT_EQ(messages->GetMessageComponent()->GetText(),
-              "The preset you chose already exists. Are you sure you want to overwrite it ? This operation cannot "
-              "be reverted.");
+              "The preset \"P3\" already exists in the bank \"B\". Are you sure you want to overwrite it ? This "
+              "operation cannot be reverted.")
+        << "the question names the preset and its bank";
     EXPECT_TRUE(recorder.saved.empty());
 
     // Cancel: the popup comes back with the user's entries.
@@ -277,8 +324,8 @@ TEST_F(SavePopupTest, InSoundDesignModeTheOverwriteQuestionNamesTheKind)
     PressOk(*popup);
     EXPECT_TRUE(mSink.Contains("Sound Design Mode : save into Factory"));
     EXPECT_EQ(Messages()->GetMessageComponent()->GetText(),
-              "The preset you chose already exists (FACTORY). Are you sure you want to overwrite it ? This "
-              "operation cannot be reverted.");
+              "The preset \"P0\" already exists in the bank \"B\" (FACTORY). Are you sure you want to overwrite it "
+              "? This operation cannot be reverted.");
 }
 
 TEST_F(SavePopupTest, InSoundDesignModeAUserPresetOverAFactoryOneOfTheSameNameIsAskedFirst)
@@ -296,8 +343,8 @@ TEST_F(SavePopupTest, InSoundDesignModeAUserPresetOverAFactoryOneOfTheSameNameIs
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(Messages()->GetMessageComponent()->GetText(),
               "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK "
-              "name. This will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation "
-              "cannot be reverted.");
+              "name (\"P0\" in the bank \"B\"). This will erase the FACTORY preset. Are you sure you want to "
+              "overwrite it ? This operation cannot be reverted.");
     EXPECT_TRUE(recorder.saved.empty());
 }
 

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
 #include "jucecorvanelib/src/Json/TagFile.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
@@ -18,13 +19,17 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
+#include "testsupport/WaitUntil.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <random>
 
@@ -87,12 +92,16 @@ void ChangeModes(const std::string& folder, mode_t folders, mode_t files)
 class PreparedHome
 {
 public:
-    PreparedHome()
+    /** arrange: changes the folders once the presets are written, before
+        the instrument first uses them. */
+    explicit PreparedHome(const std::function<void(const std::string& root)>& arrange = {})
     {
         fs::create_directories(Root());
         for (const char* name : {"Factory/Essentials/F1", "Factory/Essentials/F2", "Factory/Essentials/F3",
                                  "User/Bank/U1", "User/Bank/U2"})
             WritePresetFile(Root(), std::string(kProduct) + "/" + name);
+        if (arrange)
+            arrange(Root());
         mFolder.WriteFile("presets/Trellion 3/presets.featured.xml",
                           "<rootnode><item path=\"Trellion 3/Factory/Essentials/F2\"/>"
                           "<item path=\"Trellion 3/Factory/Essentials/F1\"/></rootnode>");
@@ -246,6 +255,12 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
              ChangeModes(home.Root(), 0555, 0444);
          },
          true, Kind::kReadOnly, "its folder cannot be written", "", 5, false},
+        {"a tag file that cannot be read",
+         [](PreparedHome& home) {
+             ChangeModes(home.Folder(), 0777, 0666);
+             ::chmod(home.TagPath().c_str(), 0);
+         },
+         true, Kind::kFileLeftAsItIs, "cannot be read (Permission denied)", "", 5, false},
     };
     for (const Case& c : cases)
     {
@@ -277,7 +292,7 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
         ASSERT_EQ(outcome.notices.size(), 1u);
         const LibraryNotice& notice = outcome.notices[0];
         EXPECT_EQ(notice.kind, *c.told);
-        EXPECT_EQ(notice.file, home.DatabasePath());
+        EXPECT_EQ(notice.file, c.told == Kind::kFileLeftAsItIs ? home.TagPath() : home.DatabasePath());
         if (!aside.empty())
         {
             EXPECT_EQ(notice.keptAs, aside[0]);
@@ -287,6 +302,13 @@ TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
         {
             EXPECT_EQ(notice.reason, c.reason);
             EXPECT_NE(notice.Text().find("saving is off"), std::string::npos) << notice.Text();
+        }
+        if (c.told == Kind::kFileLeftAsItIs)
+        {
+            EXPECT_EQ(notice.reason, c.reason);
+            EXPECT_NE(notice.Text().find("left as it is"), std::string::npos) << notice.Text();
+            for (const auto& entry : fs::directory_iterator(fs::path(home.TagPath()).parent_path()))
+                EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << "not taken as damaged";
         }
         EXPECT_FALSE(sink.Contains("could not be looked up"));
     }
@@ -378,5 +400,392 @@ TEST(LibraryHostileHome, AHomeMovedWhileItsOldFolderStaysListsEveryPresetOnceFro
         EXPECT_EQ(readOnly, !writable);
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "U1", "U2"}));
+    }
+}
+
+TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnceLetGo)
+{
+    juce::MessageManager::getInstance();
+    struct Case
+    {
+        const char* label;
+        const char* journal;
+    };
+    for (const Case& c : {Case{"write-ahead log", "WAL"}, Case{"rollback journal", "DELETE"}})
+    {
+        SCOPED_TRACE(c.label);
+        PreparedHome home;
+        {
+            Corvane::Test::RawConnection setup(home.DatabasePath());
+            setup.Exec(std::string("PRAGMA journal_mode=") + c.journal);
+            // The last population is long past: the next start fills the library.
+            setup.Exec("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
+        }
+        WritePresetFile(home.Root(), std::string(kProduct) + "/User/Bank/U3");
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+
+        {
+            PresetBrowserModel model(home.DatabasePath(), {kProduct});
+            EXPECT_EQ(model.GetDatabase().GetMainLockWaits(), 0u) << "the model's construction never waited";
+            EXPECT_TRUE(model.IsStartPending());
+            const std::vector<LibraryNotice> notices = model.TakeNotices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kHeldElsewhere);
+        }
+
+        Corvane::Test::RecordingPresetManager manager;
+        PresetBrowserServices services;
+        services.population = std::make_unique<PlaylistPopulationHooks>();
+        services.makePlaylistController = [](PresetBrowserController& owner) {
+            return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+        };
+        auto browser = std::make_unique<PresetBrowserController>(home.DatabasePath(), &manager,
+                                                                 std::vector<std::string>{kProduct},
+                                                                 std::move(services));
+        browser->Init(true);
+        Database& database = browser->Model().GetDatabase();
+        EXPECT_EQ(database.GetMainLockWaits(), 0u) << "construction and start never waited";
+        EXPECT_FALSE(browser->HasPopulationTask());
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(database.GetMainLockWaits(), 0u) << "a tick under the lock never waits";
+        const std::vector<LibraryNotice> notices = browser->Model().TakeNotices();
+        ASSERT_EQ(notices.size(), 1u) << "told once";
+        EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kHeldElsewhere);
+        EXPECT_NE(notices[0].Text().find("being updated by another program"), std::string::npos);
+
+        holder.reset(); // the other program lets go
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        ASSERT_TRUE(browser->HasPopulationTask());
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return browser->IsPopulationTaskFinished(); }));
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_FALSE(browser->IsPopulating());
+        browser->RefreshPresetList(true, false);
+        std::vector<std::string> listed;
+        for (const PresetListEntry& entry : browser->Model().results)
+            listed.push_back(entry.id.name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "U1", "U2", "U3"}));
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT name FROM Instruments WHERE key_id = 2"),
+                  std::vector<std::string>{kProduct});
+        EXPECT_TRUE(browser->Model().TakeNotices().empty());
+        browser.reset();
+        EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+        EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
+    }
+}
+
+namespace
+{
+/** The product's hooks, with a hold at one step of the walk or the row
+    writes: there the population waits until its stop was asked. */
+class HeldPopulationHooks : public PlaylistPopulationHooks
+{
+public:
+    struct Record
+    {
+        int holdAt = 0;
+        std::atomic<int> steps{0};
+        std::atomic<bool> tagFilesInitialised{false};
+        std::promise<void> held;
+        std::function<bool()> stopAsked;
+    };
+
+    explicit HeldPopulationHooks(Record& record) : mRecord(record) {}
+
+    void OnPopulationStep() override
+    {
+        if (++mRecord.steps != mRecord.holdAt)
+            return;
+        mRecord.held.set_value();
+        EXPECT_TRUE(Corvane::Test::WaitUntil(mRecord.stopAsked));
+    }
+    void InitTagFiles(PresetBrowserController& browser) override
+    {
+        mRecord.tagFilesInitialised = true;
+        PlaylistPopulationHooks::InitTagFiles(browser);
+    }
+
+private:
+    Record& mRecord;
+};
+
+std::unique_ptr<PresetBrowserController> MakeHeldBrowser(const std::string& databasePath, IPresetManager* manager,
+                                                         HeldPopulationHooks::Record& record)
+{
+    PresetBrowserServices services;
+    services.population = std::make_unique<HeldPopulationHooks>(record);
+    services.makePlaylistController = [](PresetBrowserController& owner) {
+        return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+    };
+    return std::make_unique<PresetBrowserController>(databasePath, manager, std::vector<std::string>{kProduct},
+                                                     std::move(services));
+}
+
+/** The prepared home with 2,000 more user presets its database has not seen. */
+class LargeHome
+{
+public:
+    static constexpr int kAdded = 2000;
+
+    LargeHome()
+    {
+        for (int i = 0; i < kAdded; ++i)
+            WritePresetFile(mHome.Root(), std::string(kProduct) + "/User/Large/P" + std::to_string(i));
+        Corvane::Test::RawConnection(mHome.DatabasePath())
+            .Exec("UPDATE Status SET timestamp = '0' WHERE name = 'DBUpdate'");
+    }
+    /** A copy of the home in the folder. */
+    std::string CopyTo(const TempFolder& folder) const
+    {
+        const std::string root = folder / "presets";
+        fs::copy(mHome.Root(), root, fs::copy_options::recursive);
+        return root;
+    }
+    const PreparedHome& Home() const { return mHome; }
+
+private:
+    PreparedHome mHome;
+};
+
+long long CountPresets(const std::string& databasePath)
+{
+    return Corvane::Test::RawConnection(databasePath).Int("SELECT count(*) FROM Preset_Id");
+}
+} // namespace
+
+TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRow)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    long long fullCount = 0; // the rows of a population nothing stopped
+    {
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        Corvane::Test::RecordingPresetManager manager;
+        StartBrowser(root + "/db.db3", &manager);
+        fullCount = CountPresets(root + "/db.db3");
+    }
+    ASSERT_GE(fullCount, 5 + LargeHome::kAdded);
+    // The walk visits the 2,005 files, then writes the 2,000 new rows.
+    struct Case
+    {
+        const char* label;
+        int holdAt;
+    };
+    for (const Case& c : {Case{"during the walk", 700}, Case{"during the row writes", 2005 + 700}})
+    {
+        SCOPED_TRACE(c.label);
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        const std::string databasePath = root + "/db.db3";
+        HeldPopulationHooks::Record record;
+        record.holdAt = c.holdAt;
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = MakeHeldBrowser(databasePath, &manager, record);
+        PresetBrowserController* owner = browser.get();
+        record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+        browser->Init(true);
+        record.held.get_future().wait();
+
+        const auto before = std::chrono::steady_clock::now();
+        browser.reset();
+        ::testing::Test::RecordProperty(
+            "destruction_us",
+            static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                                  before)
+                                 .count()));
+        EXPECT_EQ(record.steps, c.holdAt) << "not one file read nor row written after the stop";
+        EXPECT_FALSE(record.tagFilesInitialised) << "the passes after the walk are skipped";
+        EXPECT_LT(CountPresets(databasePath), fullCount);
+        EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+
+        // The next start fills the library the stopped one left part-way.
+        Corvane::Test::RecordingPresetManager next;
+        StartBrowser(databasePath, &next);
+        EXPECT_EQ(CountPresets(databasePath), fullCount);
+    }
+}
+
+TEST(LibraryHostileHome, TheModulesUnloadStopsAndJoinsThePopulationOfAnAbandonedInstance)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    const TempFolder folder;
+    const std::string root = large.CopyTo(folder);
+    HeldPopulationHooks::Record record;
+    record.holdAt = 300;
+    Corvane::Test::RecordingPresetManager manager;
+    auto browser = MakeHeldBrowser(root + "/db.db3", &manager, record);
+    PresetBrowserController* owner = browser.get();
+    record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+    browser->Init(true);
+    record.held.get_future().wait();
+    ASSERT_EQ(PopulationTasks::CountThreads(), 1u);
+
+    // The host left the instance alive and unloads the module.
+    PopulationTasks::StopAll();
+    EXPECT_EQ(PopulationTasks::CountThreads(), 0u) << "joined";
+    EXPECT_TRUE(browser->IsPopulationTaskFinished());
+    EXPECT_EQ(record.steps, record.holdAt);
+    EXPECT_FALSE(record.tagFilesInitialised);
+    EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+    browser.reset();
+}
+
+TEST(LibraryHostileHome, APopulationStopsAtTheFirstWriteAFullDiskRefuses)
+{
+    juce::MessageManager::getInstance();
+    const LargeHome large;
+    std::int64_t rebuildBytes = 0;
+    {
+        const TempFolder folder;
+        const std::string root = large.CopyTo(folder);
+        RemoveDatabase(root + "/db.db3");
+        const Corvane::Test::FullDiskVfs disk;
+        Corvane::Test::RecordingPresetManager manager;
+        StartBrowser(root + "/db.db3", &manager);
+        rebuildBytes = Corvane::Test::FullDiskVfs::Written();
+    }
+    const TempFolder folder;
+    const std::string root = large.CopyTo(folder);
+    RemoveDatabase(root + "/db.db3");
+    const Corvane::Test::CapturingLogSink sink;
+    std::vector<LibraryNotice> notices;
+    {
+        // Full half-way through the preset rows.
+        const Corvane::Test::FullDiskVfs disk(rebuildBytes / 2);
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = StartBrowser(root + "/db.db3", &manager);
+        notices = browser->Model().TakeNotices();
+    }
+    EXPECT_TRUE(sink.Contains("The disk is full: the database population stops"));
+    // The refused commit, the closing of its transaction and the status rows.
+    long failed = 0;
+    for (const std::string& line : sink.Lines())
+        failed += line.find("query failed") != std::string::npos;
+    EXPECT_LE(failed, 8) << "no row is tried once the disk refused a write";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kDiskFull);
+    EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
+}
+
+TEST(LibraryHostileHome, APlaylistFileIsNeverReplacedUnlessACopyOfItWasKept)
+{
+    juce::MessageManager::getInstance();
+    for (const bool readable : {false, true})
+    {
+        SCOPED_TRACE(readable ? "damaged" : "cannot be read");
+        PreparedHome home;
+        if (readable)
+        {
+            std::ofstream(home.PlaylistPath(), std::ios::trunc) << "{\"songs\": [";
+        }
+        const std::string before = TempFolder::ReadFile(home.PlaylistPath());
+        ChangeModes(home.Folder(), 0777, 0666);
+        if (!readable)
+            ::chmod(home.PlaylistPath().c_str(), 0);
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = StartBrowser(home.DatabasePath(), &manager);
+        browser->Model().TakeNotices();
+        bool saved = true;
+        {
+            const Corvane::Test::UnprivilegedScope unprivileged;
+            PlaylistFile playlist("Playlist 1", kProduct, *browser);
+            EXPECT_EQ(playlist.leftAsItIs, !readable);
+            playlist.AddSong("Song 2", -1);
+            saved = playlist.Save(true);
+        }
+        ChangeModes(home.Folder(), 0777, 0666);
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(fs::path(home.PlaylistPath()).parent_path()))
+            if (entry.path().filename().string().rfind("Playlist 1.json.damaged-", 0) == 0)
+                copies.push_back(entry.path().string());
+        const std::vector<LibraryNotice> notices = browser->Model().TakeNotices();
+        if (readable)
+        {
+            EXPECT_TRUE(saved) << "replaced once its copy was kept";
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(TempFolder::ReadFile(copies[0]), before);
+            EXPECT_TRUE(notices.empty());
+        }
+        else
+        {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), before) << "left byte for byte";
+            EXPECT_TRUE(copies.empty());
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].kind, LibraryNotice::Kind::kFileLeftAsItIs);
+            EXPECT_EQ(notices[0].file, home.PlaylistPath());
+            EXPECT_NE(notices[0].Text().find("cannot be read"), std::string::npos) << notices[0].Text();
+        }
+    }
+}
+
+TEST(LibraryHostileHome, ASetAsideNoticeWaitsInTheLibraryUntilAnEditorHasShownIt)
+{
+    juce::MessageManager::getInstance();
+    PreparedHome home;
+    OverwritePresetPages(home.DatabasePath());
+    Corvane::Test::RecordingPresetManager manager;
+    // The host's scan instance meets the damage and goes without an editor.
+    StartBrowser(home.DatabasePath(), &manager);
+    const std::vector<std::string> aside = home.Aside("db.db3.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+
+    // The editor's instance shows it, once.
+    auto editors = StartBrowser(home.DatabasePath(), &manager);
+    ASSERT_TRUE(editors->HasLibraryNotice());
+    const std::string shown = editors->TakeLibraryNoticeText();
+    EXPECT_NE(shown.find("damaged"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(aside[0]), std::string::npos) << shown;
+    EXPECT_EQ(editors->TakeLibraryNoticeText(), "");
+    editors.reset();
+
+    auto later = StartBrowser(home.DatabasePath(), &manager);
+    EXPECT_FALSE(later->HasLibraryNotice()) << "shown once";
+}
+
+TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedWithItsTagsAndPlaylistEntries)
+{
+    juce::MessageManager::getInstance();
+    struct Case
+    {
+        const char* label;
+        const char* linked; // below the root
+    };
+    for (const Case& c : {Case{"the user folder", "Trellion 3/User"}, Case{"one bank", "Trellion 3/User/Bank"},
+                          Case{"the instrument folder", "Trellion 3"}})
+    {
+        SCOPED_TRACE(c.label);
+        const TempFolder elsewhere;
+        const fs::path outside = fs::path(elsewhere.Path()) / "disk" / fs::path(c.linked).filename();
+        const auto moveBehindALink = [&](const std::string& root) {
+            fs::create_directories(outside.parent_path());
+            fs::rename(fs::path(root) / c.linked, outside);
+            fs::create_directory_symlink(outside, fs::path(root) / c.linked);
+        };
+        PreparedHome home(moveBehindALink);
+        std::size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(outside))
+            files += entry.is_regular_file() ? 1 : 0;
+
+        for (const bool rebuilt : {false, true})
+        {
+            SCOPED_TRACE(rebuilt ? "after a rebuild" : "as the instrument left it");
+            if (rebuilt)
+                RemoveDatabase(home.DatabasePath());
+            const Outcome outcome = Start(home);
+            EXPECT_EQ(outcome.listed, 5u);
+            EXPECT_EQ(outcome.tagged, std::vector<std::string>{"U1"});
+            EXPECT_EQ(outcome.entries, std::vector<std::string>{"U2"});
+            EXPECT_TRUE(outcome.notices.empty());
+            EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+            EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
+            std::size_t still = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(outside))
+                still += entry.is_regular_file() ? 1 : 0;
+            EXPECT_EQ(still, files) << "nothing deleted";
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -35,6 +36,33 @@ int ExistingLength(const juce::TextEditor& editor)
 {
     return editor.getTotalNumChars() - editor.getHighlightedRegion().getLength();
 }
+
+/** Keeps the allowed characters within the length, and hands what it left
+    out to its box, so that nothing typed goes without a word. */
+class ReportingRestriction : public juce::TextEditor::InputFilter
+{
+public:
+    using Report = std::function<void(const juce::String& dropped, bool shortened)>;
+
+    ReportingRestriction(juce::String characters, int maxLength, Report report)
+        : mCharacters(std::move(characters)), mMaxLength(maxLength), mReport(std::move(report))
+    {
+    }
+    juce::String filterNewText(juce::TextEditor& editor, const juce::String& newInput) override
+    {
+        const juce::String allowed = mCharacters.isEmpty() ? newInput : newInput.retainCharacters(mCharacters);
+        const juce::String kept = Restrict(newInput, mCharacters, false, mMaxLength, ExistingLength(editor));
+        const juce::String dropped = mCharacters.isEmpty() ? juce::String() : newInput.removeCharacters(mCharacters);
+        if (dropped.isNotEmpty() || kept.length() < allowed.length())
+            mReport(dropped, kept.length() < allowed.length());
+        return kept;
+    }
+
+private:
+    juce::String mCharacters;
+    int mMaxLength;
+    Report mReport;
+};
 } // namespace
 
 juce::String RemoveCharactersFilter::filterNewText(juce::TextEditor& editor, const juce::String& newInput)
@@ -132,7 +160,27 @@ void TextBox::SetInputRestrictions(int maxLength, const std::string& allowedChar
     mFilterMaxLength = maxLength;
     mFilterRemoves = false;
     mFilterCharacters = juce::String::fromUTF8(allowedCharacters.c_str());
-    mEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(maxLength, mFilterCharacters), true);
+    mDroppedCharacters.clear();
+    mInputShortened = false;
+    mEditor->setInputFilter(new ReportingRestriction(mFilterCharacters, maxLength,
+                                                     [this](const juce::String& dropped, bool shortened) {
+                                                         for (const juce::juce_wchar c : dropped)
+                                                             if (!mDroppedCharacters.containsChar(c))
+                                                                 mDroppedCharacters += juce::String::charToString(c);
+                                                         mInputShortened = mInputShortened || shortened;
+                                                     }),
+                            true);
+}
+
+TextBox::DroppedInput TextBox::TakeDroppedInput()
+{
+    DroppedInput dropped;
+    dropped.characters = mDroppedCharacters.toStdString();
+    dropped.shortened = mInputShortened;
+    dropped.maxLength = mFilterMaxLength;
+    mDroppedCharacters.clear();
+    mInputShortened = false;
+    return dropped;
 }
 
 std::string TextBox::FilterInputText(const std::string& text, TextBoxDataType type) const

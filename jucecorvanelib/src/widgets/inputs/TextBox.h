@@ -97,6 +97,19 @@ public:
     void SetEditable(bool editable);
     void SetEmptyText(const std::string& text);
     void SetInputRestrictions(int maxLength, const std::string& allowedCharacters);
+    /** What the restrictions of SetInputRestrictions left out of typed or
+        pasted text: the refused characters (each once, in the order met)
+        and whether the maximum length cut the text. */
+    struct DroppedInput
+    {
+        std::string characters;
+        bool shortened = false;
+        int maxLength = 0;
+
+        bool Any() const { return shortened || !characters.empty(); }
+    };
+    /** What was left out since the last call (or the last restriction). */
+    DroppedInput TakeDroppedInput();
     /** The text as the data type's filter or number reading leaves it. */
     std::string FilterInputText(const std::string& text, TextBoxDataType type) const;
     /** Whether a text the user typed may become the box's text: for the
@@ -217,6 +230,8 @@ private:
     juce::String mFilterCharacters;
     bool mFilterRemoves = false;
     int mFilterMaxLength = 0;
+    juce::String mDroppedCharacters;
+    bool mInputShortened = false;
     std::unique_ptr<boost::signals2::signal<void()>> mVoidSignals[kVoidSignalCount];
     std::unique_ptr<boost::signals2::signal<void(int)>> mCurrentlyEditingSignal;
     boost::signals2::signal<void(const std::string&)> mTextValidatedSignal;

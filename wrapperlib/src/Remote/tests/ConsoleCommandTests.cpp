@@ -248,6 +248,21 @@ TEST_F(ConsoleTest, ReportsSavesThatFailed)
     EXPECT_EQ(Run("get_preset2"), "") << "a single preset has no part 2";
 }
 
+TEST_F(ConsoleTest, ANameTheLibraryWouldNotListOrHoldingALineBreakIsRefusedWithTheReason)
+{
+    for (const auto& [command, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"saveas Mine .Hidden2", "The preset name cannot start or end with a dot."},
+             {"saveas Mine \"x\ny\"", "The preset name cannot hold a control character (such as a line break)."},
+             {"saveas \"Mi\tne\" Name", "The bank name cannot hold a control character (such as a line break)."},
+         })
+    {
+        SCOPED_TRACE(command);
+        const std::string answer = Run(command);
+        EXPECT_EQ(answer.rfind("Error: Cannot save the preset: " + reason, 0), 0u) << answer;
+    }
+    EXPECT_NE(mController.Presets().GetCurrentPresetId().name, ".Hidden2");
+}
+
 TEST_F(ConsoleTest, WithoutALibraryEverySaveAndExportIsRefusedNamingTheFolderThatCouldNotBeMade)
 {
     // The working folder stands for the host's: nothing may land there.

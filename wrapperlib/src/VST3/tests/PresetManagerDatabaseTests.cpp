@@ -11,11 +11,13 @@
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "testsupport/CapturingLogSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -154,6 +156,57 @@ TEST_F(PresetManagerDatabaseTest, WithoutABrowserOrADatabaseFilesArePlacedAndSav
                                                : "No preset browser: not added to the preset database: "));
         std::filesystem::remove_all(mRoot + "Trellion 3");
     }
+}
+
+
+TEST_F(PresetManagerDatabaseTest, ANameTheLibraryWouldNotListIsRefusedWithTheReasonAndEverySavedOneIsListedAfterARebuild)
+{
+    MakeManager(true);
+    struct Case
+    {
+        std::string name;
+        std::string bank;
+        const char* refusal; // "" when saved
+    };
+    const std::vector<Case> cases = {
+        {".x", "Pack", "The preset name cannot start or end with a dot."},
+        {"x.", "Pack", "The preset name cannot start or end with a dot."},
+        {"....escape", "Pack", "The preset name cannot start or end with a dot."},
+        {"x\ny", "Pack", "The preset name cannot hold a control character (such as a line break)."},
+        {"Name", "Pa\tck", "The bank name cannot hold a control character (such as a line break)."},
+        {"a/b", "Pack", "cannot hold \"/\""},
+        {std::string(200, 'a'), "Pack", ""},
+        {"Pad \xF0\x9F\x8E\xB9", "Pack", ""},
+        {"ab", "Pack", ""},
+    };
+    std::vector<std::string> saved;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PresetData record = Record(c.name, "Dark");
+        record.id.pack = c.bank;
+        const bool written = mManager->SavePresetAs(record);
+        EXPECT_EQ(written, c.refusal[0] == '\0');
+        if (written)
+            saved.push_back(c.name);
+        else
+            EXPECT_NE(mManager->GetLastSaveProblem().find(c.refusal), std::string::npos)
+                << mManager->GetLastSaveProblem();
+    }
+    mManager.reset();
+
+    // Rebuilt from the files: every saved preset is listed.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(mRoot + "db.db3" + suffix);
+    JuceCorvaneLib::PresetBrowserController browser(mRoot + "db.db3", nullptr, {"Trellion 3"});
+    browser.Init(false);
+    browser.RefreshPresetList(true, false);
+    std::vector<std::string> listed;
+    for (const JuceCorvaneLib::PresetListEntry& entry : browser.Model().results)
+        listed.push_back(entry.id.name);
+    std::sort(listed.begin(), listed.end());
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(listed, saved);
 }
 
 } // namespace Corvane::WrapperLib::Test
