@@ -54,4 +54,22 @@ function M.find_label (controls, label)
 	return nil
 end
 
+local kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+
+-- The bytes of a base64 text (a saved plug-in state's chunk).
+function M.base64_decode (text)
+	text = text:gsub ("[^%w%+/=]", "")
+	local out, bits, count = {}, 0, 0
+	for ch in text:gmatch (".") do
+		if ch == "=" then break end
+		bits = (bits << 6) | (kBase64:find (ch, 1, true) - 1)
+		count = count + 6
+		if count >= 8 then
+			count = count - 8
+			out[#out + 1] = string.char ((bits >> count) & 0xff)
+		end
+	end
+	return table.concat (out)
+end
+
 return M

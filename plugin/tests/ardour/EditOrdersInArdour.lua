@@ -30,22 +30,6 @@ local rows = {
 	{ what = "three edits in one run", edits = { kTune, kDrift, kLevel } },
 }
 
-local kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-local function base64_decode (text)
-	text = text:gsub ("[^%w%+/=]", "")
-	local out, bits, count = {}, 0, 0
-	for ch in text:gmatch (".") do
-		if ch == "=" then break end
-		bits = (bits << 6) | (kBase64:find (ch, 1, true) - 1)
-		count = count + 6
-		if count >= 8 then
-			count = count - 8
-			out[#out + 1] = string.char ((bits >> count) & 0xff)
-		end
-	end
-	return table.concat (out)
-end
-
 -- The instrument's saved parameter values, name -> number, on the track of
 -- that name in a snapshot.
 local function saved_values (snapshot, track)
@@ -58,7 +42,7 @@ local function saved_values (snapshot, track)
 	local values = {}
 	if not chunk then return values end
 	-- Float values are written as "<length> <name> <value>" with the value in exponent form.
-	for name, value in base64_decode (chunk):gmatch ("%d+ ([%w_]+) (%-?%d%.%d+e[%+%-]%d+)") do
+	for name, value in common.base64_decode (chunk):gmatch ("%d+ ([%w_]+) (%-?%d%.%d+e[%+%-]%d+)") do
 		values[name] = tonumber (value)
 	end
 	return values

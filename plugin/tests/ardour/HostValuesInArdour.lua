@@ -40,22 +40,6 @@ local function level_after (meter)
 	return -200
 end
 
-local kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-local function base64_decode (text)
-	text = text:gsub ("[^%w%+/=]", "")
-	local out, bits, count = {}, 0, 0
-	for ch in text:gmatch (".") do
-		if ch == "=" then break end
-		bits = (bits << 6) | (kBase64:find (ch, 1, true) - 1)
-		count = count + 6
-		if count >= 8 then
-			count = count - 8
-			out[#out + 1] = string.char ((bits >> count) & 0xff)
-		end
-	end
-	return table.concat (out)
-end
-
 -- The instrument's own parameter values, name -> text, from the state the
 -- host saved for it in a snapshot.
 local function saved_instrument_values (snapshot)
@@ -63,7 +47,7 @@ local function saved_instrument_values (snapshot)
 	local xml = file:read ("a")
 	file:close ()
 	local chunk = assert (xml:match ("<chunk>([^<]*)</chunk>"), "no instrument state in " .. snapshot)
-	local archive = base64_decode (chunk)
+	local archive = common.base64_decode (chunk)
 	local values = {}
 	-- Float values are written as "<length> <name> <value>" with the value
 	-- in exponent form.
