@@ -100,3 +100,10 @@ endif()
 # Compressed at link time only, so compiled objects (and the compiler cache)
 # stay the same; test programs shrink to about a third.
 add_link_options(-Wl,--compress-debug-sections=zlib)
+# Static libraries as thin archives: they name the tree's objects rather than
+# copy them, which otherwise weighed nearly as much again as the objects. No
+# archive leaves its tree, and the objects stay until the tree goes.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()

@@ -1,7 +1,7 @@
 # Test helpers.
 #
-# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [SERIAL]
-#                   [TIMEOUT seconds])
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [E2E]
+#                   [ALONE reason] [COST seconds] [TIMEOUT seconds])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
 #   are created; the target "sanitizer_tests" builds exactly those, and
@@ -11,12 +11,18 @@
 #   outgrow a small disk. XVFB runs
 #   the program (listing and tests) inside its own virtual X server
 #   (scripts/xvfb-test.sh), for GUI library objects that want a display;
-#   XVFB_SCREEN gives that server another screen than 1280x800x24. SERIAL
-#   runs each case with no other test beside it: end-to-end editor tests drive
-#   a real X pointer and the host's timers, which a machine busy with other
-#   tests delays past their gestures; they carry the label "e2e", which
-#   scripts/test.sh runs on its own, each case once. TIMEOUT
-#   gives a case longer than 300 s (a sanitizer tree's run of a long one).
+#   XVFB_SCREEN gives that server another screen than 1280x800x24. E2E marks
+#   an end-to-end editor program: its cases drive the bundle's editor with a
+#   real X pointer, each on its own virtual X server with its own home and
+#   temporary folder, so they run side by side; each counts as
+#   TRELLION_E2E_PROCESSORS processors, which bounds how many CTest's -j
+#   runs at once. They carry the label "e2e", which scripts/test.sh runs
+#   after the others, each case once. ALONE runs each case with no other
+#   test beside it; the reason says what the program cannot share. COST tells CTest how long a case
+#   takes, so that it starts the long ones first: it keeps no times of its
+#   own for cases whose names hold a parameter's text ("  # GetParam() ="),
+#   nor any on a fresh clone. TIMEOUT gives a case longer than 300 s (a
+#   sanitizer tree's run of a long one).
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -30,12 +36,22 @@ set_property(GLOBAL PROPERTY TRELLION_SANITIZER_TESTS "")
 set_property(GLOBAL PROPERTY TRELLION_TEST_PROGRAMS "")
 set_property(GLOBAL PROPERTY TRELLION_E2E_PROGRAMS "")
 set(TRELLION_SANITIZER_SHARDS 4 CACHE STRING "Shards the sanitizer test programs are built and run in")
+# An end-to-end case mostly waits for its gestures and the host's timers:
+# sixteen side by side kept 3.4 cores busy and held 3.9 GB. Under a
+# sanitizer a case runs several times slower and holds several times the
+# memory: it counts as more of the machine.
+if(SANITIZE)
+  set(_e2e_processors 4)
+else()
+  set(_e2e_processors 1)
+endif()
+set(TRELLION_E2E_PROCESSORS ${_e2e_processors} CACHE STRING "Processors an end-to-end case counts as for CTest's -j")
 
 function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "XVFB;SERIAL" "XVFB_SCREEN;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB;E2E" "XVFB_SCREEN;TIMEOUT;ALONE;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -66,7 +82,7 @@ function(corvane_add_gtest name)
                                         GTest::gtest_main)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
-  if(A_SERIAL)
+  if(A_E2E)
     list(APPEND A_LABELS e2e)
   endif()
   # Programs on a virtual display of their own can be repeated as a set.
@@ -90,8 +106,13 @@ function(corvane_add_gtest name)
     # server may stop while the program talks to it.
     set(extra_properties ENVIRONMENT "DISPLAY=:32767")
   endif()
-  if(A_SERIAL)
+  if(A_ALONE)
     list(APPEND extra_properties RUN_SERIAL TRUE)
+  elseif(A_E2E)
+    list(APPEND extra_properties PROCESSORS ${TRELLION_E2E_PROCESSORS})
+  endif()
+  if(A_COST)
+    list(APPEND extra_properties COST ${A_COST})
   endif()
   # Listing the cases starts a virtual display for some programs: on a
   # loaded machine that takes longer than the default five seconds.
@@ -104,7 +125,7 @@ function(corvane_add_gtest name)
     set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY TRELLION_TEST_PROGRAMS ${name})
-  if(A_SERIAL)
+  if(A_E2E)
     set_property(GLOBAL APPEND PROPERTY TRELLION_E2E_PROGRAMS ${name})
   endif()
 endfunction()

@@ -94,16 +94,17 @@ grep -vxF -f "$ROOT/build/e2e-programs.txt" "$ROOT/build/test-programs.txt" \
   >"$ROOT/build/unit-programs.txt" || true
 remove_test_programs "$ROOT/build/unit-programs.txt"
 
-# The end-to-end cases run one at a time and leave most cores idle: beside
-# them, at the lowest priority, the address-sanitizer tree builds its first
-# shard, which holds the tree's libraries. Should it fail, the shard's build
-# in the foreground below shows why.
+# The end-to-end cases mostly wait for their gestures and leave most cores
+# idle: beside them, at the lowest priority, the address-sanitizer tree
+# builds its first shard, which holds the tree's libraries. Should it fail,
+# the shard's build in the foreground below shows why.
 configure_sanitizer_tree build-asan address,undefined
 setsid nice -n 19 cmake --build "$ROOT/build-asan" -j "$JOBS" --target sanitizer_tests_1 \
   >"$ROOT/build-asan/background-build.log" 2>&1 &
 BACKGROUND_PID=$!
-# End-to-end editor tests drive a real X pointer through the bundle in a host;
-# each case runs once, with no other test beside it.
+# End-to-end editor tests drive a real X pointer through the bundle in a host,
+# each case once, on a virtual X server, home and temporary folder of its own,
+# side by side (as many as their processor count lets -j run).
 run_ctest build -L e2e
 stop_leftover_programs build
 wait "$BACKGROUND_PID" || echo "test.sh: the address-sanitizer tree's background build failed; building it again"

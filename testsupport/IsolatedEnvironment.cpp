@@ -49,6 +49,18 @@ void IsolatedEnvironment::SetUp()
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         ::setenv(variable, folder.c_str(), 1);
     }
+    // A temporary folder of the program's own for the files of the program,
+    // the plug-in and the tools they start, so cases running side by side
+    // never share one. Open to all as the system's is: a case that drops its
+    // privileges still writes there.
+    {
+        const char* old = std::getenv("TMPDIR");
+        mSaved.emplace_back("TMPDIR", old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        mTemporary = std::make_unique<TempFolder>();
+        std::filesystem::permissions(mTemporary->Path(),
+                                     std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+        ::setenv("TMPDIR", mTemporary->Path().c_str(), 1);
+    }
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
     {
@@ -67,6 +79,7 @@ void IsolatedEnvironment::TearDown()
             ::unsetenv(variable.c_str());
     }
     mSaved.clear();
+    mTemporary.reset();
     mFolder.reset();
 }
 

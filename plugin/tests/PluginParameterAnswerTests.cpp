@@ -2,12 +2,20 @@
 // table recorded from an earlier build: the parameter count, every listed
 // parameter's info (its texts up to their ends), value texts, text readings
 // and plain conversions, the units and program lists and the MIDI controller
-// assignments. The table
-// (data/host-parameter-answers.txt) keeps a checksum per parameter; with
-// TRELLION_WRITE_HOST_ANSWERS=1 the test writes it instead of comparing.
+// assignments. The tables keep a checksum per parameter: a fresh instance's
+// (data/host-parameter-answers.txt), and an instance's own answers after a
+// restored preset renamed a macro and after a source re-ranged a parameter
+// (data/host-parameter-answers-overrides.txt). With
+// TRELLION_WRITE_HOST_ANSWERS set the test writes them instead of comparing;
+// its text, if not "1", names the code recorded ("main at <commit>") in the
+// table's header.
 
 #include "plugin/tests/TestHost.h"
 #include "plugin/tests/TestInstance.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "testsupport/WaitUntil.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
@@ -34,6 +42,7 @@ using namespace Steinberg;
 namespace
 {
 const std::string kTablePath = TRELLION_PLUGIN_TESTS_DATA "/host-parameter-answers.txt";
+const std::string kOverridesTablePath = TRELLION_PLUGIN_TESTS_DATA "/host-parameter-answers-overrides.txt";
 
 /** Every byte the answers gave, in the order asked. */
 class Answers
@@ -201,14 +210,80 @@ std::vector<std::string> AnswerTable(TestInstance& instance)
     return lines;
 }
 
-std::vector<std::string> ReadTable()
+std::vector<std::string> ReadTable(const std::string& path)
 {
     std::vector<std::string> lines;
-    std::ifstream in(kTablePath);
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#')
             lines.push_back(line);
     return lines;
+}
+
+/** With TRELLION_WRITE_HOST_ANSWERS set, writes the table under its header
+    and the line naming the tree and code that recorded it. */
+void WriteTableIfAsked(const std::string& path, const std::string& header, const std::vector<std::string>& lines)
+{
+    const char* recording = std::getenv("TRELLION_WRITE_HOST_ANSWERS");
+    if (recording == nullptr)
+        return;
+    std::ofstream out(path);
+    out << header << "# Recorded by the optimised tree (" TRELLION_BUILD_TYPE ", GCC " __VERSION__ ")";
+    if (std::strcmp(recording, "1") != 0)
+        out << " from " << recording;
+    out << ".\n";
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
+
+/** Compares with the recorded table, naming the first differing lines. */
+void ExpectRecordedTable(const std::string& path, const std::vector<std::string>& shown)
+{
+    const std::vector<std::string> recorded = ReadTable(path);
+    ASSERT_FALSE(recorded.empty()) << path;
+    ASSERT_EQ(recorded.size(), shown.size()) << path;
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != recorded[i] && ++differing <= 20)
+            ADD_FAILURE() << "now: " << shown[i] << "  recorded: " << recorded[i];
+    EXPECT_EQ(differing, 0) << path;
+}
+
+/** The listed parameter's record, or a zeroed one. */
+Vst::ParameterInfo InfoOf(Vst::IEditController& controller, Vst::ParamID id)
+{
+    Vst::ParameterInfo info{};
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        if (controller.getParameterInfo(i, info) == kResultOk && info.id == id)
+            return info;
+    return Vst::ParameterInfo{};
+}
+
+std::u16string Title(Vst::IEditController& controller, Vst::ParamID id)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(InfoOf(controller, id).title));
+}
+
+/** The table once two readings in a row agree: the message thread may still
+    be applying what the condition waited for saw begin. */
+std::vector<std::string> SettledTable(TestInstance& instance)
+{
+    std::vector<std::string> table = AnswerTable(instance);
+    for (int reading = 0; reading < 20; ++reading)
+    {
+        std::vector<std::string> again = AnswerTable(instance);
+        if (again == table)
+            break;
+        table = std::move(again);
+    }
+    return table;
+}
+
+/** Lines of a section: the table's lines with the section's name in front. */
+void AppendSection(const std::string& section, const std::vector<std::string>& lines, std::vector<std::string>& out)
+{
+    for (const std::string& line : lines)
+        out.push_back(section + " " + line);
 }
 } // namespace
 
@@ -228,20 +303,65 @@ TEST(PluginParameterAnswers, EveryHostVisibleAnswerIsTheRecordedOne)
     }
     EXPECT_TRUE(host.ModuleExit());
 
-    if (std::getenv("TRELLION_WRITE_HOST_ANSWERS") != nullptr)
+    WriteTableIfAsked(kTablePath,
+                      "# What a host reads of each parameter (PluginParameterAnswers): count, the units'\n"
+                      "# and MIDI mapping's checksums, an unknown tag's, then index, id and checksum.\n",
+                      shown);
+    ExpectRecordedTable(kTablePath, shown);
+}
+
+// The answers an instance gives from its own texts and mappings, where they
+// differ from the content's every instance shares: a preset restored by the
+// host with its second macro renamed, then the shifter's range switched,
+// which re-ranges the shifter's frequency.
+TEST(PluginParameterAnswers, AnswersAfterARenamedMacroAndAReRangeAreTheRecordedOnes)
+{
+    TestHost& host = TestHost::Instance();
+    ASSERT_TRUE(host.ModuleEntry());
+    std::vector<std::string> shown;
     {
-        std::ofstream out(kTablePath);
-        out << "# What a host reads of each parameter (PluginParameterAnswers): count, the units'\n"
-               "# and MIDI mapping's checksums, an unknown tag's, then index, id and checksum.\n";
-        for (const std::string& line : shown)
-            out << line << '\n';
+        TestInstance instance(host);
+        ASSERT_TRUE(instance.Ready());
+        Vst::IEditController& controller = *instance.mController;
+        // The second macro's host id; its title is the loaded preset's name for it.
+        constexpr Vst::ParamID kSecondMacro = 3013;
+        const auto range = instance.FindParameter("Shifter Range");
+        const auto frequency = instance.FindParameter("Shifter Frequency");
+        ASSERT_TRUE(range && frequency);
+
+        // A factory preset the host hands over, then the project's state with
+        // its second macro renamed, as a host saved it after the user's edit.
+        Corvane::JuceCorvaneLib::PresetData preset;
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::PresetData::ReadPresetFile(
+            TRELLION_FACTORY_PRESETS "/Trellion 3/Factory/Essentials/Arpeggio", preset, 0));
+        ASSERT_TRUE(instance.RestoreState(Corvane::JuceCorvaneLib::PresetArchive::Write(preset)));
+        Corvane::JuceCorvaneLib::PresetData project;
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+            Corvane::JuceCorvaneLib::PresetArchive::Read(instance.SaveState(), project);
+            return project.id.name == "Arpeggio";
+        })) << "the preset is in force";
+        project.SetStringValue("__Macro2_Name", "Sweep");
+        ASSERT_TRUE(instance.RestoreState(Corvane::JuceCorvaneLib::PresetArchive::Write(project)));
+        ASSERT_TRUE(Corvane::Test::WaitUntil(
+            [&] { return Title(controller, kSecondMacro).find(u"Sweep") != std::u16string::npos; }))
+            << "the restored name reaches the host";
+        AppendSection("renamed", SettledTable(instance), shown);
+
+        // The fourth range: -500..500 Hz, its default the middle (the first
+        // range's is the bottom), set last.
+        ASSERT_EQ(controller.setParamNormalized(*range, 0.75), kResultOk);
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+            return controller.normalizedParamToPlain(*frequency, 1.0) == 500.0 &&
+                   InfoOf(controller, *frequency).defaultNormalizedValue == 0.5;
+        })) << "the range reaches the frequency's mapping and default";
+        AppendSection("reranged", SettledTable(instance), shown);
     }
-    const std::vector<std::string> recorded = ReadTable();
-    ASSERT_FALSE(recorded.empty()) << kTablePath;
-    ASSERT_EQ(recorded.size(), shown.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (shown[i] != recorded[i] && ++differing <= 20)
-            ADD_FAILURE() << "now: " << shown[i] << "  recorded: " << recorded[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(host.ModuleExit());
+
+    WriteTableIfAsked(kOverridesTablePath,
+                      "# What a host reads of each parameter (PluginParameterAnswers) after a restored\n"
+                      "# preset renamed the second macro (\"renamed\"), then after the shifter's range\n"
+                      "# re-ranged its frequency (\"reranged\"): the lines of host-parameter-answers.txt.\n",
+                      shown);
+    ExpectRecordedTable(kOverridesTablePath, shown);
 }

@@ -39,7 +39,8 @@ void GuiRegistration::RegisterInstance(const void* instance)
     auto& instances = Instances();
     if (!instances.isEmpty())
     {
-        CLOG(kCategory, CLog::kError, "JUCE already initialized, ", instances.size(), " running.");
+        // A second instance in one process is a normal case.
+        CLOG(kCategory, CLog::kInfo, "JUCE already initialized, ", instances.size(), " running.");
     }
     else
     {
@@ -80,7 +81,7 @@ void GuiRegistration::UnregisterInstance(const void* instance)
     instances.removeFirstMatchingValue(instance);
     if (!instances.isEmpty())
     {
-        CLOG(kCategory, CLog::kError, "JUCE shutdowned asked, still ", instances.size(), " running.");
+        CLOG(kCategory, CLog::kInfo, "JUCE shutdowned asked, still ", instances.size(), " running.");
         return;
     }
     CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");

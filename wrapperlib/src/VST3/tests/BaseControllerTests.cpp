@@ -221,4 +221,8 @@ TEST(GuiRegistration, FirstRegistrationSetsUpAndLastReleases)
     EXPECT_EQ(registration, (std::vector<std::string>{"JUCE INITIALIZE GUI", "JUCE already initialized, 1 running.",
                                                       "JUCE shutdowned asked, still 1 running.",
                                                       "JUCE SHUTDOWN GUI 0 instance"}));
+    // A second instance's start and stop are normal: info, not error.
+    EXPECT_TRUE(log.Contains("| info | JUCE already initialized, 1 running."));
+    EXPECT_TRUE(log.Contains("| info | JUCE shutdowned asked, still 1 running."));
+    EXPECT_FALSE(log.Contains("| gui | error |"));
 }

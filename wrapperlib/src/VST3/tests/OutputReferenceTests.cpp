@@ -2,7 +2,9 @@
 // a reference recorded from the same scenario: held and released notes, host
 // automation every block, a preset load and an engine swap, at several host
 // block sizes and sample rates. The reference keeps one 64-bit digest of each
-// block's samples, so a difference names the first block it shows in.
+// block's samples, so a difference names the first block it shows in. Each
+// factory preset's short render (a chord held, then released) at 44.1, 48
+// and 96 kHz is kept as a fingerprint: a digest of each eighth of it.
 //
 // TRELLION_RECORD_OUTPUT_REFERENCE=1 writes the reference file instead of
 // comparing (only for a deliberate change of the sound).
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -42,17 +46,30 @@ struct Case
     std::string Name() const { return std::to_string(static_cast<int>(rate)) + "/" + std::to_string(block); }
 };
 
+/** FNV-1a over the bytes, from the hash so far. */
+std::uint64_t AddBytes(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+constexpr std::uint64_t kFnvStart = 1469598103934665603ull;
+
 /** FNV-1a over the bytes of both channels. */
 std::uint64_t Digest(const std::vector<float>& left, const std::vector<float>& right)
 {
-    std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t hash = kFnvStart;
     for (const std::vector<float>* channel : {&left, &right})
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(channel->data());
-        for (std::size_t i = 0; i < channel->size() * sizeof(float); ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    }
+        hash = AddBytes(hash, channel->data(), channel->size() * sizeof(float));
     return hash;
+}
+
+/** The reference's preset fingerprints are named "preset:<name>/<rate>". */
+bool IsPresetEntry(const std::string& name)
+{
+    return name.rfind("preset:", 0) == 0;
 }
 
 /** Case name → block digests. */
@@ -130,6 +147,25 @@ public:
         return Digest(mBlock.Left(), mBlock.Right());
     }
 
+    /** One block of a preset's render: a chord from the first block, released
+        at kPresetRelease; no automation, so the preset's values play. */
+    std::uint64_t PresetBlock(int index)
+    {
+        mEvents.Clear();
+        mChanges.Clear();
+        for (const std::int16_t pitch : {48, 55, 60, 64})
+        {
+            if (index == 0)
+                mEvents.Note(true, pitch, 100.0f / 127.0f);
+            if (index == kPresetRelease)
+                mEvents.Note(false, pitch, 0.0f);
+        }
+        EXPECT_EQ(mController.process(mBlock.Data()), Steinberg::kResultOk) << mCase.Name() << " block " << index;
+        return Digest(mBlock.Left(), mBlock.Right());
+    }
+
+    static constexpr int kPresetRelease = 60;
+
     /** Between blocks, with the audio stopped as a host does for a load. */
     template <typename Fn>
     void WhileStopped(Fn&& fn)
@@ -193,13 +229,49 @@ std::vector<std::uint64_t> Play(const Case& c)
     return digests;
 }
 
+/** The preset's render at the rate in blocks of 512: the digests of its
+    eighths, each over its blocks' digests. */
+std::vector<std::uint64_t> PresetFingerprint(const std::string& path, double rate)
+{
+    constexpr int kRenderBlocks = 96;
+    constexpr int kParts = 8;
+    std::vector<std::uint64_t> fingerprint;
+    ProductInstrumentRig rig;
+    EXPECT_TRUE(rig.IsReady());
+    const Case c{rate, 512};
+    Player player(rig, c);
+    EXPECT_TRUE(player.IsReady()) << c.Name();
+    if (!rig.IsReady() || !player.IsReady())
+        return fingerprint;
+    bool loaded = false;
+    player.WhileStopped([&](BaseController&) { loaded = rig.LoadPreset(path); });
+    EXPECT_TRUE(loaded) << path;
+    std::uint64_t part = kFnvStart;
+    for (int index = 0; index < kRenderBlocks; ++index)
+    {
+        const std::uint64_t block = player.PresetBlock(index);
+        part = AddBytes(part, &block, sizeof block);
+        if ((index + 1) % (kRenderBlocks / kParts) == 0)
+        {
+            fingerprint.push_back(part);
+            part = kFnvStart;
+        }
+    }
+    return fingerprint;
+}
+
 TEST(OutputReference, ProcessGivesTheRecordedSamplesAtEveryBlockSizeAndRate)
 {
-    const Case cases[] = {{48000.0, 64}, {48000.0, 128}, {48000.0, 441}, {48000.0, 1}, {96000.0, 64}, {96000.0, 441}};
+    const Case cases[] = {{44100.0, 64},  {44100.0, 441}, {48000.0, 64}, {48000.0, 128},
+                          {48000.0, 441}, {48000.0, 1},   {96000.0, 64}, {96000.0, 441}};
     const std::string path = TRELLION_OUTPUT_REFERENCE;
     const char* record = std::getenv("TRELLION_RECORD_OUTPUT_REFERENCE");
     const bool recording = record != nullptr && std::strcmp(record, "1") == 0;
-    Reference reference = recording ? Reference{} : ReadReference(path);
+    Reference reference = ReadReference(path);
+    // Recording replaces this test's entries, keeping the presets'.
+    if (recording)
+        for (auto entry = reference.begin(); entry != reference.end();)
+            entry = IsPresetEntry(entry->first) ? std::next(entry) : reference.erase(entry);
     for (const Case& c : cases)
     {
         const std::vector<std::uint64_t> digests = Play(c);
@@ -218,6 +290,49 @@ TEST(OutputReference, ProcessGivesTheRecordedSamplesAtEveryBlockSizeAndRate)
                 break;
             }
     }
+    if (recording)
+        WriteReference(path, reference);
+}
+
+TEST(OutputReference, EveryFactoryPresetGivesItsRecordedFingerprintAtEachRate)
+{
+    const std::string path = TRELLION_OUTPUT_REFERENCE;
+    const char* record = std::getenv("TRELLION_RECORD_OUTPUT_REFERENCE");
+    const bool recording = record != nullptr && std::strcmp(record, "1") == 0;
+    Reference reference = ReadReference(path);
+    if (recording)
+        for (auto entry = reference.begin(); entry != reference.end();)
+            entry = IsPresetEntry(entry->first) ? reference.erase(entry) : std::next(entry);
+    const std::filesystem::path bank = std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials";
+    std::vector<std::filesystem::path> presets;
+    for (const auto& entry : std::filesystem::directory_iterator(bank))
+        presets.push_back(entry.path());
+    std::sort(presets.begin(), presets.end());
+    EXPECT_EQ(presets.size(), 13u) << bank;
+    for (const std::filesystem::path& preset : presets)
+        for (const double rate : {44100.0, 48000.0, 96000.0})
+        {
+            // The reference's names hold no spaces.
+            std::string name = "preset:" + preset.filename().string() + "/" + std::to_string(static_cast<int>(rate));
+            std::replace(name.begin(), name.end(), ' ', '_');
+            const std::vector<std::uint64_t> fingerprint = PresetFingerprint(preset.string(), rate);
+            if (recording)
+            {
+                reference[name] = fingerprint;
+                continue;
+            }
+            const auto expected = reference.find(name);
+            if (expected == reference.end())
+                ADD_FAILURE() << name << ": no reference in " << path;
+            else if (fingerprint != expected->second)
+            {
+                std::size_t part = 0;
+                while (part < fingerprint.size() && part < expected->second.size() &&
+                       fingerprint[part] == expected->second[part])
+                    ++part;
+                ADD_FAILURE() << name << ": the render differs first in its eighth " << part + 1;
+            }
+        }
     if (recording)
         WriteReference(path, reference);
 }
