@@ -92,7 +92,7 @@ Vst2Wrapper* FromEffect(AEffect* effect)
 } // namespace
 
 AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::int32_t uniqueId,
-                             audioMasterCallback audioMaster, ClosedHook closed)
+                             audioMasterCallback audioMaster, ClosedHook closed, void* closedContext)
 {
     if (factory == nullptr || audioMaster == nullptr)
         return nullptr;
@@ -105,6 +105,7 @@ AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::i
         return nullptr;
     }
     wrapper->mClosed = closed;
+    wrapper->mClosedContext = closedContext;
     return wrapper->GetEffect();
 }
 
@@ -288,9 +289,10 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
         case effClose:
         {
             const ClosedHook closed = mClosed;
+            void* const context = mClosedContext;
             delete this;
             if (closed != nullptr)
-                closed();
+                closed(context);
             return 1;
         }
         case effGetPlugCategory:

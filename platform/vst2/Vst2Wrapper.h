@@ -53,13 +53,15 @@ namespace Corvane::Vst2
 class Vst2Wrapper
 {
 public:
-    /** Called once an effect is gone (effClose), after its instance. */
-    using ClosedHook = void (*)();
+    /** Called once an effect is gone (effClose), after its instance, with
+        the context its creator gave. */
+    using ClosedHook = void (*)(void* context);
 
     /** The wrapper's effect record, or null when the class cannot be made
         (the closed hook is then not called). */
     static AEffect* Create(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId, std::int32_t uniqueId,
-                           audioMasterCallback audioMaster, ClosedHook closed = nullptr);
+                           audioMasterCallback audioMaster, ClosedHook closed = nullptr,
+                           void* closedContext = nullptr);
 
     Vst2Wrapper(const Vst2Wrapper&) = delete;
     Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
@@ -149,6 +151,7 @@ private:
     bool mEditorOpen = false;
     ERect mEditorRect{};
     ClosedHook mClosed = nullptr;
+    void* mClosedContext = nullptr;
 };
 
 } // namespace Corvane::Vst2

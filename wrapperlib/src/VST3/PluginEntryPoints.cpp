@@ -23,6 +23,8 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace Corvane::WrapperLib
 {
@@ -118,6 +120,59 @@ bool IsPluginFactoryCreated()
     return Steinberg::gPluginFactory != nullptr;
 }
 
+namespace
+{
+/** The VST2 effects the entry made that are still open: a host that unloads
+    the module under effects it never closed (a scanner abandoning an
+    instance) has them closed then, as effClose would, so that no thread of
+    theirs (the message thread, the library's timer thread) runs on in the
+    unmapped code. */
+class OpenVst2Effects
+{
+public:
+    OpenVst2Effects() { sOpen = this; }
+    ~OpenVst2Effects()
+    {
+        std::map<const void*, Vst2::AEffect*> left;
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            left.swap(mEffects);
+        }
+        sOpen = nullptr;
+        if (!left.empty())
+            CLOG("plugin", CLog::kWarning, "The module is unloaded with ", left.size(),
+                 " VST2 effect(s) never closed: closing them");
+        for (const auto& [token, effect] : left)
+            effect->dispatcher(effect, Vst2::effClose, 0, 0, nullptr, 0.0f);
+    }
+    OpenVst2Effects(const OpenVst2Effects&) = delete;
+    OpenVst2Effects& operator=(const OpenVst2Effects&) = delete;
+
+    /** The effect's token: its closed hook's context. */
+    void Add(const void* token, Vst2::AEffect* effect)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mEffects.emplace(token, effect);
+    }
+    /** The effect's closed hook, whichever thread closes it. */
+    static void Closed(void* token)
+    {
+        if (OpenVst2Effects* open = sOpen)
+        {
+            const std::lock_guard<std::mutex> lock(open->mMutex);
+            open->mEffects.erase(token);
+        }
+        delete static_cast<char*>(token);
+        ExitDll();
+    }
+
+private:
+    static inline OpenVst2Effects* sOpen = nullptr;
+    std::mutex mMutex;
+    std::map<const void*, Vst2::AEffect*> mEffects;
+};
+} // namespace
+
 Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
 {
     if (audioMaster == nullptr || audioMaster(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
@@ -127,11 +182,20 @@ Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
     // thread runs there as under a VST3 host.
     InitDll();
     Steinberg::IPluginFactory* factory = GetPluginFactory();
+    auto* token = new char;
     Vst2::AEffect* effect = Vst2::Vst2Wrapper::Create(factory, kAudioModuleClassId, kVst2UniqueId, audioMaster,
-                                                      [] { ExitDll(); });
+                                                      &OpenVst2Effects::Closed, token);
     factory->release();
     if (effect == nullptr)
+    {
+        delete token;
         ExitDll();
+        return nullptr;
+    }
+    // Made once the first effect is: after every static its making used,
+    // so gone before them.
+    static OpenVst2Effects open;
+    open.Add(token, effect);
     return effect;
 }
 

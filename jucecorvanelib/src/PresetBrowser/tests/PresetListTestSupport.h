@@ -108,6 +108,9 @@ protected:
         setenv("XDG_DATA_HOME", (mRoot / "home").c_str(), 1);
         Resources::GetInstance().SetResourcesFolder(mResources.Path() + "/");
         Resources::GetInstance().SetSharedDataRoot(mResources / "shared");
+        // The shared folder an import writes its banks' images to, inside
+        // the test's own folder.
+        std::filesystem::create_directories(mResources / "shared/Corvane/Shared");
         std::filesystem::create_directories(mResources / "fonts");
         std::filesystem::copy_file(TRELLION_TEST_FONT, mResources / "fonts/Corvane.ttf");
         host.setSize(400, 600);
