@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/HostEventCarryOver.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
+
 namespace Corvane::WrapperLib
 {
 
@@ -12,27 +14,25 @@ bool IsRelease(const Event& event)
     return event.type == Event::kNoteOffEvent || (event.type == Event::kNoteOnEvent && event.noteOn.velocity <= 0.0f);
 }
 
-/** The note's place, or false when its channel or pitch is out of range
-    (the processing ignores such events; they are kept in order). */
+/** The note's place, or false for an event that is no note or whose
+    channel or pitch the processing ignores (kept in order all the same). */
 bool NotePlace(const Event& event, std::size_t& channel, std::size_t& pitch)
 {
-    Steinberg::int16 c = -1;
-    Steinberg::int16 p = -1;
+    if (!ProcessDataManager::IsInMidiRange(event))
+        return false;
     if (event.type == Event::kNoteOnEvent)
     {
-        c = event.noteOn.channel;
-        p = event.noteOn.pitch;
+        channel = static_cast<std::size_t>(event.noteOn.channel);
+        pitch = static_cast<std::size_t>(event.noteOn.pitch);
+        return true;
     }
-    else if (event.type == Event::kNoteOffEvent)
+    if (event.type == Event::kNoteOffEvent)
     {
-        c = event.noteOff.channel;
-        p = event.noteOff.pitch;
+        channel = static_cast<std::size_t>(event.noteOff.channel);
+        pitch = static_cast<std::size_t>(event.noteOff.pitch);
+        return true;
     }
-    if (c < 0 || c > 15 || p < 0 || p > 127)
-        return false;
-    channel = static_cast<std::size_t>(c);
-    pitch = static_cast<std::size_t>(p);
-    return true;
+    return false;
 }
 } // namespace
 
