@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -335,6 +336,17 @@ void PresetBrowserController::NotifyDatabaseReady()
 {
     if (presetManager != nullptr)
         presetManager->OnDatabaseReady();
+    if (const std::int32_t steps = std::exchange(pendingRelativeSteps, 0); steps != 0)
+    {
+        if (model.results.empty())
+            RefreshPresetList(true, true);
+        LoadRelativePreset(steps);
+    }
+}
+
+bool PresetBrowserController::IsLibraryFilling() const
+{
+    return startDeferred || populateFuture.valid() || awaitingDatabaseUpdate.load();
 }
 
 void PresetBrowserController::FinishDatabasePopulation()

@@ -676,7 +676,11 @@ private:
     void InitFilterControllers();
     /** The keyboard controller's liked mode and category follow a browse-mode change (none here yet). */
     void NotifyHardwareBrowseMode(std::int32_t, std::int32_t) {}
+    /** The manager hears the database is ready; presses kept meanwhile step. */
     void NotifyDatabaseReady();
+    /** The first list is yet to come: the start waits for another program,
+        or this instance or another one fills the database. */
+    bool IsLibraryFilling() const;
     /** Counts a preset change of this instance for the others (raised at the next tick). */
     void MarkPresetsChangedHere() { counterIncrementPending = true; }
 
@@ -750,6 +754,8 @@ private:
     std::string midiControllerName;
     std::int32_t midiFocusState = 0;
     float browsingScroll = 0.0f;
+    /** Previous and next presses that came before the first list (message thread). */
+    std::int32_t pendingRelativeSteps = 0;
     bool browsingCategories = false;
     NavigationNode navigationRoot;
     NavigationNode* currentNavigationNode = nullptr;

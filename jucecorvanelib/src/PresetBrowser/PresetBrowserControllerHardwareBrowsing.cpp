@@ -129,6 +129,12 @@ PresetDataId PresetBrowserController::GetBrowsedPreset() const
 void PresetBrowserController::LoadRelativePreset(std::int32_t steps)
 {
     browsingScroll = 0.0f;
+    // A press before the library's first list steps once the list is there.
+    if (!IsPlaylistActive() && model.results.empty() && IsLibraryFilling())
+    {
+        pendingRelativeSteps += steps;
+        return;
+    }
     GetRelativePreset(RelativeStep{steps, 0.0f});
     LoadBrowsedPreset();
 }

@@ -63,7 +63,19 @@ protected:
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
     }
-    void TearDown() override { mSession.reset(); }
+    void TearDown() override
+    {
+        // What the instrument did, for a case that failed on another machine.
+        const std::vector<std::string> lines = PluginLogLines();
+        mSession.reset();
+        if (HasFailure() && !lines.empty())
+        {
+            std::string tail;
+            for (std::size_t i = lines.size() > 80 ? lines.size() - 80 : 0; i < lines.size(); ++i)
+                tail += lines[i] + "\n";
+            ADD_FAILURE() << "the instrument's log ends:\n" << tail;
+        }
+    }
 
     /** The preset the instance holds: the first text of its saved state's
         record (its name; tags and subtypes come later, and may repeat

@@ -67,6 +67,34 @@ TEST_F(BrowserControllerTest, TheMessageThreadQueriesAndTicksWhileThePopulationR
     EXPECT_EQ(browser.GetPacksController().GetItems().size(), 4u);
 }
 
+TEST_F(BrowserControllerTest, PressesBeforeTheFirstListStepOnceThePopulationEnds)
+{
+    for (int i = 0; i < 5; ++i)
+        WritePreset(PresetSpec("Trellion 3/User/Bank/P" + std::to_string(i)));
+    PresetBrowserController& browser = Make();
+    HeldPopulation held(*mHooks);
+    browser.Init(true);
+    held.WaitUntilHeld();
+    browser.CheckDatabasePopulated();
+    // A host's "Next Preset" twice on a first start, and once back.
+    browser.LoadRelativePreset(1);
+    browser.LoadRelativePreset(1);
+    browser.LoadRelativePreset(-1);
+    browser.LoadRelativePreset(1);
+    EXPECT_TRUE(mManager.Loader().requests.empty());
+    held.Release();
+    while (browser.HasPopulationTask())
+        browser.timerCallback(PresetBrowserController::kPollTimer);
+    ASSERT_EQ(mManager.Loader().requests.size(), 1u) << "the presses make one step";
+    ASSERT_EQ(browser.Model().results.size(), 5u);
+    const auto loaded = [&] { return std::filesystem::path(mManager.Loader().requests.back().path).filename().string(); };
+    EXPECT_EQ(loaded(), browser.Model().results[2].id.name);
+    // Once the list is there a press steps at once.
+    browser.LoadRelativePreset(1);
+    ASSERT_EQ(mManager.Loader().requests.size(), 2u);
+    EXPECT_EQ(loaded(), browser.Model().results[3].id.name);
+}
+
 namespace
 {
 /** Three factory presets, the featured list naming two of them (F2 first). */
