@@ -38,6 +38,10 @@ struct PresetLoadRequest
     bool markModified = false;
     /** Non-zero: served by the loader's worker thread. */
     std::int32_t async = 0;
+    /** The host values asked before this load (the count of their arrivals
+        when it was asked; 0: none): they go in before its values, those
+        asked after it after them. */
+    std::uint64_t hostValuesBefore = 0;
     /** Told how the load ended; may be empty. */
     PresetLoadDone done;
 };

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,6 +295,60 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
     pressFromAHostThread(20, 200);
     EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(38); }, kSettleMs))
         << CurrentPreset();
+}
+
+TEST_F(ProductPresetLoad, AHostsValueGivesWayToALoadAskedAfterItAndStaysOverOneAskedBefore)
+{
+    // A host's thread presses "Next Preset" while the worker holds the first
+    // load, sets a filter's resonance, presses again, then sets the tune:
+    // the second load was asked after the resonance and lands over it, the
+    // tune was asked after both and stays.
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    juce::AudioProcessorParameter* resonance = mSession->Param("Filter 1 Resonance");
+    juce::AudioProcessorParameter* tune = mSession->Param("Master Tune");
+    ASSERT_TRUE(next != nullptr && resonance != nullptr && tune != nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !CurrentPreset().empty(); }, kSettleMs)) << "the default preset";
+    const std::vector<std::string> order = LearnOrder(*next);
+    ASSERT_EQ(order.size(), mNames.size());
+    const HostedEditController controller(mSession->Plugin());
+    HostedLoadProbe probe(mSession->Plugin());
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    const auto fromAHostThread = [&](const std::function<void()>& call) {
+        std::thread host(call);
+        host.join();
+    };
+    constexpr double kResonance = 0.0123;
+    constexpr double kTune = 0.4567;
+    {
+        LoaderLatch latch({LoadStep::kTaken});
+        probe.Observe(&latch);
+        const std::int64_t queued = probe.Count(LoadStep::kQueued);
+        fromAHostThread([&] { PressNextFromAnotherThread(controller, *next); });
+        ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt() == LoadStep::kTaken; }, kSettleMs));
+        fromAHostThread([&] { controller->setParamNormalized(HostedEditController::IdOf(*resonance), kResonance); });
+        Pump(50);
+        fromAHostThread([&] { PressNextFromAnotherThread(controller, *next); });
+        ASSERT_TRUE(PumpUntil([&] { return probe.Count(LoadStep::kQueued) == queued + 2; }, kSettleMs));
+        fromAHostThread([&] { controller->setParamNormalized(HostedEditController::IdOf(*tune), kTune); });
+        Pump(50);
+        latch.Stop();
+        probe.Observe(nullptr);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[2]; }, kSettleMs)) << CurrentPreset();
+    Pump(200);
+    EXPECT_NEAR(controller.Answer(*tune), kTune, 1e-6) << "asked after both loads";
+    const double landed = controller.Answer(*resonance);
+    EXPECT_GT(std::abs(landed - kResonance), 1e-4) << "the second load was asked after it";
+
+    // The preset's own value: what a load of it alone gives.
+    const fs::path bank = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials";
+    ASSERT_TRUE(mSession->LoadPresetFile((bank / order[0]).string()));
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[0]; }, kSettleMs));
+    ASSERT_TRUE(mSession->LoadPresetFile((bank / order[2]).string()));
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[2]; }, kSettleMs));
+    Pump(200);
+    EXPECT_NEAR(landed, controller.Answer(*resonance), 1e-6);
 }
 
 TEST_F(ProductPresetLoad, AStateReadAtEveryStepOfTheLoaderIsWhatTheInstrumentAnswersAndRestoresToItself)

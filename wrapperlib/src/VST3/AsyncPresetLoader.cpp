@@ -104,8 +104,12 @@ bool AsyncPresetLoader::HasPassUnderWay() const
     return mRingCount != 0 || mBusy.load();
 }
 
-void AsyncPresetLoader::Load(const PresetLoadRequest& request)
+void AsyncPresetLoader::Load(const PresetLoadRequest& asked)
 {
+    // Stamped when asked: the host's values before it go in before its own.
+    PresetLoadRequest request = asked;
+    if (mController != nullptr && request.hostValuesBefore == 0)
+        request.hostValuesBefore = mController->HostValuesAskedSoFar();
     if (IsRunning() && (request.async != 0 || MustQueue()))
     {
         QueueRequest(request);
@@ -596,6 +600,9 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         const bool beside = mManager->IsApplyingBesideRunningLoad();
         const bool wasLoading = beside && mManager->IsPresetLoading();
         mManager->SetPresetLoading(true);
+        // What the host set before this load was asked goes in before it.
+        if (mController != nullptr)
+            mController->ApplyHostValuesAskedBefore(request.hostValuesBefore);
         // A whole preset starts unmodified as its values go in (its locks
         // may mark it again); a failed one leaves the mark as it was.
         const bool wasModified = mManager->IsModified();

@@ -862,6 +862,13 @@ public:
     void ApplyPendingHostValues();
     /** The loader's worker is idle: the held host values go in. */
     void OnPresetLoadsEnded() override;
+    /** How many host values came before a load asked now (the one a host's
+        value being applied starts comes right after that value). Any thread. */
+    std::uint64_t HostValuesAskedSoFar() const override;
+    /** Message thread, as a load's values are about to go in: the held host
+        values asked before it (by HostValuesAskedSoFar's count) go in first;
+        those asked after it wait for its end. */
+    void ApplyHostValuesAskedBefore(std::uint64_t order) override;
 
     //--- IMidiMapping: the parameter each MIDI controller of the input bus
     // drives (BaseControllerMidiMapping.cpp).
@@ -1232,6 +1239,8 @@ protected:
     /** The message thread applies the queued host values: a host echoing an
         edit back from inside it does not start a second pass (message thread). */
     bool mApplyingHostValues = false;
+    /** The arrival order of the host value the pass applies (0 outside one). */
+    std::uint64_t mHostEntryOrder = 0;
     /** The restart flags raised during that pass: the host is told after it. */
     Steinberg::int32 mRestartAfterPass = 0;
     /** The pass's own ids, and whether it moved listed values besides them. */
@@ -1336,7 +1345,8 @@ private:
     void ApplyAccessibilityState();
     nlohmann::json MakeSessionData() const;
     void TearDownSdk(Steinberg::tresult& result, bool& done);
-    Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value);
+    /** holdable: a value a load or restore under way holds back waits for it. */
+    Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable = true);
     /** A host value from a thread that is not the message thread. */
     Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
     /** Logs, once per id, a host value for a parameter the instrument does
@@ -1347,12 +1357,14 @@ private:
         which moves the target at once. */
     bool IsHostValueHeld(std::uint32_t id);
     /** Message thread: one pass over host values taken from the inbox. */
-    void ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad);
-    /** The pass's entries with, of the keyboard's filter buttons, only the
-        last press and the last value: each press selects a filter and loads
-        its first preset, so a burst of them in one turn ends on its last at
-        the cost of one, however far the message thread fell behind. */
-    std::vector<HostValueInbox::Entry> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
+    void ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries,
+                               const std::vector<std::uint64_t>& orders, bool afterLoad);
+    /** Which of the pass's entries to apply: of the keyboard's filter
+        buttons only the last press and the last value: each press selects a
+        filter and loads its first preset, so a burst of them in one turn
+        ends on its last at the cost of one, however far the message thread
+        fell behind. */
+    std::vector<bool> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Asks the host (on the message thread) to read every value again. */

@@ -322,11 +322,12 @@ void BaseController::ApplyPendingHostValues()
     // them again), untaken, so that the host threads' post stays armed off;
     // only the preset navigation goes on at once: the target moves and the
     // loader keeps the last one.
+    std::vector<std::uint64_t> orders;
     if (IsLoadHoldingHostValues())
     {
-        const auto navigation = mHostValues.TakeUrgent(true);
+        const auto navigation = mHostValues.TakeUrgent(true, &orders);
         if (!navigation.empty())
-            ApplyHostValueEntries(navigation, false);
+            ApplyHostValueEntries(navigation, orders, false);
         return;
     }
     // A read-back owed since a hold ended without telling the host.
@@ -337,14 +338,46 @@ void BaseController::ApplyPendingHostValues()
     // destinations) the host reads again after them. Taken even when
     // empty: that also rearms the host threads' post.
     const bool afterLoad = mLoadSincePass.exchange(false);
-    ApplyHostValueEntries(mHostValues.TakeAll(true), afterLoad);
+    const auto entries = mHostValues.TakeAll(true, &orders);
+    ApplyHostValueEntries(entries, orders, afterLoad);
 }
 
-std::vector<HostValueInbox::Entry> BaseController::CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries)
+std::uint64_t BaseController::HostValuesAskedSoFar() const
+{
+    // A load a host's value starts follows that value, not those that came
+    // while the pass ran.
+    return mHostEntryOrder != 0 && PluginMessageThread::IsOnMessageThread() ? mHostEntryOrder
+                                                                            : mHostValues.ArrivalCount();
+}
+
+void BaseController::ApplyHostValuesAskedBefore(std::uint64_t order)
+{
+    // Inside a pass the values before the load's went in already, in order.
+    if (order == 0 || !PluginMessageThread::IsOnMessageThread() || mApplyingHostValues)
+        return;
+    std::vector<std::uint64_t> orders;
+    const auto entries = mHostValues.TakeArrivedBy(order, true, &orders);
+    if (entries.empty())
+        return;
+    // The load holds host values back; these came before it and go in first.
+    mApplyingHostValues = true;
+    const juce::ScopeGuard passEnd{[this, &entries] {
+        mApplyingHostValues = false;
+        mHostEntryOrder = 0;
+        mHostValues.MarkInForce(entries);
+    }};
+    for (std::size_t index = 0; index < entries.size(); ++index)
+    {
+        mHostEntryOrder = orders[index];
+        SetParamNormalizedSteps(entries[index].first, entries[index].second, false);
+    }
+}
+
+std::vector<bool> BaseController::CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries)
 {
     const auto filters = GetReservedVstParamIdByName("Select TasteraMk2 Filter");
     if (!filters)
-        return entries;
+        return std::vector<bool>(entries.size(), true);
     const auto isPress = [](double value) { return FilterButtonStep(value) % 2 == 1; };
     std::optional<std::size_t> lastPress;
     std::optional<std::size_t> last;
@@ -355,37 +388,59 @@ std::vector<HostValueInbox::Entry> BaseController::CoalesceFilterPresses(const s
             if (isPress(entries[index].second))
                 lastPress = index;
         }
-    std::vector<HostValueInbox::Entry> kept;
-    kept.reserve(entries.size());
+    std::vector<bool> kept(entries.size());
     for (std::size_t index = 0; index < entries.size(); ++index)
-        if (entries[index].first != *filters || index == last || index == lastPress)
-            kept.push_back(entries[index]);
+        kept[index] = entries[index].first != *filters || index == last || index == lastPress;
     return kept;
 }
 
-void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad)
+void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries,
+                                           const std::vector<std::uint64_t>& orders, bool afterLoad)
 {
     mApplyingHostValues = true;
     struct PassEnd
     {
         bool& flag;
-        ~PassEnd() { flag = false; }
-    } passEnd{mApplyingHostValues};
-    {
-        // Host threads reading meanwhile get the values, not those they replace.
-        struct InForce
+        std::uint64_t& order;
+        ~PassEnd()
         {
-            HostValueInbox& inbox;
-            const std::vector<HostValueInbox::Entry>& entries;
-            ~InForce() { inbox.MarkInForce(entries); }
-        } inForce{mHostValues, entries};
-        // A value may start a load (a program change): those after it wait again.
+            flag = false;
+            order = 0;
+        }
+    } passEnd{mApplyingHostValues, mHostEntryOrder};
+    {
+        // A value may start a load (a program change): those after it wait
+        // again, in their places before what the host set since.
+        std::vector<HostValueInbox::Entry> applied;
+        std::vector<HostValueInbox::Entry> held;
+        std::vector<std::uint64_t> heldOrders;
+        applied.reserve(entries.size());
+        // Host threads reading meanwhile get the values, not those they replace.
+        const juce::ScopeGuard inForce{[&] {
+            mHostValues.MarkInForce(applied);
+            mHostValues.GiveBack(held, heldOrders);
+        }};
         // A load applied at once within the pass has the host read the values
         // after the pass, or it would read those still to come as they were.
         mHostPass.Begin(entries);
         const juce::ScopeGuard passEnded{[this] { mHostPass.End(); }};
-        for (const auto& [id, value] : CoalesceFilterPresses(entries))
+        const std::vector<bool> kept = CoalesceFilterPresses(entries);
+        for (std::size_t index = 0; index < entries.size(); ++index)
+        {
+            const auto& [id, value] = entries[index];
+            const std::uint64_t order = index < orders.size() ? orders[index] : 0;
+            if (IsHostValueHeld(id) && mHostValues.IsDeclared(id))
+            {
+                held.push_back(entries[index]);
+                heldOrders.push_back(order);
+                continue;
+            }
+            applied.push_back(entries[index]);
+            if (!kept[index])
+                continue;
+            mHostEntryOrder = order;
             SetParamNormalizedSteps(id, value);
+        }
         // The host read every value at the load's end, those it set since
         // as it set them: what they moved besides themselves (a macro's
         // destinations) it reads again. Its own values alone never have it
@@ -400,7 +455,7 @@ void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Ent
         RestartHostComponent(flags);
 }
 
-Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value)
+Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable)
 {
     bool declared = false;
     {
@@ -417,7 +472,7 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
         return value == -1.0 ? kResultOk : kResultFalse;
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
-    if (IsHostValueHeld(id))
+    if (holdable && IsHostValueHeld(id))
     {
         // The host set it after the load or restore it asked for: applied
         // after it, in order; the host reads it back meanwhile.

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/HostValueInbox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace Corvane::WrapperLib
@@ -127,9 +128,13 @@ HostValueInbox::PutResult HostValueInbox::Put(std::uint32_t id, double value)
         const juce::AbstractFifo::ScopedWrite write = lane.mRing->write(1);
         if (write.blockSize1 == 1)
             lane.mArrivals[static_cast<std::size_t>(write.startIndex1)] = {
-                static_cast<std::uint32_t>(slot - mSlots.get()), serial, value, ++mSequence};
+                static_cast<std::uint32_t>(slot - mSlots.get()), serial, value,
+                mSequence.fetch_add(1, std::memory_order_acq_rel) + 1};
         else
+        {
+            mSequence.fetch_add(1, std::memory_order_acq_rel);
             lane.mOverflow.store(true, std::memory_order_release);
+        }
     }
     // An urgent value wakes the message thread even while the others wait.
     const bool first = !mScheduled.exchange(true, std::memory_order_acq_rel);
@@ -151,7 +156,7 @@ std::optional<double> HostValueInbox::Find(std::uint32_t id) const
 
 bool HostValueInbox::IsEmpty() const
 {
-    return mLane.IsEmpty() && mUrgentLane.IsEmpty();
+    return mLane.IsEmpty() && mUrgentLane.IsEmpty() && mGivenBackCount.load(std::memory_order_acquire) == 0;
 }
 
 bool HostValueInbox::Take(const Arrival& arrival, bool inForceLater)
@@ -173,11 +178,29 @@ bool HostValueInbox::Take(const Arrival& arrival, bool inForceLater)
     return true;
 }
 
-std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool inForceLater)
+std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool inForceLater, std::uint64_t last)
 {
-    const bool overflow = lane.mOverflow.exchange(false, std::memory_order_acq_rel);
+    // The ring holds its arrivals in order: those by `last` are its front.
+    int count = lane.mRing->getNumReady();
+    if (last != kAll)
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        lane.mRing->prepareToRead(count, start1, size1, start2, size2);
+        int by = 0;
+        const auto within = [&](int index) {
+            return lane.mArrivals[static_cast<std::size_t>(index)].mSequence <= last;
+        };
+        while (by < size1 && within(start1 + by))
+            ++by;
+        if (by == size1)
+            while (by < size1 + size2 && within(start2 + by - size1))
+                ++by;
+        count = by;
+    }
+    // What a full ring refused is newer than all it holds: given only to a take of all.
+    const bool overflow = last == kAll && lane.mOverflow.exchange(false, std::memory_order_acq_rel);
     std::vector<Arrival> taken;
-    const juce::AbstractFifo::ScopedRead read = lane.mRing->read(lane.mRing->getNumReady());
+    const juce::AbstractFifo::ScopedRead read = lane.mRing->read(count);
     taken.reserve(static_cast<std::size_t>(read.blockSize1 + read.blockSize2));
     const auto take = [&](int start, int length) {
         for (int i = start; i < start + length; ++i)
@@ -209,34 +232,105 @@ std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool i
     return taken;
 }
 
-std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll(bool inForceLater)
+std::vector<HostValueInbox::Arrival> HostValueInbox::MergeGivenBack(std::vector<Arrival> taken, bool urgent,
+                                                                    std::uint64_t last, bool inForceLater)
+{
+    if (mGivenBack.empty())
+        return taken;
+    std::vector<Arrival> merged;
+    std::vector<Arrival> kept;
+    merged.reserve(taken.size() + mGivenBack.size());
+    std::size_t t = 0;
+    for (const Arrival& back : mGivenBack)
+    {
+        Slot& slot = mSlots[back.mSlot];
+        if (slot.mUrgent != urgent || back.mSequence > last)
+        {
+            kept.push_back(back);
+            continue;
+        }
+        while (t < taken.size() && taken[t].mSequence < back.mSequence)
+            merged.push_back(taken[t++]);
+        // Dropped since it was given back (a restore): in force as it stands.
+        if (!IsNewer(back.mSerial, slot.mDropped.load(std::memory_order_acquire)))
+        {
+            slot.mInForce.store(slot.mTaken.load(std::memory_order_relaxed), std::memory_order_release);
+            continue;
+        }
+        if (!inForceLater && back.mSerial == slot.mTaken.load(std::memory_order_relaxed))
+            slot.mInForce.store(back.mSerial, std::memory_order_release);
+        merged.push_back(back);
+    }
+    while (t < taken.size())
+        merged.push_back(taken[t++]);
+    mGivenBack = std::move(kept);
+    mGivenBackCount.store(mGivenBack.size(), std::memory_order_release);
+    return merged;
+}
+
+std::vector<HostValueInbox::Entry> HostValueInbox::ToEntries(const std::vector<Arrival>& arrivals,
+                                                             std::vector<std::uint64_t>* orders) const
+{
+    std::vector<Entry> entries;
+    entries.reserve(arrivals.size());
+    if (orders != nullptr)
+        orders->clear();
+    // What a full ring refused counts as come last.
+    const std::uint64_t now = ArrivalCount();
+    for (const Arrival& arrival : arrivals)
+    {
+        entries.emplace_back(mSlots[arrival.mSlot].mId.load(std::memory_order_relaxed), arrival.mValue);
+        if (orders != nullptr)
+            orders->push_back(std::min(arrival.mSequence, now));
+    }
+    return entries;
+}
+
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll(bool inForceLater, std::vector<std::uint64_t>* orders)
 {
     // Cleared before the rings are read: a value stored after this has its
     // caller post another turn.
     mScheduled.exchange(false, std::memory_order_acq_rel);
     mUrgentScheduled.exchange(false, std::memory_order_acq_rel);
-    const std::vector<Arrival> plain = TakeLane(mLane, inForceLater);
-    const std::vector<Arrival> urgent = TakeLane(mUrgentLane, inForceLater);
-    std::vector<Entry> taken;
+    const std::vector<Arrival> plain = MergeGivenBack(TakeLane(mLane, inForceLater), false, kAll, inForceLater);
+    const std::vector<Arrival> urgent = MergeGivenBack(TakeLane(mUrgentLane, inForceLater), true, kAll, inForceLater);
+    std::vector<Arrival> taken;
     taken.reserve(plain.size() + urgent.size());
-    std::size_t p = 0;
-    std::size_t u = 0;
-    while (p < plain.size() || u < urgent.size())
-    {
-        const bool fromPlain = u == urgent.size() || (p < plain.size() && plain[p].mSequence <= urgent[u].mSequence);
-        const Arrival& next = fromPlain ? plain[p++] : urgent[u++];
-        taken.emplace_back(mSlots[next.mSlot].mId.load(std::memory_order_relaxed), next.mValue);
-    }
-    return taken;
+    std::merge(plain.begin(), plain.end(), urgent.begin(), urgent.end(), std::back_inserter(taken),
+               [](const Arrival& a, const Arrival& b) { return a.mSequence < b.mSequence; });
+    return ToEntries(taken, orders);
 }
 
-std::vector<HostValueInbox::Entry> HostValueInbox::TakeUrgent(bool inForceLater)
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeUrgent(bool inForceLater, std::vector<std::uint64_t>* orders)
 {
     mUrgentScheduled.exchange(false, std::memory_order_acq_rel);
-    std::vector<Entry> taken;
-    for (const Arrival& arrival : TakeLane(mUrgentLane, inForceLater))
-        taken.emplace_back(mSlots[arrival.mSlot].mId.load(std::memory_order_relaxed), arrival.mValue);
-    return taken;
+    return ToEntries(MergeGivenBack(TakeLane(mUrgentLane, inForceLater), true, kAll, inForceLater), orders);
+}
+
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeArrivedBy(std::uint64_t order, bool inForceLater,
+                                                                 std::vector<std::uint64_t>* orders)
+{
+    return ToEntries(MergeGivenBack(TakeLane(mLane, inForceLater, order), false, order, inForceLater), orders);
+}
+
+void HostValueInbox::GiveBack(const std::vector<Entry>& entries, const std::vector<std::uint64_t>& orders)
+{
+    std::vector<Arrival> back;
+    back.reserve(entries.size());
+    for (std::size_t index = 0; index < entries.size() && index < orders.size(); ++index)
+        if (Slot* slot = FindSlot(entries[index].first))
+            // The serial it was taken with: a drop since covers it.
+            back.push_back({static_cast<std::uint32_t>(slot - mSlots.get()), slot->mTaken.load(std::memory_order_relaxed),
+                            entries[index].second, orders[index]});
+    if (back.empty())
+        return;
+    std::vector<Arrival> merged;
+    merged.reserve(mGivenBack.size() + back.size());
+    std::merge(mGivenBack.begin(), mGivenBack.end(), back.begin(), back.end(), std::back_inserter(merged),
+               [](const Arrival& a, const Arrival& b) { return a.mSequence < b.mSequence; });
+    mGivenBack = std::move(merged);
+    mGivenBackCount.store(mGivenBack.size(), std::memory_order_release);
+    mScheduled.store(true, std::memory_order_release);
 }
 
 void HostValueInbox::DropWaiting()

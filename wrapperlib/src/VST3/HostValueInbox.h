@@ -65,10 +65,24 @@ public:
         inForceLater, Find keeps giving the taken values until MarkInForce:
         a read while they are being applied sees neither a gap nor the value
         they replace. */
-    std::vector<Entry> TakeAll(bool inForceLater = false);
+    std::vector<Entry> TakeAll(bool inForceLater = false, std::vector<std::uint64_t>* orders = nullptr);
     /** The waiting values of the urgent parameters, oldest first; the others
         keep waiting. inForceLater as for TakeAll. */
-    std::vector<Entry> TakeUrgent(bool inForceLater = false);
+    std::vector<Entry> TakeUrgent(bool inForceLater = false, std::vector<std::uint64_t>* orders = nullptr);
+    /** The waiting values of the other parameters that came by arrival
+        `order` (ArrivalCount then), oldest first; those after it and the
+        urgent ones keep waiting. For a load asked then: what the host set
+        before it goes in before its values. inForceLater as for TakeAll. */
+    std::vector<Entry> TakeArrivedBy(std::uint64_t order, bool inForceLater = false,
+                                     std::vector<std::uint64_t>* orders = nullptr);
+    /** Taken values that must wait after all (a load began as they were
+        being applied), with the arrival orders the take gave: they keep
+        their place before what came since, Find keeps giving them and the
+        next take gives them again. Message thread. */
+    void GiveBack(const std::vector<Entry>& entries, const std::vector<std::uint64_t>& orders);
+    /** The count of arrivals so far: each take's `orders` number them
+        from 1; a value given back keeps its number. */
+    std::uint64_t ArrivalCount() const { return mSequence.load(std::memory_order_acquire); }
     /** The taken values of these entries' parameters are in force: reads
         go to the parameters again (a value stored since still waits). */
     void MarkInForce(const std::vector<Entry>& entries);
@@ -117,9 +131,15 @@ private:
 
     const Slot* FindSlot(std::uint32_t id) const;
     Slot* FindSlot(std::uint32_t id);
-    /** Message thread: the lane's arrivals, oldest first, each marked taken
-        (and in force unless inForceLater), then what a full ring refused. */
-    std::vector<Arrival> TakeLane(Lane& lane, bool inForceLater);
+    /** Message thread: the lane's arrivals by arrival `last`, oldest first,
+        each marked taken (and in force unless inForceLater), then (all of
+        them asked) what a full ring refused. */
+    std::vector<Arrival> TakeLane(Lane& lane, bool inForceLater, std::uint64_t last = kAll);
+    /** The given-back arrivals of the lane by arrival `last`, merged before
+        `taken` in arrival order; those dropped since are in force as they stand. */
+    std::vector<Arrival> MergeGivenBack(std::vector<Arrival> taken, bool urgent, std::uint64_t last, bool inForceLater);
+    std::vector<Entry> ToEntries(const std::vector<Arrival>& arrivals, std::vector<std::uint64_t>* orders) const;
+    static constexpr std::uint64_t kAll = ~std::uint64_t{0};
     /** Marks the arrival taken; false when a full ring's pass already gave a newer one. */
     bool Take(const Arrival& arrival, bool inForceLater);
 
@@ -129,8 +149,12 @@ private:
     Lane mUrgentLane;
     /** Host threads push one at a time; the message thread never takes it. */
     juce::SpinLock mPushLock;
-    /** Counts arrivals over both lanes (under mPushLock). */
-    std::uint64_t mSequence = 0;
+    /** Counts arrivals over both lanes (written under mPushLock). */
+    std::atomic<std::uint64_t> mSequence{0};
+    /** Taken arrivals given back, oldest first (message thread), and their
+        count for IsEmpty on any thread. */
+    std::vector<Arrival> mGivenBack;
+    std::atomic<std::size_t> mGivenBackCount{0};
     std::atomic<bool> mScheduled{false};
     std::atomic<bool> mUrgentScheduled{false};
 };

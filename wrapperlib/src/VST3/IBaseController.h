@@ -127,6 +127,10 @@ public:
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
     /** The loader's worker has nothing more to serve. */
     virtual void OnPresetLoadsEnded() {}
+    /** The host values that came before a load asked now: its request
+        carries the count, and as its values go in those go first. */
+    virtual std::uint64_t HostValuesAskedSoFar() const { return 0; }
+    virtual void ApplyHostValuesAskedBefore(std::uint64_t /*order*/) {}
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
     /** Puts the instrument a preset gives part 1 or 2 into that slot (0

@@ -95,6 +95,52 @@ TEST(HostValueInbox, UrgentValuesAreTakenAloneOrInArrivalOrderWithTheOthers)
     EXPECT_TRUE(inbox.IsEmpty());
 }
 
+TEST(HostValueInbox, ALoadsOrderTakesWhatCameBeforeItAndGivenBackValuesKeepTheirPlace)
+{
+    HostValueInbox inbox;
+    inbox.Reserve({0, 1, 2, 3}, {3});
+    inbox.Put(1, 0.1);
+    inbox.Put(2, 0.2);
+    const std::uint64_t load = inbox.ArrivalCount(); // a load asked here
+    inbox.Put(3, 1.0);                               // navigation comes on its own lane
+    inbox.Put(1, 0.4);
+    EXPECT_EQ(inbox.ArrivalCount(), 4u);
+    std::vector<std::uint64_t> orders;
+    EXPECT_EQ(inbox.TakeArrivedBy(load, true, &orders), (Entries{{1, 0.1}, {2, 0.2}})) << "before the load";
+    EXPECT_EQ(orders, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(inbox.Find(1), 0.4) << "the newest value still reads back";
+    EXPECT_EQ(inbox.TakeArrivedBy(load), Entries{}) << "nothing else came before it";
+
+    // A pass takes the rest; a load begins at the navigation, the value after
+    // it waits after all, before what the host sets meanwhile.
+    const Entries pass = inbox.TakeAll(true, &orders);
+    EXPECT_EQ(pass, (Entries{{3, 1.0}, {1, 0.4}}));
+    EXPECT_EQ(orders, (std::vector<std::uint64_t>{3, 4}));
+    inbox.Put(1, 0.5);
+    inbox.Put(2, 0.6);
+    inbox.MarkInForce({{3, 1.0}});
+    inbox.GiveBack({{1, 0.4}}, {4});
+    EXPECT_FALSE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Find(1), 0.5);
+    EXPECT_EQ(inbox.TakeArrivedBy(4, false, &orders), (Entries{{1, 0.4}})) << "a load asked after it takes it";
+    EXPECT_EQ(orders, (std::vector<std::uint64_t>{4}));
+    inbox.GiveBack({{1, 0.4}}, {4});
+    EXPECT_EQ(inbox.TakeAll(false, &orders), (Entries{{1, 0.4}, {1, 0.5}, {2, 0.6}})) << "in the order asked";
+    EXPECT_EQ(orders, (std::vector<std::uint64_t>{4, 5, 6}));
+    EXPECT_TRUE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Find(1), std::nullopt);
+
+    // Given back, then dropped by a restore: never given again.
+    inbox.Put(2, 0.7);
+    const Entries held = inbox.TakeAll(true, &orders);
+    inbox.GiveBack(held, orders);
+    EXPECT_EQ(inbox.Find(2), 0.7);
+    inbox.DropWaiting();
+    EXPECT_EQ(inbox.Find(2), std::nullopt);
+    EXPECT_EQ(inbox.TakeAll(), Entries{});
+    EXPECT_TRUE(inbox.IsEmpty());
+}
+
 TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
 {
     HostValueInbox inbox;
