@@ -179,6 +179,31 @@ void ParameterNotifier::NotifySlotListeners(std::uint32_t slot, bool pending,
     CallInIdOrder(calls, valueOf, mode);
 }
 
+void ParameterNotifier::NotifySlotListenersDeferringGui(std::uint32_t slot,
+                                                        const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                                        std::uint32_t mode, const IParamListener* skipped,
+                                                        const std::function<void(std::uint32_t id)>& deferGui)
+{
+    if (slot >= kSlotCount)
+        return;
+    NotifyingScope scope(mNotifying);
+    std::vector<std::pair<std::uint32_t, IParamListener*>> calls;
+    const Part& part = mActive[slot];
+    CollectSlotCalls(part.others, skipped, calls);
+    // Taken before the calls: listeners may change the registrations.
+    std::vector<std::uint32_t> guiIds;
+    if (AreGuiListenersCalled(part.gui))
+    {
+        guiIds.reserve(part.gui.size());
+        for (const auto& [id, listeners] : part.gui)
+            if (!listeners.empty())
+                guiIds.push_back(id);
+    }
+    CallInIdOrder(calls, valueOf, mode);
+    for (const std::uint32_t id : guiIds)
+        deferGui(id);
+}
+
 void ParameterNotifier::NotifySlotGuiListeners(std::uint32_t slot,
                                                const std::function<ParamValue(std::uint32_t id)>& valueOf,
                                                std::uint32_t mode)

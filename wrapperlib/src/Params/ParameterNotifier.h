@@ -48,6 +48,13 @@ public:
     void NotifySlotListeners(std::uint32_t slot, bool pending,
                              const std::function<ParamValue(std::uint32_t id)>& valueOf, std::uint32_t mode,
                              const IParamListener* skipped);
+    /** As NotifySlotListeners (active part), except that the ids of the
+        GUI's listeners go to deferGui instead (a shown editor's frame
+        coalescer tells them at its next frame), unless they are held. */
+    void NotifySlotListenersDeferringGui(std::uint32_t slot,
+                                         const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                         std::uint32_t mode, const IParamListener* skipped,
+                                         const std::function<void(std::uint32_t id)>& deferGui);
     /** Calls only the listeners that belong to a GUI, as NotifySlotListeners
         does (active part), whether or not they are held. */
     void NotifySlotGuiListeners(std::uint32_t slot, const std::function<ParamValue(std::uint32_t id)>& valueOf,

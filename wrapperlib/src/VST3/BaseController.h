@@ -182,7 +182,10 @@ public:
     void SetPendingFlag() { mPendingFlag.store(true); }
     IParamMappingManager& GetParamMappingManager() override { return *mMappingManager; }
     bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) override;
-    bool IsPresetLoading() const override { return mPresetLoading; }
+    /** A load or restore applies its values, or the widgets are shown the
+        values it gave (a coalesced refresh): what they write back then is
+        the preset's, never an edit. */
+    bool IsPresetLoading() const override { return mPresetLoading.load() || mDeliveringLoadRefresh.load(); }
     /** True on the thread that applies a restore's controller side ahead of
         its fade: nothing it does reaches the engines, the slots, the audio
         thread's mapping tables or the host's processing. Other threads'
@@ -1300,8 +1303,13 @@ protected:
     std::unique_ptr<GuiShowingWatch> mGuiShowingWatch;
     /** The shown editor's widgets take host values once per frame. */
     std::unique_ptr<GuiValueCoalescer> mGuiValues;
+    /** And the refresh after a load or restore, at its next frame, so that
+        the call applying it never waits for every widget. */
+    std::unique_ptr<GuiValueCoalescer> mGuiRefreshes;
     /** Tells the widgets of a parameter its value (a coalesced host value). */
     void DeliverGuiValue(std::uint32_t id);
+    /** The same for a coalesced refresh (origin 4), as inside the load. */
+    void DeliverGuiRefresh(std::uint32_t id);
     /** On the message thread: the host values waiting for the next frame
         reach the widgets now. */
     void DeliverCoalescedGuiValues();
@@ -1573,6 +1581,8 @@ protected:
     std::string mResourcesVersion;
     bool mDefaultPresetResult = true;
     std::atomic<bool> mPresetLoading{false};
+    /** The message thread shows the widgets a load's refresh (any thread reads it). */
+    std::atomic<bool> mDeliveringLoadRefresh{false};
     bool mSampleRateSupported = true;
     /** The unsupported rate last told to the user. */
     float mToldSampleRate = 0.0f;

@@ -151,7 +151,13 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
         };
         // The controller's handler of reserved parameters runs commands on the
         // message thread; a load is no command.
-        mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
+        // A shown editor's widgets take them at its next frame: thousands of
+        // them would hold the load's or restore's call.
+        if (mGuiRefreshes != nullptr && !view.mLoadingSet)
+            mParameterNotifier->NotifySlotListenersDeferringGui(slot, valueOf, ParamOrigin::kRefresh, this,
+                                                                [this](std::uint32_t id) { mGuiRefreshes->Mark(id); });
+        else
+            mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
         // The values went in without a word to the host: it reads them all
         // once the load has ended.
         mHostValuesStale.store(true);
@@ -178,9 +184,36 @@ void BaseController::DeliverGuiValue(std::uint32_t id)
     }
 }
 
+void BaseController::DeliverGuiRefresh(std::uint32_t id)
+{
+    try
+    {
+        const SlotData view = GetSlotView(GetSlotFromParamId(id));
+        if (view.mSlot == nullptr)
+            return;
+        const BaseParameter* param = FindParam(id, view);
+        if (param == nullptr)
+            return;
+        // The widgets answer as they did inside the load: a rack slot keeps
+        // the arrangement the preset gave.
+        mDeliveringLoadRefresh.store(true);
+        const juce::ScopeGuard done{[this] { mDeliveringLoadRefresh.store(false); }};
+        mParameterNotifier->NotifyGuiListeners(id, param->GetValue(), ParamOrigin::kRefresh);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("gui", CLog::kError, "Showing the loaded value of ", id, " failed: ", e.what());
+    }
+}
+
 void BaseController::DeliverCoalescedGuiValues()
 {
-    if (mGuiValues != nullptr && mGuiValues->HasMarked() && PluginMessageThread::IsOnMessageThread())
+    if (!PluginMessageThread::IsOnMessageThread())
+        return;
+    // The load's values first, then the host's that came after them.
+    if (mGuiRefreshes != nullptr && mGuiRefreshes->HasMarked())
+        mGuiRefreshes->DeliverNow();
+    if (mGuiValues != nullptr && mGuiValues->HasMarked())
         mGuiValues->DeliverNow();
 }
 

@@ -204,6 +204,7 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
     mGuiShowingWatch.reset();
     mParameterNotifier->SetGuiCoalescing(nullptr);
     mGuiValues.reset();
+    mGuiRefreshes.reset();
     mParameterNotifier->HoldGuiListeners(false);
     mParameterNotifier->TakeMissedGuiCalls();
     if (mPresetManager != nullptr)
@@ -224,6 +225,8 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
     }
     mGuiValues = std::make_unique<GuiValueCoalescer>(
         root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiValue(id); }, counts);
+    mGuiRefreshes = std::make_unique<GuiValueCoalescer>(
+        root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiRefresh(id); }, counts);
     // A preset's values reach the widgets as it is applied.
     mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
         if (mPresetLoading.load())
@@ -233,8 +236,13 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
     });
     mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this, root](bool shown) {
         // Values marked for a GUI that hides reach it when it shows again.
-        if (!shown && mGuiValues->Drop())
-            mParameterNotifier->NoteMissedGuiCalls();
+        if (!shown)
+        {
+            const bool hostValues = mGuiValues->Drop();
+            const bool refreshes = mGuiRefreshes->Drop();
+            if (hostValues || refreshes)
+                mParameterNotifier->NoteMissedGuiCalls();
+        }
         root->GetFrameClock().WindowChanged();
         // A drag cut off by the editor closing gets no release: its gesture
         // ends here, or the host keeps the parameter touched, and the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -289,4 +290,33 @@ TEST(ParameterNotifier, GuiListenersLeaveEveryPartWhenDestroyed)
     notifier.NotifySlotListeners(1, false, [](std::uint32_t) { return ParamValue(0.5f); }, 3, nullptr);
     EXPECT_EQ(engineSide.calls, 1);
     EXPECT_EQ(sink.Count(), 0) << "no removal went astray";
+}
+
+TEST(ParameterNotifier, ARefreshDeferringTheGuiCallsTheOthersNowAndHandsOverTheWidgetsIds)
+{
+    ParameterNotifier notifier;
+    Listener engineSide;
+    GuiListener widget;
+    GuiListener other;
+    notifier.AddListener(kId, &engineSide, false);
+    notifier.AddListener(kId, &widget, false);
+    notifier.AddListener(kId + 1, &other, false);
+    const auto valueOf = [](std::uint32_t) { return ParamValue(0.5f); };
+
+    std::vector<std::uint32_t> deferred;
+    notifier.NotifySlotListenersDeferringGui(0, valueOf, 4, nullptr,
+                                             [&](std::uint32_t id) { deferred.push_back(id); });
+    EXPECT_EQ(engineSide.calls, 1);
+    EXPECT_EQ(widget.calls + other.calls, 0) << "the widgets wait for the frame";
+    std::sort(deferred.begin(), deferred.end());
+    EXPECT_EQ(deferred, (std::vector<std::uint32_t>{kId, kId + 1}));
+
+    // Held (the editor hidden): nothing handed over, the catch-up owed.
+    deferred.clear();
+    notifier.HoldGuiListeners(true);
+    notifier.NotifySlotListenersDeferringGui(0, valueOf, 4, nullptr,
+                                             [&](std::uint32_t id) { deferred.push_back(id); });
+    EXPECT_TRUE(deferred.empty());
+    EXPECT_EQ(engineSide.calls, 2);
+    EXPECT_TRUE(notifier.TakeMissedGuiCalls());
 }
