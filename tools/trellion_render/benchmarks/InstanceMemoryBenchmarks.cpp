@@ -10,7 +10,7 @@
 
 #include "tools/trellion_render/OfflineRenderer.h"
 
-#include "testsupport/IsolatedEnvironment.h"
+#include "tools/trellion_render/benchmarks/BenchmarkHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +34,6 @@ using Corvane::Tools::RenderSettings;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kPlayedBlocks = 16;
-
-/** HOME and the user folders in a temporary folder while it runs, as in
-    the tests: the instances read and write no real user's files. */
-struct TemporaryHome
-{
-    TemporaryHome() { environment.SetUp(); }
-    ~TemporaryHome() { environment.TearDown(); }
-    Corvane::Test::IsolatedEnvironment environment;
-};
 
 double ResidentMegabytes()
 {
@@ -85,7 +76,7 @@ int InstanceCount()
 
 void BM_MemoryPerInstance(benchmark::State& state)
 {
-    const TemporaryHome home;
+    const Corvane::Tools::Test::BenchmarkHome home;
     const juce::ScopedJuceInitialiser_GUI library;
     RenderSettings settings;
     settings.mBundlePath = TRELLION_PLUGIN_BUNDLE;

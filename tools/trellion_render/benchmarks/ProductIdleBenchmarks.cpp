@@ -23,7 +23,7 @@
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
-#include "testsupport/IsolatedEnvironment.h"
+#include "tools/trellion_render/benchmarks/BenchmarkHome.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <benchmark/benchmark.h>
@@ -65,15 +65,6 @@ int WindowMs()
 }
 constexpr int kSettleMs = 2000;
 constexpr int kHeldNotes = 16;
-
-/** The plug-in's database and user folders in a temporary home, as in the
-    tests, for as long as the benchmark runs. */
-struct TemporaryHome
-{
-    TemporaryHome() { environment.SetUp(); }
-    ~TemporaryHome() { environment.TearDown(); }
-    Corvane::Test::IsolatedEnvironment environment;
-};
 
 /** Runs the message loop as a host's event loop does: asleep until the next
     event. The toolkit's timed loop instead wakes every millisecond to look for
@@ -231,7 +222,7 @@ double FirstFrameMs(EditorSession& session, std::chrono::steady_clock::time_poin
 
 void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
 {
-    const TemporaryHome home;
+    const BenchmarkHome home;
     Corvane::Test::PrepareXDisplayForJuce();
     const juce::ScopedJuceInitialiser_GUI library;
     const ProbedLayout layout = ProbeLayout(TRELLION_PLUGIN_BUNDLE);

@@ -10,7 +10,7 @@
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
-#include "testsupport/IsolatedEnvironment.h"
+#include "tools/trellion_render/benchmarks/BenchmarkHome.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <benchmark/benchmark.h>
@@ -29,15 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRestores = 20;
 constexpr int kSettleMs = 15000;
-
-/** The plug-in's database and user folders in a temporary home, as in the
-    tests, for as long as the benchmark runs. */
-struct TemporaryHome
-{
-    TemporaryHome() { environment.SetUp(); }
-    ~TemporaryHome() { environment.TearDown(); }
-    Corvane::Test::IsolatedEnvironment environment;
-};
 
 double Percentile(std::vector<double> times, double fraction)
 {
@@ -60,7 +51,7 @@ juce::MemoryBlock StateOf(EditorSession& session, HostedLoadProbe& probe, const 
 /** Arg 0: the editor closed; 1: open. */
 void BM_RestoreWhilePlaying(benchmark::State& state)
 {
-    const TemporaryHome home;
+    const BenchmarkHome home;
     Corvane::Test::PrepareXDisplayForJuce();
     const juce::ScopedJuceInitialiser_GUI library;
     const bool editorOpen = state.range(0) != 0;
