@@ -153,7 +153,7 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
         // message thread; a load is no command.
         // A shown editor's widgets take them at its next frame: thousands of
         // them would hold the load's or restore's call.
-        if (mGuiRefreshes != nullptr && !view.mLoadingSet)
+        if (mGuiRefreshes != nullptr && !view.mLoadingSet && PluginMessageThread::IsOnMessageThread())
             mParameterNotifier->NotifySlotListenersDeferringGui(slot, valueOf, ParamOrigin::kRefresh, this,
                                                                 [this](std::uint32_t id) { mGuiRefreshes->Mark(id); });
         else

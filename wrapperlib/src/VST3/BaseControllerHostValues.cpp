@@ -346,8 +346,11 @@ std::uint64_t BaseController::HostValuesAskedSoFar() const
 {
     // A load a host's value starts follows that value, not those that came
     // while the pass ran.
-    return mHostEntryOrder != 0 && PluginMessageThread::IsOnMessageThread() ? mHostEntryOrder
-                                                                            : mHostValues.ArrivalCount();
+    // The pass's own order is the message thread's: asked first, so that no
+    // other thread reads it.
+    if (PluginMessageThread::IsOnMessageThread() && mHostEntryOrder != 0)
+        return mHostEntryOrder;
+    return mHostValues.ArrivalCount();
 }
 
 void BaseController::ApplyHostValuesAskedBefore(std::uint64_t order)

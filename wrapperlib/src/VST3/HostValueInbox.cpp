@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 namespace Corvane::WrapperLib
 {
@@ -125,16 +124,18 @@ HostValueInbox::PutResult HostValueInbox::Put(std::uint32_t id, double value)
         slot->mValue.store(value, std::memory_order_relaxed);
         const std::uint32_t serial = slot->mSerial.load(std::memory_order_relaxed) + 1;
         slot->mSerial.store(serial, std::memory_order_release);
-        const juce::AbstractFifo::ScopedWrite write = lane.mRing->write(1);
-        if (write.blockSize1 == 1)
-            lane.mArrivals[static_cast<std::size_t>(write.startIndex1)] = {
-                static_cast<std::uint32_t>(slot - mSlots.get()), serial, value,
-                mSequence.fetch_add(1, std::memory_order_acq_rel) + 1};
-        else
+        // Counted once the arrival is in the ring: a take that read the
+        // count first finds every arrival it counts.
+        const std::uint64_t sequence = mSequence.load(std::memory_order_relaxed) + 1;
         {
-            mSequence.fetch_add(1, std::memory_order_acq_rel);
-            lane.mOverflow.store(true, std::memory_order_release);
+            const juce::AbstractFifo::ScopedWrite write = lane.mRing->write(1);
+            if (write.blockSize1 == 1)
+                lane.mArrivals[static_cast<std::size_t>(write.startIndex1)] = {
+                    static_cast<std::uint32_t>(slot - mSlots.get()), serial, value, sequence};
+            else
+                lane.mOverflow.store(true, std::memory_order_release);
         }
+        mSequence.store(sequence, std::memory_order_release);
     }
     // An urgent value wakes the message thread even while the others wait.
     const bool first = !mScheduled.exchange(true, std::memory_order_acq_rel);
@@ -180,6 +181,9 @@ bool HostValueInbox::Take(const Arrival& arrival, bool inForceLater)
 
 std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool inForceLater, std::uint64_t last)
 {
+    // Every arrival counted by now is in the ring: what a full ring refused
+    // takes its place after them and before any arrival still to come.
+    const std::uint64_t counted = ArrivalCount();
     // The ring holds its arrivals in order: those by `last` are its front.
     int count = lane.mRing->getNumReady();
     if (last != kAll)
@@ -217,6 +221,7 @@ std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool i
     // Arrivals the full ring refused: each of the lane's parameters' newest
     // value, after the ring's.
     const bool urgent = &lane == &mUrgentLane;
+    const std::uint64_t place = std::max(counted, taken.empty() ? 0 : taken.back().mSequence);
     for (std::size_t index = 0; index <= mSlotMask; ++index)
     {
         const Slot& slot = mSlots[index];
@@ -225,7 +230,7 @@ std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool i
         if (id == kNoId || slot.mUrgent != urgent || serial == slot.mTaken.load(std::memory_order_relaxed))
             continue;
         const Arrival newest{static_cast<std::uint32_t>(index), serial, slot.mValue.load(std::memory_order_acquire),
-                             std::numeric_limits<std::uint64_t>::max()};
+                             place};
         if (Take(newest, inForceLater))
             taken.push_back(newest);
     }
@@ -275,13 +280,11 @@ std::vector<HostValueInbox::Entry> HostValueInbox::ToEntries(const std::vector<A
     entries.reserve(arrivals.size());
     if (orders != nullptr)
         orders->clear();
-    // What a full ring refused counts as come last.
-    const std::uint64_t now = ArrivalCount();
     for (const Arrival& arrival : arrivals)
     {
         entries.emplace_back(mSlots[arrival.mSlot].mId.load(std::memory_order_relaxed), arrival.mValue);
         if (orders != nullptr)
-            orders->push_back(std::min(arrival.mSequence, now));
+            orders->push_back(arrival.mSequence);
     }
     return entries;
 }

@@ -219,6 +219,67 @@ TEST(HostValueInbox, HostThreadsAndTheMessageThreadTogetherLoseNoNewestValue)
         }
 }
 
+TEST(HostValueInbox, TakesByALoadsOrderAndGivenBackValuesBesideHostThreadsKeepEachParametersOrder)
+{
+    // The message thread as loads and interrupted passes use the inbox:
+    // takes up to an order it read, passes that give their second half
+    // back, while host threads store values; each parameter's values are
+    // applied in the order they were set and the newest is applied last.
+    HostValueInbox inbox;
+    Declare(inbox, 0, 40);
+    constexpr int kHosts = 3;
+    constexpr int kCalls = 20000;
+    std::atomic<int> running{kHosts};
+    std::vector<std::thread> hosts;
+    for (int host = 0; host < kHosts; ++host)
+        hosts.emplace_back([&, host] {
+            for (int call = 1; call <= kCalls; ++call)
+            {
+                const auto id = static_cast<std::uint32_t>(host * 10 + call % 3);
+                inbox.Put(id, call);
+                (void)inbox.Find(id);
+            }
+            --running;
+        });
+    std::map<std::uint32_t, double> applied;
+    bool ordered = true;
+    const auto apply = [&](const Entries& entries) {
+        for (const auto& [id, value] : entries)
+        {
+            ordered = ordered && value >= applied[id];
+            applied[id] = value;
+        }
+    };
+    std::vector<std::uint64_t> orders;
+    for (int turn = 0; running.load() > 0 || !inbox.IsEmpty(); ++turn)
+    {
+        if (turn % 2 == 0)
+        {
+            const Entries before = inbox.TakeArrivedBy(inbox.ArrivalCount(), true, &orders);
+            apply(before);
+            inbox.MarkInForce(before);
+            continue;
+        }
+        const Entries pass = inbox.TakeAll(true, &orders);
+        const std::size_t half = pass.size() / 2;
+        const Entries done(pass.begin(), pass.begin() + static_cast<std::ptrdiff_t>(half));
+        apply(done);
+        inbox.MarkInForce(done);
+        inbox.GiveBack(Entries(pass.begin() + static_cast<std::ptrdiff_t>(half), pass.end()),
+                       std::vector<std::uint64_t>(orders.begin() + static_cast<std::ptrdiff_t>(half), orders.end()));
+    }
+    for (std::thread& host : hosts)
+        host.join();
+    apply(inbox.TakeAll());
+    EXPECT_TRUE(ordered) << "each parameter's values come in the order its host set them";
+    for (int host = 0; host < kHosts; ++host)
+        for (int rest = 0; rest < 3; ++rest)
+        {
+            const int lastCall = kCalls - ((kCalls - rest) % 3 + 3) % 3;
+            EXPECT_EQ(applied[static_cast<std::uint32_t>(host * 10 + rest)], lastCall) << host << "/" << rest;
+        }
+}
+
 TEST(HostValueInbox, ValuesARestoreOnAHostThreadDropsAreNeitherReadNorAppliedAndLaterOnesWait)
 {
     HostValueInbox inbox;
