@@ -31,6 +31,23 @@ class ThrowingTagList : public DatabaseTagList
 public:
     void Reload(PresetBrowserModel&) override { throw std::runtime_error("boom"); }
 };
+
+/** Every page but the schema's damaged on disk after the start (the log
+    copied into the file first, so the pages are read from there); another
+    instance's write makes the open connection read the pages again. */
+void DamageEveryPageButTheSchema(Database& database, const std::string& path)
+{
+    database.WalCheckpoint();
+    const long long pageSize = database.QueryInt("PRAGMA page_size");
+    {
+        const auto size = static_cast<long long>(std::filesystem::file_size(path));
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(pageSize);
+        const std::string noise(static_cast<std::size_t>(size - pageSize), '\x5A');
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    RawConnection(path).Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+}
 } // namespace
 
 TEST_F(BrowserControllerTest, TheUpdateStatusDecidesWhoFillsTheDatabase)
@@ -162,20 +179,7 @@ TEST_F(BrowserControllerTest, DamageMetByALaterStatementSetsTheFileAsideAndRebui
     ASSERT_EQ(browser.Model().results.size(), 2u);
     ASSERT_FALSE(browser.HasLibraryNotice());
 
-    // Every page but the schema's damaged on disk after the start (the log
-    // copied into the file first, so the pages are read from there).
-    Database& database = browser.Model().GetDatabase();
-    database.WalCheckpoint();
-    const long long pageSize = database.QueryInt("PRAGMA page_size");
-    {
-        const auto size = static_cast<long long>(std::filesystem::file_size(DatabasePath()));
-        std::fstream file(DatabasePath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(pageSize);
-        const std::string noise(static_cast<std::size_t>(size - pageSize), '\x5A');
-        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-    }
-    // Another instance's write makes this connection read the pages again.
-    RawConnection(DatabasePath()).Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+    DamageEveryPageButTheSchema(browser.Model().GetDatabase(), DatabasePath());
     browser.RefreshPresetList(true, false);
     EXPECT_TRUE(browser.Model().results.empty());
 
@@ -204,16 +208,7 @@ TEST_F(BrowserControllerTest, DamageThatCannotBeSetAsideIsToldAndLeavesTheLibrar
     PresetBrowserController& browser = Make();
     browser.Init(false);
     Database& database = browser.Model().GetDatabase();
-    database.WalCheckpoint();
-    const long long pageSize = database.QueryInt("PRAGMA page_size");
-    {
-        const auto size = static_cast<long long>(std::filesystem::file_size(DatabasePath()));
-        std::fstream file(DatabasePath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(pageSize);
-        const std::string noise(static_cast<std::size_t>(size - pageSize), '\x5A');
-        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-    }
-    RawConnection(DatabasePath()).Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+    DamageEveryPageButTheSchema(database, DatabasePath());
     browser.RefreshPresetList(true, false);
 
     // The folder cannot take the file's move (file modes bind root only as another user).
