@@ -178,45 +178,71 @@ TEST(HostValueInbox, TakesOnlyTheDeclaredIdsWhateverComesFirst)
     EXPECT_EQ(inbox.Put(0xffffffffu, 0.5), PutResult::kUnknown) << "no parameter";
 }
 
+/** Host threads each storing ascending values (1 to kCalls) of three
+    parameters of their own (host * 10 + call % 3), reading them back. */
+class StoringHosts
+{
+public:
+    static constexpr int kCalls = 25000;
+
+    StoringHosts(HostValueInbox& inbox, int hosts) : mHosts(hosts), mRunning(hosts)
+    {
+        for (int host = 0; host < hosts; ++host)
+            mThreads.emplace_back([this, &inbox, host] {
+                for (int call = 1; call <= kCalls; ++call)
+                {
+                    const auto id = static_cast<std::uint32_t>(host * 10 + call % 3);
+                    inbox.Put(id, call);
+                    (void)inbox.Find(id);
+                }
+                --mRunning;
+            });
+    }
+    ~StoringHosts() { Join(); }
+    bool IsRunning() const { return mRunning.load() > 0; }
+    void Join()
+    {
+        for (std::thread& thread : mThreads)
+            if (thread.joinable())
+                thread.join();
+    }
+    /** Each parameter ended on the last value its host stored. */
+    void ExpectNewestApplied(std::map<std::uint32_t, double>& applied) const
+    {
+        for (int host = 0; host < mHosts; ++host)
+            for (int rest = 0; rest < 3; ++rest)
+            {
+                const int lastCall = kCalls - ((kCalls - rest) % 3 + 3) % 3;
+                EXPECT_EQ(applied[static_cast<std::uint32_t>(host * 10 + rest)], lastCall) << host << "/" << rest;
+            }
+    }
+
+private:
+    const int mHosts;
+    std::atomic<int> mRunning;
+    std::vector<std::thread> mThreads;
+};
+
 TEST(HostValueInbox, HostThreadsAndTheMessageThreadTogetherLoseNoNewestValue)
 {
     HostValueInbox inbox;
     Declare(inbox, 0, 40);
-    constexpr int kHosts = 4;
-    constexpr int kCalls = 25000;
-    std::atomic<int> running{kHosts};
-    std::vector<std::thread> hosts;
-    for (int host = 0; host < kHosts; ++host)
-        hosts.emplace_back([&, host] {
-            for (int call = 1; call <= kCalls; ++call)
-            {
-                const auto id = static_cast<std::uint32_t>(host * 10 + call % 3);
-                inbox.Put(id, call);
-                (void)inbox.Find(id);
-            }
-            --running;
-        });
+    StoringHosts hosts(inbox, 4);
     std::map<std::uint32_t, double> applied;
     std::map<std::uint32_t, double> previous;
     bool ordered = true;
-    while (running.load() > 0 || !inbox.IsEmpty())
+    while (hosts.IsRunning() || !inbox.IsEmpty())
         for (const auto& [id, value] : inbox.TakeAll())
         {
             ordered = ordered && value >= previous[id];
             previous[id] = value;
             applied[id] = value;
         }
-    for (std::thread& host : hosts)
-        host.join();
+    hosts.Join();
     for (const auto& [id, value] : inbox.TakeAll())
         applied[id] = value;
     EXPECT_TRUE(ordered) << "each parameter's values come in the order its host set them";
-    for (int host = 0; host < kHosts; ++host)
-        for (int rest = 0; rest < 3; ++rest)
-        {
-            const int lastCall = kCalls - ((kCalls - rest) % 3 + 3) % 3;
-            EXPECT_EQ(applied[static_cast<std::uint32_t>(host * 10 + rest)], lastCall) << host << "/" << rest;
-        }
+    hosts.ExpectNewestApplied(applied);
 }
 
 TEST(HostValueInbox, TakesByALoadsOrderAndGivenBackValuesBesideHostThreadsKeepEachParametersOrder)
@@ -227,20 +253,7 @@ TEST(HostValueInbox, TakesByALoadsOrderAndGivenBackValuesBesideHostThreadsKeepEa
     // applied in the order they were set and the newest is applied last.
     HostValueInbox inbox;
     Declare(inbox, 0, 40);
-    constexpr int kHosts = 3;
-    constexpr int kCalls = 20000;
-    std::atomic<int> running{kHosts};
-    std::vector<std::thread> hosts;
-    for (int host = 0; host < kHosts; ++host)
-        hosts.emplace_back([&, host] {
-            for (int call = 1; call <= kCalls; ++call)
-            {
-                const auto id = static_cast<std::uint32_t>(host * 10 + call % 3);
-                inbox.Put(id, call);
-                (void)inbox.Find(id);
-            }
-            --running;
-        });
+    StoringHosts hosts(inbox, 3);
     std::map<std::uint32_t, double> applied;
     bool ordered = true;
     const auto apply = [&](const Entries& entries) {
@@ -251,7 +264,7 @@ TEST(HostValueInbox, TakesByALoadsOrderAndGivenBackValuesBesideHostThreadsKeepEa
         }
     };
     std::vector<std::uint64_t> orders;
-    for (int turn = 0; running.load() > 0 || !inbox.IsEmpty(); ++turn)
+    for (int turn = 0; hosts.IsRunning() || !inbox.IsEmpty(); ++turn)
     {
         if (turn % 2 == 0)
         {
@@ -268,16 +281,10 @@ TEST(HostValueInbox, TakesByALoadsOrderAndGivenBackValuesBesideHostThreadsKeepEa
         inbox.GiveBack(Entries(pass.begin() + static_cast<std::ptrdiff_t>(half), pass.end()),
                        std::vector<std::uint64_t>(orders.begin() + static_cast<std::ptrdiff_t>(half), orders.end()));
     }
-    for (std::thread& host : hosts)
-        host.join();
+    hosts.Join();
     apply(inbox.TakeAll());
     EXPECT_TRUE(ordered) << "each parameter's values come in the order its host set them";
-    for (int host = 0; host < kHosts; ++host)
-        for (int rest = 0; rest < 3; ++rest)
-        {
-            const int lastCall = kCalls - ((kCalls - rest) % 3 + 3) % 3;
-            EXPECT_EQ(applied[static_cast<std::uint32_t>(host * 10 + rest)], lastCall) << host << "/" << rest;
-        }
+    hosts.ExpectNewestApplied(applied);
 }
 
 TEST(HostValueInbox, ValuesARestoreOnAHostThreadDropsAreNeitherReadNorAppliedAndLaterOnesWait)
