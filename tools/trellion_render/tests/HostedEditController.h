@@ -40,6 +40,17 @@ public:
         return mController->getParamNormalized(IdOf(parameter));
     }
 
+    /** The hardware buttons whose hold acts on its own a second later (a
+        long press likes the current preset): a burst that leaves one down
+        changes the state after it ended, so a burst lifts them at its end,
+        as a host's gesture would. */
+    static bool IsHoldButton(const juce::AudioProcessorParameter& parameter)
+    {
+        const juce::String name = parameter.getName(64);
+        // The host's names of "Validate Preset" and "Validate Filter".
+        return name == "Select Preset" || name == "Add/Remove selected filter";
+    }
+
 private:
     void visitVST3Client(const VST3Client& client) override
     {

@@ -245,6 +245,9 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
     stop = true;
     first.join();
     second.join();
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        if (Corvane::Tools::Test::HostedEditController::IsHoldButton(*parameter))
+            parameter->setValue(0.0f);
 
     // Quiet once the loads the flood asked for have ended and the host has
     // read what they changed: the state stays the same across a while.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -195,6 +196,11 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
     EXPECT_TRUE(PumpUntil([&] { return flooding.load() == 0; }, 120000));
     first.join();
     second.join();
+    std::thread([&] {
+        for (juce::AudioProcessorParameter* parameter : parameters)
+            if (HostedEditController::IsHoldButton(*parameter))
+                answers->setParamNormalized(HostedEditController::IdOf(*parameter), 0.0);
+    }).join();
 
     // Saved at once, restored, saved again: the same bytes, and the restore
     // has nothing to bring into range or complain of.
@@ -313,6 +319,9 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
                 parameter->setValue(random.nextFloat());
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        for (juce::AudioProcessorParameter* parameter : parameters)
+            if (HostedEditController::IsHoldButton(*parameter))
+                parameter->setValue(0.0f);
         flooded = true;
     });
     PumpUntil([&] { return flooded.load(); }, 120000);
@@ -365,6 +374,12 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
     const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
 
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    ASSERT_EQ(std::count_if(parameters.begin(), parameters.end(),
+                            [](const juce::AudioProcessorParameter* parameter) {
+                                return HostedEditController::IsHoldButton(*parameter);
+                            }),
+              2)
+        << "the burst lifts both held buttons";
     enum Moment
     {
         kAtOnce,
@@ -412,6 +427,13 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
                         parameter->setValue(random.nextFloat());
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            for (juce::AudioProcessorParameter* parameter : parameters)
+                if (!HostedEditController::IsHoldButton(*parameter))
+                    continue;
+                else if (direct)
+                    controller->setParamNormalized(HostedEditController::IdOf(*parameter), 0.0);
+                else
+                    parameter->setValue(0.0f);
             const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*next);
             controller->setParamNormalized(id, 1.0);
             controller->setParamNormalized(id, 0.0);
@@ -768,6 +790,9 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
                     parameter->setValue(random.nextFloat());
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            for (juce::AudioProcessorParameter* parameter : parameters)
+                if (HostedEditController::IsHoldButton(*parameter))
+                    parameter->setValue(0.0f);
             const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*mNext);
             controller->setParamNormalized(id, 1.0);
             controller->setParamNormalized(id, 0.0);

@@ -8,6 +8,7 @@
 // it was to the byte: two slots on one module, a macro's ranges, after a
 // restore, a burst of host values and a preset load.
 
+#include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -474,15 +475,16 @@ void MacroAndItsDestinationMoved(EditorSession& session)
     Hosted(session, "Brightness").setValueNotifyingHost(0.7f);
 }
 
-/** The host sets every parameter but those that browse presets to a
-    random value (a seeded burst). */
+/** The host sets every parameter but those that browse presets or hold a
+    hardware button down to a random value (a seeded burst). */
 void HostsBurst(EditorSession& session)
 {
     juce::Random random(0x7e2a51);
     for (juce::AudioProcessorParameter* parameter : session.Plugin().getParameters())
     {
         const juce::String name = parameter->getName(64);
-        if (name.contains("Preset") || name.startsWith("VST_ProgramChange"))
+        if (name.contains("Preset") || name.startsWith("VST_ProgramChange") ||
+            Corvane::Tools::Test::HostedEditController::IsHoldButton(*parameter))
             continue;
         parameter->setValueNotifyingHost(random.nextFloat());
     }
