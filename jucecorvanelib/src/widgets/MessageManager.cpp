@@ -82,6 +82,9 @@ void MessageManager::ReadAttributes(XmlNode& node, DeclarativeUI::SShared& conte
         mPopupTextColourAttribute = mSettings.popupTextColour = ZColour::GetColourFromAttribute(colour, context);
     if (const XmlAttribute* root = XMLUtils::FindAttribute("tooltip-root", &node, style))
         mTooltipRootName = context.ExpandConstants(XMLUtils::ValueOf(*root));
+    // The bar's own text settings (how a long notice is laid out); the rest
+    // is inherited from the root.
+    GetTextDrawable().InitFromXML(&node, style, context, "", false);
 }
 
 void MessageManager::parentHierarchyChanged()

@@ -26,7 +26,9 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
+#include "jucecorvanelib/src/PresetBrowser/LibraryNotice.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/StreamFeedbackTracer.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
@@ -182,6 +184,47 @@ TEST_F(ProductGui, HoveringAKnobOrAListDescribesItWithTheEnginesTextInTheMessage
         EXPECT_NE(text.find(HostText(param)), std::string::npos) << text << " vs " << HostText(param);
         knob->mouseExit(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({-4.0f, -4.0f, knob}));
     }
+}
+
+TEST_F(ProductGui, EveryLibraryNoticeIsReadWholeInTheMessageBar)
+{
+    auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(Find("Message Manager"));
+    ASSERT_NE(bar, nullptr);
+    // Paths as long as a user's home makes them.
+    const std::string database = "/home/margaret-anne/.local/share/Corvane/trellion_plugin/preset/db.db3";
+    const std::string kept = database + ".damaged-20270103-174201";
+    using Kind = JuceCorvaneLib::LibraryNotice::Kind;
+    const JuceCorvaneLib::LibraryNotice notices[] = {
+        {Kind::kDamagedSetAside, database, kept, {}},
+        {Kind::kForeignSetAside, database, kept, {}},
+        {Kind::kReadOnly, database, {}, "its folder cannot be written"},
+        {Kind::kDiskFull, database, {}, {}},
+        {Kind::kHeldElsewhere, database, {}, {}},
+        {Kind::kFileLeftAsItIs, "/home/margaret-anne/.local/share/Corvane/trellion_plugin/preset/Tags/Favourites.json",
+         {}, "cannot be read"},
+        {Kind::kSetAsideFailed, database, {},
+         "Failed to move the damaged database aside : " + database + " : Permission denied"},
+    };
+    const JuceCorvaneLib::TextDrawable& drawn = bar->GetTextDrawable();
+    const juce::Rectangle<float> area = drawn.GetTextArea();
+    for (const JuceCorvaneLib::LibraryNotice& notice : notices)
+    {
+        const std::string text = notice.Text();
+        bar->ShowHeldMessage(text, 10000);
+        ASSERT_EQ(bar->GetText(), text);
+        // Every character is laid out, none cut or given way to an ellipsis,
+        // and all of it inside the bar.
+        juce::GlyphArrangement glyphs;
+        drawn.ArrangeGlyphs(glyphs, text, true);
+        juce::String laidOut;
+        for (const juce::PositionedGlyph& glyph : glyphs)
+            if (!glyph.isWhitespace())
+                laidOut << juce::String::charToString(glyph.getCharacter());
+        EXPECT_EQ(laidOut, juce::String(text).removeCharacters(" ")) << text;
+        const juce::Rectangle<float> bounds = glyphs.getBoundingBox(0, -1, true);
+        EXPECT_TRUE(area.expanded(0.5f).contains(bounds)) << text << ": " << bounds.toString() << " in " << area.toString();
+    }
+    bar->ShowHeldMessage({}, 1);
 }
 
 TEST_F(ProductGui, AListBoxShowsTheEnginesText)
