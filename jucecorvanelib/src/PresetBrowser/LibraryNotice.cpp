@@ -21,6 +21,8 @@ std::string LibraryNotice::Text() const
     case Kind::kSetAsideFailed:
         return "The preset library's database is damaged and could not be set aside (" + reason +
                "): the library is unavailable until the instrument is opened again.";
+    case Kind::kNoPresetsFolder:
+        return reason + ": no preset is listed and none can be saved.";
     case Kind::kFileLeftAsItIs:
         return file + " " + reason + ": it was left as it is, and changes to it are not saved.";
     case Kind::kHeldElsewhere:

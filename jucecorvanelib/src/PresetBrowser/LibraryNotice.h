@@ -19,6 +19,7 @@ struct LibraryNotice
         kHeldElsewhere,   // another program holds the database's lock
         kFileLeftAsItIs,  // a tag or playlist file not read and not replaced; reason says why
         kSetAsideFailed,  // damaged, and it could not be set aside: no library this session; reason says why
+        kNoPresetsFolder, // the presets folder could not be made; reason says which and why
     };
 
     Kind kind = Kind::kReadOnly;

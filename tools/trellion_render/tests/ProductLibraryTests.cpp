@@ -375,6 +375,17 @@ TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolde
     ASSERT_TRUE(mSession->IsReady());
     ASSERT_TRUE(mSession->LoadPresetFile(FactoryPreset(TRELLION_FACTORY_PRESETS, "Init")));
     ASSERT_TRUE(mSession->OpenEditor());
+    // The message bar says why the Presets page is empty.
+    const std::string why = "The presets folder " + home.PresetsFolder() + " could not be made: ";
+    const std::string what = ": no preset is listed and none can be saved.";
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const std::string shown = ShownText(*mSession, "Message Manager");
+            return shown.rfind(why, 0) == 0 && shown.size() > why.size() + what.size() &&
+                   shown.compare(shown.size() - what.size(), what.size(), what) == 0;
+        },
+        kReadOnlySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
     // Nothing remembers that the tours were offered: the welcome may come up.
     mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
     Pump(300);

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/PresetBrowser/ActiveFiltersList.h"
+#include "jucecorvanelib/src/PresetBrowser/LibraryNotice.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
@@ -612,6 +613,15 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
     }
     JuceCorvaneLib::PresetBrowserController& controller = *browser;
     mPresetManager->SetPresetBrowserController(std::move(browser));
+    // Without a presets folder the browser lists and saves nothing: the
+    // editor says why once it opens.
+    if (databasePath.empty() && !mPresetManager->GetLibraryUnavailable().empty())
+    {
+        JuceCorvaneLib::LibraryNotice notice;
+        notice.kind = JuceCorvaneLib::LibraryNotice::Kind::kNoPresetsFolder;
+        notice.reason = mPresetManager->GetLibraryUnavailable();
+        controller.Model().AddNotice(std::move(notice));
+    }
     // Read by the population task that Start launches.
     controller.SetDatabaseFileExists(databaseFileExists);
     controller.Start(true, true);
