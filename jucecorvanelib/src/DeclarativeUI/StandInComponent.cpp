@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
 #include <utility>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -27,6 +29,28 @@ void StandInComponent::UpdateAfterChildrenLoading()
         child->setVisible(false);
     if (mHeadline.empty())
         setVisible(false);
+}
+
+void StandInComponent::SetDependentControls(UIBuilder& builder, std::vector<std::string> names)
+{
+    mBuilder = &builder;
+    mDependentControls = std::move(names);
+}
+
+void StandInComponent::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    UIBuilder* builder = std::exchange(mBuilder, nullptr);
+    if (builder == nullptr)
+        return;
+    for (const std::string& name : mDependentControls)
+    {
+        if (SmartComponent* control = builder->FindComponent(name))
+        {
+            control->setEnabled(false);
+            control->GetTooltipSettings().text = GetTooltipSettings().text;
+        }
+    }
 }
 
 void StandInComponent::Show()

@@ -3,9 +3,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
+
+class UIBuilder;
 
 /** Stands in the GUI where a widget cannot be made because what it shows is
     unavailable (the preset library, when its browser could not be made), so
@@ -29,6 +32,11 @@ public:
         stand-in hides itself too (it may stand for a popup or a dialog, and
         has nothing to show) and stays hidden. */
     void UpdateAfterChildrenLoading() override;
+    /** Controls outside it that work only through the view it stands for (a
+        menu button beside it): once the GUI is built they are disabled,
+        with the reason as their tooltip. */
+    void SetDependentControls(UIBuilder& builder, std::vector<std::string> names);
+    void InitAfterAllGUILoaded() override;
     void Show() override;
     void DrawBorder(juce::Graphics& g) override;
 
@@ -39,6 +47,8 @@ public:
 private:
     std::string mHeadline;
     std::string mReason;
+    UIBuilder* mBuilder = nullptr; // until the GUI is built
+    std::vector<std::string> mDependentControls;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -51,6 +51,9 @@
 
 #include "basictools/log/CLog.h"
 
+#include <string>
+#include <vector>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -72,10 +75,10 @@ enum class Told
     builds. Without a preset manager (the widget editor's builder) the
     view's own creator decides. */
 template <typename Create>
-DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told)
+DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told, std::vector<std::string> dependents = {})
 {
-    return [create, told](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder,
-                          bool&) -> std::unique_ptr<DeclarativeUI::SmartComponent> {
+    return [create, told, dependents](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder,
+                                      bool&) -> std::unique_ptr<DeclarativeUI::SmartComponent> {
         IPresetManager* manager = builder.GetPresetManager();
         if (manager == nullptr || manager->HasPresetBrowserController())
             return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
@@ -88,7 +91,10 @@ DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told)
             if (reason.empty())
                 reason = "The preset browser could not be started.";
         }
-        return std::make_unique<DeclarativeUI::StandInComponent>(name, headline, reason);
+        auto standIn = std::make_unique<DeclarativeUI::StandInComponent>(name, headline, reason);
+        if (!dependents.empty())
+            standIn->SetDependentControls(builder, dependents);
+        return standIn;
     };
 }
 } // namespace
@@ -138,7 +144,9 @@ void RegisterBrowserViews()
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
     factory.Register("playlistcomponent", BrowserRow(&PlaylistComponent::Create, Told::kBlank));
-    factory.Register("liveplaylistpanel", BrowserRow(&PlaylistLivePanel::Create, Told::kBlank));
+    // The stage says why it is empty, and its menu of playlists is off.
+    factory.Register("liveplaylistpanel",
+                     BrowserRow(&PlaylistLivePanel::Create, Told::kBar, {PlaylistLivePanel::kMenuButtonName}));
     factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
     factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
     factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));

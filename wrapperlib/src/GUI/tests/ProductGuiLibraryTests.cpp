@@ -117,7 +117,8 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
     {
         for (const auto& [place, headline] : {std::pair<const char*, const char*>{"Preset Browser",
                                                                                    "The preset library is unavailable"},
-                                              {"ToolbarPreset", "Library unavailable"}})
+                                              {"ToolbarPreset", "Library unavailable"},
+                                              {"Live Playlist Panel", "Library unavailable"}})
         {
             const auto* standIn = dynamic_cast<const StandInComponent*>(Find(place));
             ASSERT_NE(standIn, nullptr) << place << " stands in for the browser";
@@ -126,6 +127,11 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
             for (const juce::Component* child : standIn->getChildren())
                 EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
         }
+        // The stage's menu of playlists is off, saying why.
+        SmartComponent* playlists = Find("Stage Choose Playlist Menu Button");
+        ASSERT_NE(playlists, nullptr);
+        EXPECT_FALSE(playlists->isEnabled());
+        EXPECT_NE(playlists->GetTooltipSettings().text.find(told), std::string::npos);
         // The views that tell nothing (popups and dialogs among them) never show.
         for (const char* blank : {"SearchResultDialog", "PresetSavePopup"})
         {
