@@ -103,6 +103,10 @@ public:
     /** True only while the plug-in applies a preset; IsControllerBusy also
         covers the other loads. */
     virtual bool IsPresetLoading() const = 0;
+    /** True only while the view is told of a change a widget of an editor
+        made (a user's edit), not one of the host, a load, a restore or a
+        refresh. */
+    virtual bool IsTellingAnEdit() const { return false; }
 
     /** Bound to a parameter the plug-in knows. */
     virtual bool IsValid() const = 0;

@@ -434,7 +434,8 @@ struct BeforeOpening
 
 void PrintTo(const BeforeOpening& before, std::ostream* out) { *out << before.name; }
 
-class ProductEditorOpening : public ::testing::TestWithParam<BeforeOpening>
+/** A new instance in JUCE's hosting, its editor not yet opened. */
+class ProductHostedInstance : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
@@ -448,6 +449,12 @@ protected:
     std::unique_ptr<EditorSession> mSession;
     const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
+
+class ProductEditorOpening : public ProductHostedInstance, public ::testing::WithParamInterface<BeforeOpening>
+{
+};
+
+using ProductOpenEditor = ProductHostedInstance;
 
 juce::AudioProcessorParameter& Hosted(EditorSession& session, const std::string& displayName)
 {
@@ -524,6 +531,25 @@ TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
     EXPECT_TRUE(opened == before) << StatesApart(before, opened);
     EXPECT_EQ(Hosted(*mSession, "Rack Osc Slot 8").getCurrentValueAsText(),
               Hosted(*mSession, "Rack Osc Slot 7").getCurrentValueAsText());
+}
+
+TEST_F(ProductOpenEditor, TheHostsSlotValuesAreKeptAsSetWhileTheEditorShowsThem)
+{
+    // Two slots on one module, set by the host while the rack shows them:
+    // the rack places the module and writes nothing, so the instrument
+    // saves what the host set, as it would with the editor closed.
+    ASSERT_TRUE(mSession->OpenEditor(300));
+    const std::string opened = SettledHostState(mSession->Plugin());
+    TwoSlotsOnOneModule(*mSession);
+    const std::string set = SettledHostState(mSession->Plugin());
+    EXPECT_EQ(Hosted(*mSession, "Rack Osc Slot 8").getCurrentValueAsText(),
+              Hosted(*mSession, "Rack Osc Slot 7").getCurrentValueAsText())
+        << "the host's seventh slot kept";
+    EXPECT_FALSE(set == opened) << "the host's value went in";
+    mSession->CloseEditor();
+    ASSERT_TRUE(mSession->OpenEditor(300));
+    const std::string reopened = SettledHostState(mSession->Plugin());
+    EXPECT_TRUE(reopened == set) << StatesApart(set, reopened);
 }
 
 INSTANTIATE_TEST_SUITE_P(

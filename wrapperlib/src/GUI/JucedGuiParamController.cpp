@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -223,9 +224,23 @@ void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const P
     if (origin == mOwnOrigin || mParamId == -1 || id != static_cast<std::uint32_t>(mParamId))
         return;
     if (origin == ParamOrigin::kTakeoverPosition)
+    {
         OnParamValueUpdated(value);
-    else
+        return;
+    }
+    // Another widget's edit (every widget listens with its own origin).
+    const bool edit = origin >= ParamOrigin::kFirstListener;
+    const bool telling = std::exchange(mTellingAnEdit, edit);
+    try
+    {
         OnParamValueChanged(value);
+    }
+    catch (...)
+    {
+        mTellingAnEdit = telling;
+        throw;
+    }
+    mTellingAnEdit = telling;
 }
 
 void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& value, bool hasSingleMapping,

@@ -106,6 +106,7 @@ public:
     /** Descriptor bit 6. */
     bool IsExcludedFromAB() const override;
     bool IsPresetLoading() const override;
+    bool IsTellingAnEdit() const override { return mTellingAnEdit; }
     /** Bound to an id the parameter manager knows. */
     bool IsValid() const override;
     /** A press taken by MIDI learn or mapping assignment is theirs alone. */
@@ -148,6 +149,7 @@ private:
     mutable bool mFormatting = false;
     /** Learn began from the menu: it ends with the first controller learned. */
     bool mLearnFromMenu = false;
+    bool mTellingAnEdit = false; // message thread: inside OnParamValueChanged for a widget's edit
     /** Gestures begun and not yet ended. */
     int mOpenEdits = 0;
     /** Expires with the controller: posted refreshes check it. */

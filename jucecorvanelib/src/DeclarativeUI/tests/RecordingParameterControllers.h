@@ -42,6 +42,8 @@ struct FakeParam
     bool filePath = false;
     /** The plug-in is applying a preset. */
     bool presetLoading = false;
+    /** Changes told to views are a widget's edits (else the host's). */
+    bool edit = true;
 };
 
 class RecordingGenerator;
@@ -99,6 +101,7 @@ public:
     bool IsExcludedFromAB() const override { return Param().excludedFromAB; }
     bool IsFilePathData() const override { return Param().filePath; }
     bool IsPresetLoading() const override { return Param().presetLoading; }
+    bool IsTellingAnEdit() const override { return Param().edit; }
     const WrapperLib::ParamValueMapping& GetMapping() const override;
     bool BeginEdit() override;
     bool EndEdit() override;

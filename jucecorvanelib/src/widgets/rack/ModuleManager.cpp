@@ -133,9 +133,11 @@ void ModuleManager::UpdateViewFromModel(int paramId)
     const int previous = mCurrentModules[slot];
     mCurrentModules[slot] = chosen;
 
-    // A preset or host state being applied gives the arrangement as it was
-    // saved: written over, it would not save the same again.
-    if (chosen != mEmptyIndex && chosen != previous && !GetParameterController(paramId).IsPresetLoading())
+    // Only the user's choice in the editor takes the module out of the other
+    // slots: a host's value, a preset or a host state gives the arrangement
+    // as it stands, and the editor being open must not change it.
+    const IParameterController& controller = GetParameterController(paramId);
+    if (chosen != mEmptyIndex && chosen != previous && controller.IsTellingAnEdit() && !controller.IsPresetLoading())
     {
         // The empty value is written as the empty index of each parameter's
         // own values, whatever the module count.

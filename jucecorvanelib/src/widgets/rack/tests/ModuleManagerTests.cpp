@@ -89,7 +89,7 @@ TEST_F(ModuleManagerTest, LoadingPlacesEachChosenModuleAtItsSlotAndAnnouncesIt)
     EXPECT_EQ(X(*rack, 3), 400) << "announcing moves nothing";
 }
 
-TEST_F(ModuleManagerTest, APresetBeingAppliedKeepsItsArrangementAsSaved)
+TEST_F(ModuleManagerTest, OnlyTheUsersChoiceEmptiesTheOtherSlotAPresetOrTheHostKeepsTheArrangement)
 {
     SetSlots({0, 1, 3, 2});
     ModuleManager* rack = BuildRack(4, 4);
@@ -103,8 +103,18 @@ TEST_F(ModuleManagerTest, APresetBeingAppliedKeepsItsArrangementAsSaved)
     EXPECT_TRUE(TakeWrites().empty()) << "no slot given up while the preset is applied";
     for (int k = 1; k <= 4; ++k)
         generator.params[k].presetLoading = false;
+    // The host's value: the editor being open changes nothing.
+    for (int k = 1; k <= 4; ++k)
+        generator.params[k].edit = false;
     Choose(*rack, 2, 1);
-    EXPECT_EQ(TakeWrites().size(), 1u) << "a choice of the user's or the host's still empties the other slot";
+    EXPECT_TRUE(TakeWrites().empty()) << "no slot given up for the host's value";
+    EXPECT_EQ(X(*rack, 1), 400) << "the module is shown at the later slot";
+    for (int k = 1; k <= 4; ++k)
+        generator.params[k].edit = true;
+    Choose(*rack, 2, 0);
+    const std::vector<ValueWrite> writes = TakeWrites();
+    ASSERT_EQ(writes.size(), 1u) << "the user's choice empties the other slot";
+    EXPECT_EQ(writes[0].paramId, 1);
 }
 
 TEST_F(ModuleManagerTest, ChoosingAHeldModuleEmptiesTheOtherSlotAndHidesThePreviousOne)
