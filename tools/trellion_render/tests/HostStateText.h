@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace Corvane::Tools::Test
@@ -41,8 +42,26 @@ inline std::string ComponentStatesApart(const juce::MemoryBlock& expected, const
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     const std::size_t from = at > 120 ? at - 120 : 0;
-    return "the component's state apart at " + std::to_string(at) + ":\n" + a.substr(from, 240) + "\n  against\n" +
-           b.substr(from, 240);
+    std::string text = "the component's state apart at " + std::to_string(at) + ":\n" + a.substr(from, 240) +
+                       "\n  against\n" + b.substr(from, 240);
+    // Every value apart, named by the word before it, while both texts
+    // still have the same words.
+    std::istringstream left(a);
+    std::istringstream right(b);
+    std::string before;
+    std::string wordA;
+    std::string wordB;
+    std::string apart;
+    int count = 0;
+    while (left >> wordA && right >> wordB)
+    {
+        if (wordA != wordB && count++ < 16)
+            apart += "\n  " + before + ": " + wordA + " against " + wordB;
+        before = wordB;
+    }
+    if (count > 0)
+        text += "\nwords apart (" + std::to_string(count) + "):" + apart;
+    return text;
 }
 
 } // namespace Corvane::Tools::Test
