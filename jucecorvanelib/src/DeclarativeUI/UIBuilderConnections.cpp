@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/log/CLog.h"
@@ -36,18 +36,18 @@ std::string CannotConnect(const std::string& signal, const std::string& src, con
            dest + ")";
 }
 
-/** A connection that a stand-in lacks the signal or slot of is left out:
+/** A connection that an unavailable view lacks the signal or slot of is left out:
     the rest of the GUI builds. Those it has (the base ones) are made. */
 bool LeftOutForStandIn(Signals* source, Slots* destination, const std::string& signal, const std::string& src,
                        const std::string& slotText, const std::string& dest)
 {
-    if (!StandInComponent::IsStandIn(source) && !StandInComponent::IsStandIn(destination))
+    if (!UnavailableView::IsUnavailableView(source) && !UnavailableView::IsUnavailableView(destination))
         return false;
     SignalSlotEntry entry;
     if (source != nullptr && destination != nullptr && source->GetSignal(signal, entry) &&
         destination->GetSlot(slotText.substr(0, slotText.find('(')), entry))
         return false;
-    CLOG("gui", CLog::kNotice, "[XML] Left out for a stand-in: ", CannotConnect(signal, src, slotText, dest));
+    CLOG("gui", CLog::kNotice, "[XML] Left out for an unavailable view: ", CannotConnect(signal, src, slotText, dest));
     return true;
 }
 } // namespace

@@ -46,7 +46,7 @@
 #include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleList.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 
 #include "basictools/log/CLog.h"
@@ -59,7 +59,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-/** How the stand-in of a browser view tells the user the library is
+/** How the unavailable view of a browser view tells the user the library is
     unavailable: on the browser's own places (its page, the toolbar), or
     not at all (the views inside them). */
 enum class Told
@@ -71,7 +71,7 @@ enum class Told
 
 /** A row of a view that works only with the preset manager's browser
     controller: while the library cannot be opened (no controller), its
-    element builds a stand-in in its place, so the rest of the editor
+    element builds an unavailable view in its place, so the rest of the editor
     builds. Without a preset manager (the widget editor's builder) the
     view's own creator decides. */
 template <typename Create>
@@ -91,10 +91,10 @@ DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told, std::vector<st
             if (reason.empty())
                 reason = "The preset browser could not be started.";
         }
-        auto standIn = std::make_unique<DeclarativeUI::StandInComponent>(name, headline, reason);
+        auto unavailable = std::make_unique<DeclarativeUI::UnavailableView>(name, headline, reason);
         if (!dependents.empty())
-            standIn->SetDependentControls(builder, dependents);
-        return standIn;
+            unavailable->SetDependentControls(builder, dependents);
+        return unavailable;
     };
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "MCBBrowserTestSupport.h"
 
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBPresetTreeNode.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/tests/PresetFixture.h"
@@ -230,7 +230,7 @@ TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerAStandInTakesItsPlace)
 {
     EXPECT_EQ(MakeToolbar(), nullptr);
     EXPECT_EQ(Message(), "") << "the rest of the GUI builds";
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("TB")), nullptr);
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("TB")), nullptr);
 }
 
 TEST_F(MCBToolbarBrowserTest, TypeGroupsAreTheAvailableTypesOfTheInstrumentInTheirOrder)

@@ -1,7 +1,7 @@
 #include "PresetEditTestSupport.h"
 
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +164,7 @@ TEST_F(ComboboxTest, ChildrenOfTheWrongKindAndAMissingControllerFailTheBuild)
     mManager.SetPresetBrowserController(nullptr);
     browser = nullptr;
     EXPECT_TRUE(Build(ComboboxXml("Combo", "item-type=\"Packs\""))) << Error();
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Combo")), nullptr) << "without a browser controller a stand-in takes its place";
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("Combo")), nullptr) << "without a browser controller a stand-in takes its place";
 }
 
 TEST_F(ComboboxTest, NarrowingForTheButtonKeepsAFixedButtonWidth)

@@ -5,7 +5,7 @@
 #include "PresetBrowserPageSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/INavigationComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,11 @@ TEST_F(PresetPageTest, ThePageNeedsTheBrowserControllerAndItsResultList)
     mManager.SetLibraryUnavailable("The preset database cannot be opened: a folder is in its place");
     EXPECT_EQ(BuildPage({}, kPlainSearchBar, false), nullptr);
     EXPECT_EQ(Error(), "") << "the rest of the GUI builds";
-    const auto* standIn = dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Browser"));
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->GetHeadline(), "The preset library is unavailable");
-    EXPECT_EQ(standIn->GetReason(), "The preset database cannot be opened: a folder is in its place");
-    const auto* list = dynamic_cast<DeclarativeUI::StandInComponent*>(Find("PRL Body"));
+    const auto* unavailable = dynamic_cast<DeclarativeUI::UnavailableView*>(Find("Browser"));
+    ASSERT_NE(unavailable, nullptr);
+    EXPECT_EQ(unavailable->GetHeadline(), "The preset library is unavailable");
+    EXPECT_EQ(unavailable->GetReason(), "The preset database cannot be opened: a folder is in its place");
+    const auto* list = dynamic_cast<DeclarativeUI::UnavailableView*>(Find("PRL Body"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetHeadline(), "") << "only the browser's own places tell";
     root.DeleteAllNamedChildren();

@@ -1,7 +1,7 @@
 #include "PresetInfoTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -36,7 +36,7 @@ TEST_F(InfoPanelTest, AMissingMandatoryChildFailsTheBuild)
 TEST_F(InfoPanelTest, WithoutABrowserControllerAStandInTakesThePanelsPlace)
 {
     EXPECT_TRUE(Build(PanelXml({}, true) + kPopup)) << Error();
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Info")), nullptr);
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("Info")), nullptr);
 }
 
 TEST_F(InfoPanelTest, OnePresetIsShownEditable)

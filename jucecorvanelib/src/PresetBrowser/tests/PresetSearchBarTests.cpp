@@ -6,7 +6,7 @@
 #include "PresetBrowserPageSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBarPresetBrowser.h"
@@ -121,7 +121,7 @@ TEST_F(SearchBarTest, TheBarAndTheDialogNeedTheirParts)
         "gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"600\">" +
                                 kSearchBar + "</components></gui>")))
         << Error();
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(builder->FindComponent("searchbar")), nullptr)
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(builder->FindComponent("searchbar")), nullptr)
         << "without a browser controller a stand-in takes its place";
 }
 

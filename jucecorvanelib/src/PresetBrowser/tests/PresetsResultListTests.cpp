@@ -5,7 +5,7 @@
 #include "PresetListTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
@@ -80,7 +80,7 @@ TEST_F(PresetResultListTest, WithoutABrowserControllerAStandInTakesTheListsPlace
 {
     EXPECT_EQ(BuildList(), nullptr);
     EXPECT_EQ(Error(), "") << "the rest of the GUI builds";
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("PRL Body")), nullptr);
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("PRL Body")), nullptr);
 }
 
 TEST_F(PresetResultListTest, TheCountFollowsTheRowsAndCellsOutOfRangeAreEmpty)

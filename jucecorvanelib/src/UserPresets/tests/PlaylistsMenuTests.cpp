@@ -1,7 +1,7 @@
 #include "TagsListTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/UserPresets/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistDetailComponent.h"
@@ -457,7 +457,7 @@ TEST_F(PlaylistsMenuTest, TheMenuAndTheButtonNeedABrowser)
         root.DeleteAllNamedChildren();
         builder.reset();
         EXPECT_TRUE(Build("<" + element + " title=\"X\" x=\"0\" y=\"0\" w=\"100\" h=\"30\"/>")) << element;
-        EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("X")), nullptr) << element;
+        EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("X")), nullptr) << element;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "TagsListTestSupport.h"
 
 #include "jucecorvanelib/src/UserPresets/PlaylistDetailComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 
 #include <gtest/gtest.h>
 
@@ -457,7 +457,7 @@ TEST_F(TagsListTest, TheListFollowsTheDatabaseAfterAPopulationAndNeedsABrowser)
     browser = nullptr;
     EXPECT_EQ(BuildTags(), nullptr);
     EXPECT_EQ(Error(), "") << "a stand-in takes its place";
-    EXPECT_NE(dynamic_cast<DeclarativeUI::StandInComponent*>(Find("Tags")), nullptr);
+    EXPECT_NE(dynamic_cast<DeclarativeUI::UnavailableView*>(Find("Tags")), nullptr);
 }
 
 } // namespace

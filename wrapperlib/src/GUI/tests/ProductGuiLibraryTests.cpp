@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -35,7 +35,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
-using JuceCorvaneLib::DeclarativeUI::StandInComponent;
+using JuceCorvaneLib::DeclarativeUI::UnavailableView;
 
 struct HostileHome
 {
@@ -120,11 +120,11 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
                                               {"ToolbarPreset", "Library unavailable"},
                                               {"Live Playlist Panel", "Library unavailable"}})
         {
-            const auto* standIn = dynamic_cast<const StandInComponent*>(Find(place));
-            ASSERT_NE(standIn, nullptr) << place << " stands in for the browser";
-            EXPECT_EQ(standIn->GetHeadline(), headline);
-            EXPECT_NE(standIn->GetReason().find(told), std::string::npos) << standIn->GetReason();
-            for (const juce::Component* child : standIn->getChildren())
+            const auto* unavailable = dynamic_cast<const UnavailableView*>(Find(place));
+            ASSERT_NE(unavailable, nullptr) << place << " stands in for the browser";
+            EXPECT_EQ(unavailable->GetHeadline(), headline);
+            EXPECT_NE(unavailable->GetReason().find(told), std::string::npos) << unavailable->GetReason();
+            for (const juce::Component* child : unavailable->getChildren())
                 EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
         }
         // The stage's menu of playlists is off, saying why.
@@ -135,9 +135,9 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
         // The views that tell nothing (popups and dialogs among them) never show.
         for (const char* blank : {"SearchResultDialog", "PresetSavePopup"})
         {
-            const auto* standIn = dynamic_cast<const StandInComponent*>(Find(blank));
-            ASSERT_NE(standIn, nullptr) << blank;
-            EXPECT_FALSE(standIn->isVisible()) << blank;
+            const auto* unavailable = dynamic_cast<const UnavailableView*>(Find(blank));
+            ASSERT_NE(unavailable, nullptr) << blank;
+            EXPECT_FALSE(unavailable->isVisible()) << blank;
         }
         return;
     }

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/StandInComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
@@ -15,7 +15,7 @@ constexpr float kReasonShare = 0.6f;
 constexpr int kMargin = 8;
 } // namespace
 
-StandInComponent::StandInComponent(const std::string& name, std::string headline, std::string reason)
+UnavailableView::UnavailableView(const std::string& name, std::string headline, std::string reason)
     : SmartComponent(name), mHeadline(std::move(headline)), mReason(std::move(reason))
 {
     GetTooltipSettings().text = mReason.empty() ? mHeadline : mReason;
@@ -23,7 +23,7 @@ StandInComponent::StandInComponent(const std::string& name, std::string headline
     setDescription(juce::String::fromUTF8(mReason.c_str()));
 }
 
-void StandInComponent::UpdateAfterChildrenLoading()
+void UnavailableView::UpdateAfterChildrenLoading()
 {
     for (juce::Component* child : getChildren())
         child->setVisible(false);
@@ -31,13 +31,13 @@ void StandInComponent::UpdateAfterChildrenLoading()
         setVisible(false);
 }
 
-void StandInComponent::SetDependentControls(UIBuilder& builder, std::vector<std::string> names)
+void UnavailableView::SetDependentControls(UIBuilder& builder, std::vector<std::string> names)
 {
     mBuilder = &builder;
     mDependentControls = std::move(names);
 }
 
-void StandInComponent::InitAfterAllGUILoaded()
+void UnavailableView::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
     UIBuilder* builder = std::exchange(mBuilder, nullptr);
@@ -53,13 +53,13 @@ void StandInComponent::InitAfterAllGUILoaded()
     }
 }
 
-void StandInComponent::Show()
+void UnavailableView::Show()
 {
     if (!mHeadline.empty())
         SmartComponent::Show();
 }
 
-void StandInComponent::DrawBorder(juce::Graphics& g)
+void UnavailableView::DrawBorder(juce::Graphics& g)
 {
     SmartComponent::DrawBorder(g);
     if (mHeadline.empty())
@@ -86,14 +86,14 @@ void StandInComponent::DrawBorder(juce::Graphics& g)
     g.drawFittedText(juce::String::fromUTF8(mReason.c_str()), reason, juce::Justification::centredTop, 6);
 }
 
-bool StandInComponent::IsStandIn(const Signals* end)
+bool UnavailableView::IsUnavailableView(const Signals* end)
 {
-    return dynamic_cast<const StandInComponent*>(end) != nullptr;
+    return dynamic_cast<const UnavailableView*>(end) != nullptr;
 }
 
-bool StandInComponent::IsStandIn(const Slots* end)
+bool UnavailableView::IsUnavailableView(const Slots* end)
 {
-    return dynamic_cast<const StandInComponent*>(end) != nullptr;
+    return dynamic_cast<const UnavailableView*>(end) != nullptr;
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 class UIBuilder;
 
-/** Stands in the GUI where a widget cannot be made because what it shows is
+/** Takes a widget's place in the GUI where it cannot be made because what it shows is
     unavailable (the preset library, when its browser could not be made), so
     that the rest of the editor builds and works. It takes the element's
     place, name and generic attributes; the children its element declares
@@ -18,21 +18,21 @@ class UIBuilder;
     from it that its missing signals and slots cannot make. With a message
     it tells the user why, in its own area (its tooltip holds the whole
     text); without one it stays hidden. Message thread only. */
-class StandInComponent : public SmartComponent
+class UnavailableView : public SmartComponent
 {
 public:
-    /** headline: what the area shows ("" for a blank stand-in); reason: the
+    /** headline: what the area shows ("" for a blank one); reason: the
         whole text, shown below it when it fits and as the tooltip. */
-    StandInComponent(const std::string& name, std::string headline, std::string reason);
+    UnavailableView(const std::string& name, std::string headline, std::string reason);
 
     const std::string& GetHeadline() const { return mHeadline; }
     const std::string& GetReason() const { return mReason; }
 
-    /** Hides the declared children: none of them could work. A blank
-        stand-in hides itself too (it may stand for a popup or a dialog, and
+    /** Hides the declared children: none of them could work. A blank view
+        hides itself too (it may stand for a popup or a dialog, and
         has nothing to show) and stays hidden. */
     void UpdateAfterChildrenLoading() override;
-    /** Controls outside it that work only through the view it stands for (a
+    /** Controls outside it that work only through the widget it replaces (a
         menu button beside it): once the GUI is built they are disabled,
         with the reason as their tooltip. */
     void SetDependentControls(UIBuilder& builder, std::vector<std::string> names);
@@ -40,9 +40,9 @@ public:
     void Show() override;
     void DrawBorder(juce::Graphics& g) override;
 
-    /** Whether an end of a connection is a stand-in (null is not). */
-    static bool IsStandIn(const Signals* end);
-    static bool IsStandIn(const Slots* end);
+    /** Whether an end of a connection is an unavailable view (null is not). */
+    static bool IsUnavailableView(const Signals* end);
+    static bool IsUnavailableView(const Slots* end);
 
 private:
     std::string mHeadline;
