@@ -231,16 +231,8 @@ void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const P
     // Another widget's edit (every widget listens with its own origin).
     const bool edit = origin >= ParamOrigin::kFirstListener;
     const bool telling = std::exchange(mTellingAnEdit, edit);
-    try
-    {
-        OnParamValueChanged(value);
-    }
-    catch (...)
-    {
-        mTellingAnEdit = telling;
-        throw;
-    }
-    mTellingAnEdit = telling;
+    const juce::ScopeGuard restored{[this, telling] { mTellingAnEdit = telling; }};
+    OnParamValueChanged(value);
 }
 
 void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& value, bool hasSingleMapping,
