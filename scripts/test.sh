@@ -113,7 +113,13 @@ BACKGROUND_PID=""
 remove_test_programs "$ROOT/build/test-programs.txt"
 prune_tree build
 
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+# intercept_tls_get_addr=0: the runtime of GCC 12 takes a module's dynamic
+# TLS block that happens to start 16 bytes into a page for one with a
+# pre-2.19 glibc header, reads the words before it as a range, and its leak
+# check's tracer then dies on that range at exit ("Tracer caught signal 11")
+# in a program whose cases all passed. The bundle's module has such blocks;
+# glibc allocates them on the heap, so the check still sees what they hold.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   for_each_shard build-asan asan env
 prune_tree build-asan
