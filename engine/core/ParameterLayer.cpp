@@ -55,13 +55,28 @@ void ParameterLayer::ResetToDefaults()
         mValues[i] = kParameterTable[i].mDefault;
     mRelayed.fill(false);
     mAnyRelayed = false;
+    mSetInBatch.fill(0);
+    mInBatch = false;
 }
 
 void ParameterLayer::Set(std::uint32_t index, float value, ISynthCore& core) noexcept
 {
     // The sender knows this value: nothing to report back.
     mRelayed[index] = false;
+    if (mInBatch)
+        mSetInBatch[index] = mBatch;
     Assign(index, value, Origin::Host, core);
+}
+
+void ParameterLayer::BeginBatch() noexcept
+{
+    // Zero marks "never": a wrapped count skips it.
+    if (++mBatch == 0)
+    {
+        mSetInBatch.fill(0);
+        mBatch = 1;
+    }
+    mInBatch = true;
 }
 
 void ParameterLayer::Assign(std::uint32_t index, float value, Origin origin, ISynthCore& core) noexcept
@@ -125,6 +140,10 @@ void ParameterLayer::Apply(std::uint32_t index, float previous, Origin origin, I
             for (int k = 0; k < Map::kOscillatorsPerVexa; ++k)
             {
                 const auto target = static_cast<std::uint32_t>(Map::VexaTarget(role.slot, n * Map::kOscillatorsPerVexa + k));
+                // An oscillator's own value in the same batch wins (a state's
+                // values arrive in no particular order).
+                if (mInBatch && mSetInBatch[target] == mBatch)
+                    continue;
                 Assign(target, mValues[index], Origin::Host, core);
                 mRelayed[target] = true;
                 mAnyRelayed = true;

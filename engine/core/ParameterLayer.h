@@ -36,6 +36,12 @@ public:
         its three oscillator parameters the same way; the start, stop, set
         and all-sounds-off parameters act on a rising crossing of 0.5. */
     void Set(std::uint32_t index, float value, ISynthCore& core) noexcept;
+    /** The changes set between BeginBatch and EndBatch arrive together (one
+        engine block's): an oscillator parameter set among them keeps its own
+        value whatever the order, and its three-oscillator controller among
+        them sets only the others. Outside a batch each change stands alone. */
+    void BeginBatch() noexcept;
+    void EndBatch() noexcept { mInBatch = false; }
     /** Sends the effect of every stored value again (engine initialisation):
         nothing is edge-triggered and the controllers do not overwrite the
         oscillator values they once set. */
@@ -107,6 +113,10 @@ private:
     std::array<float, kParameterCount> mValues{};
     std::array<bool, kParameterCount> mRelayed{};
     bool mAnyRelayed = false;
+    /** The batch in which each parameter was last set (0: none yet). */
+    std::array<std::uint32_t, kParameterCount> mSetInBatch{};
+    std::uint32_t mBatch = 0;
+    bool mInBatch = false;
     float mTempo = kDefaultTempo;
 };
 

@@ -220,6 +220,18 @@ bool TrellionProcessor::SetParameter(std::uint32_t index, float value)
     return true;
 }
 
+bool TrellionProcessor::BeginParameterChanges()
+{
+    mParameters.BeginBatch();
+    return true;
+}
+
+bool TrellionProcessor::EndParameterChanges()
+{
+    mParameters.EndBatch();
+    return true;
+}
+
 void TrellionProcessor::SetTempo(float bpm)
 {
     if (mCoreReady)

@@ -78,8 +78,8 @@ public:
     bool Process_V6(ProcessData* data) override;
     bool Process_V8(ProcessData* data) override;
     bool ProcessMidiEvent(const CorvaneMIDIPacket* packet) override;
-    bool BeginParameterChanges() override { return true; }
-    bool EndParameterChanges() override { return true; }
+    bool BeginParameterChanges() override;
+    bool EndParameterChanges() override;
     bool GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count) override;
     bool GetOutputDataParameterChanges(DataPacket** packets, std::uint32_t* count) override;
     bool GetOutputMidiEvents(CorvaneMIDIPacket** events, std::uint32_t* count) override;

@@ -404,6 +404,62 @@ TEST_F(ProcessorTest, AnOscillatorGroupChangeReportsItsThreeOscillatorsAfterTheB
     EXPECT_EQ(count, 0u);
 }
 
+TEST_F(ProcessorTest, InOneBatchAnOscillatorsOwnValueWinsOverItsGroupsWhateverTheOrder)
+{
+    // A state's values reach the engine in one batch in no particular order:
+    // an oscillator set among them keeps its value, the group's reaches only
+    // the others, and only those are reported. Outside a batch the later
+    // change wins, the group's too.
+    struct Case
+    {
+        const char* name;
+        bool ownFirst;
+    };
+    for (const Case c : {Case{"own value first", true}, Case{"group first", false}})
+    {
+        SCOPED_TRACE(c.name);
+        StereoBuffers buffers(64);
+        const auto group = [&] { mEngine.SetParameter(Id("WIDTH_OSC_VEXA1"), 0.8f); };
+        const auto own = [&] { mEngine.SetParameter(Id("WIDTH_OSC2"), 0.3f); };
+        mEngine.BeginParameterChanges();
+        if (c.ownFirst)
+        {
+            own();
+            group();
+        }
+        else
+        {
+            group();
+            own();
+        }
+        mEngine.EndParameterChanges();
+        ProcessData data = buffers.Data(64);
+        mEngine.Process_V8(&data);
+
+        float value = 0.0f;
+        ASSERT_TRUE(mEngine.GetParameter(Id("WIDTH_OSC2"), value));
+        EXPECT_FLOAT_EQ(value, 0.3f);
+        for (const char* other : {"WIDTH_OSC1", "WIDTH_OSC3"})
+        {
+            ASSERT_TRUE(mEngine.GetParameter(Id(other), value));
+            EXPECT_FLOAT_EQ(value, 0.8f) << other;
+        }
+        ParameterPacket* packets = nullptr;
+        std::uint32_t count = 0;
+        ASSERT_TRUE(mEngine.GetOutputParameterChanges(&packets, &count));
+        std::vector<std::uint32_t> reported;
+        for (std::uint32_t k = 0; k < count; ++k)
+            reported.push_back(packets[k].mId);
+        EXPECT_EQ(reported, (std::vector<std::uint32_t>{Id("WIDTH_OSC1"), Id("WIDTH_OSC3")}));
+    }
+    // Outside a batch: the group set after the oscillator moves it.
+    ASSERT_TRUE(mEngine.SetParameter(Id("WIDTH_OSC2"), 0.3f));
+    ASSERT_TRUE(mEngine.SetParameter(Id("WIDTH_OSC_VEXA1"), 0.6f));
+    float value = 0.0f;
+    ASSERT_TRUE(mEngine.GetParameter(Id("WIDTH_OSC2"), value));
+    EXPECT_FLOAT_EQ(value, 0.6f);
+}
+
 TEST_F(ProcessorTest, TheSequencersStepIsReportedOnceWhenItMoves)
 {
     StereoBuffers buffers(64);

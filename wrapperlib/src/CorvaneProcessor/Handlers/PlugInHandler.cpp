@@ -264,13 +264,12 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
         mFeedbackPointers[i] = mFeedbackBlocks[i].data();
 
     mIdOffset = idOffset;
+    std::uint32_t highestId = 0;
+    for (const auto& entry : mParameterTable)
+        highestId = std::max(highestId, entry.first);
+    mReportedIn.assign(mParameterTable.empty() ? 0 : std::size_t{highestId} + 1, 0);
     if (mInfo.mInfoVersion > 1)
-    {
-        std::uint32_t highestId = 0;
-        for (const auto& entry : mParameterTable)
-            highestId = std::max(highestId, entry.first);
         mRebufferizer.SetUp(mInfo, idOffset, highestId);
-    }
     mInitialised = true;
     return true;
 }
@@ -763,6 +762,8 @@ bool PlugInHandler::ProcessEngineBlock(ProcessDataWithBuffers& block)
         const std::uint32_t kept = std::min(count, ProcessDataWithBuffers::kParametersOutCapacity);
         for (std::uint32_t i = 0; i < kept; ++i)
         {
+            if (packets[i].mId < mReportedIn.size())
+                mReportedIn[packets[i].mId] = mBlockStamp;
             block.mParametersOut[i] = packets[i];
             block.mParametersOut[i].mId += mIdOffset;
         }

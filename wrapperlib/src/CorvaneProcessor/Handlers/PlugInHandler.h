@@ -160,6 +160,14 @@ public:
     bool IsAllContinuous() const { return mAllContinuous; }
     Processor::IProcessor* GetProcessor() const { return mProcessor.get(); }
     std::uint32_t GetIdOffset() const { return mIdOffset; }
+    /** Audio thread, before Process: the slot's count of the block. */
+    void SetBlockStamp(std::uint32_t stamp) noexcept { mBlockStamp = stamp; }
+    /** Audio thread: the stamp of the block in which the engine last
+        reported this parameter (our id space), 0 when it never did. */
+    std::uint32_t GetReportStamp(std::uint32_t id) const noexcept
+    {
+        return id >= mIdOffset && id - mIdOffset < mReportedIn.size() ? mReportedIn[id - mIdOffset] : 0;
+    }
     /** The feedback blocks the engine gets with every block. */
     float** GetFeedbackChannels() { return mFeedbackPointers.empty() ? nullptr : mFeedbackPointers.data(); }
     std::uint32_t GetFeedbackChannelCount() const { return static_cast<std::uint32_t>(mFeedbackPointers.size()); }
@@ -197,6 +205,9 @@ private:
     bool mAllContinuous = true;
     bool mInitialised = false;
     std::uint32_t mIdOffset = 0;
+    std::uint32_t mBlockStamp = 0;
+    /** Per engine parameter: the block stamp of its last report. */
+    std::vector<std::uint32_t> mReportedIn;
     ProcessFunction mProcessFunction = nullptr;
     Processor::Info_V6 mInfo;
     mutable AudioThreadLog mAudioLog; // const lookups record their errors too

@@ -101,6 +101,9 @@ public:
     /** Room left in the parameters-in list. */
     std::uint32_t GetFreeParameterSpace() const noexcept;
 
+    /** The slot's count of the block this record was set up for (0: none). */
+    std::uint32_t mBlockStamp = 0;
+
 private:
     std::unique_ptr<std::byte[]> mStorage;
     Capacities mCapacities;

@@ -36,8 +36,12 @@ PendingParamValues::PendingParamValues(std::size_t ids)
     mKeys = std::make_unique<std::atomic<std::uint32_t>[]>(mCapacity);
     mValues = std::make_unique<std::atomic<std::uint64_t>[]>(mCapacity);
     mMarks = std::make_unique<std::atomic<std::uint64_t>[]>(mCapacity / 64);
+    mDeliveredIn = std::make_unique<std::atomic<std::uint32_t>[]>(mCapacity);
     for (std::size_t i = 0; i < mCapacity; ++i)
+    {
         mKeys[i].store(kEmpty, std::memory_order_relaxed);
+        mDeliveredIn[i].store(0, std::memory_order_relaxed);
+    }
 }
 
 bool PendingParamValues::Store(std::uint32_t id, std::int32_t instrumentId, float value) noexcept
@@ -51,6 +55,27 @@ bool PendingParamValues::Store(std::uint32_t id, std::int32_t instrumentId, floa
                          std::memory_order_release);
     Mark(index);
     return true;
+}
+
+bool PendingParamValues::NoteDelivered(std::uint32_t id, std::uint32_t stamp) noexcept
+{
+    const std::size_t index = FindOrClaim(id);
+    if (index == mCapacity)
+        return false;
+    mDeliveredIn[index].store(stamp, std::memory_order_release);
+    return true;
+}
+
+bool PendingParamValues::HasNewerThan(std::uint32_t id, std::uint32_t stamp) const noexcept
+{
+    const std::size_t index = Find(id);
+    if (index == mCapacity)
+        return false;
+    if ((mMarks[index / 64].load(std::memory_order_acquire) >> (index % 64) & 1u) != 0)
+        return true;
+    const std::uint32_t delivered = mDeliveredIn[index].load(std::memory_order_acquire);
+    // Stamps wrap: compared by their distance.
+    return delivered != 0 && static_cast<std::int32_t>(delivered - stamp) >= 0;
 }
 
 void PendingParamValues::Clear() noexcept
@@ -71,9 +96,8 @@ bool PendingParamValues::HasWaiting() const noexcept
 
 std::size_t PendingParamValues::FindOrClaim(std::uint32_t id) noexcept
 {
-    // Fibonacci hashing spreads neighbouring ids; linear probing after it.
     const std::size_t mask = mCapacity - 1;
-    const std::size_t start = static_cast<std::size_t>((id * 2654435769u) >> mHashShift) & mask;
+    const std::size_t start = Start(id);
     for (std::size_t probe = 0; probe < mCapacity; ++probe)
     {
         const std::size_t index = (start + probe) & mask;
@@ -87,6 +111,27 @@ std::size_t PendingParamValues::FindOrClaim(std::uint32_t id) noexcept
             if (key == id)
                 return index; // another producer claimed it for this id
         }
+    }
+    return mCapacity;
+}
+
+std::size_t PendingParamValues::Start(std::uint32_t id) const noexcept
+{
+    // Fibonacci hashing spreads neighbouring ids; linear probing after it.
+    return static_cast<std::size_t>((id * 2654435769u) >> mHashShift) & (mCapacity - 1);
+}
+
+std::size_t PendingParamValues::Find(std::uint32_t id) const noexcept
+{
+    const std::size_t mask = mCapacity - 1;
+    const std::size_t start = Start(id);
+    for (std::size_t probe = 0; probe < mCapacity; ++probe)
+    {
+        const std::uint32_t key = mKeys[(start + probe) & mask].load(std::memory_order_acquire);
+        if (key == id)
+            return (start + probe) & mask;
+        if (key == kEmpty)
+            return mCapacity;
     }
     return mCapacity;
 }

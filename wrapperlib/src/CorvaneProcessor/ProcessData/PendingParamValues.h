@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -52,6 +53,13 @@ public:
     template <typename Consumer>
     std::size_t Take(std::size_t maxCount, Consumer&& take) noexcept
     {
+        return TakeStamped(maxCount, 0, std::forward<Consumer>(take));
+    }
+    /** Take, the values noted as delivered in the block with that stamp
+        (see NoteDelivered; 0 notes nothing). */
+    template <typename Consumer>
+    std::size_t TakeStamped(std::size_t maxCount, std::uint32_t stamp, Consumer&& take) noexcept
+    {
         std::size_t taken = 0;
         for (std::size_t s = 0; s < mSummaryWords; ++s)
         {
@@ -71,6 +79,8 @@ public:
                     const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
                     bits &= bits - 1;
                     const std::uint64_t packed = mValues[index].load(std::memory_order_acquire);
+                    if (stamp != 0)
+                        mDeliveredIn[index].store(stamp, std::memory_order_release);
                     take(mKeys[index].load(std::memory_order_acquire), Instrument(packed), Value(packed));
                     ++taken;
                 }
@@ -87,6 +97,17 @@ public:
         return taken;
     }
 
+    /** The consumer: the id's value reached the engine in the block stamped
+        `stamp` (a block count that is never 0), taken here or not (a host's
+        automation). False when the table has no room for the id. */
+    bool NoteDelivered(std::uint32_t id, std::uint32_t stamp) noexcept;
+    /** Any thread: whether a value of the id is newer than what the engine
+        reported of it in the block stamped `stamp`: one waits here, or one
+        was delivered in that block or a later one. An engine's report of a
+        value it set itself (an oscillator group sets its oscillators) is
+        then older than the value on its way, or already in force. */
+    bool HasNewerThan(std::uint32_t id, std::uint32_t stamp) const noexcept;
+
     /** The consumer side: forgets every waiting value. */
     void Clear() noexcept;
     /** Whether some value waits (a look, for tests and diagnostics). */
@@ -98,6 +119,10 @@ private:
 
     /** The id's entry, claimed when new; mCapacity when the table is full. */
     std::size_t FindOrClaim(std::uint32_t id) noexcept;
+    /** Where the id's probe starts. */
+    std::size_t Start(std::uint32_t id) const noexcept;
+    /** The id's entry; mCapacity when it has none. */
+    std::size_t Find(std::uint32_t id) const noexcept;
     void Mark(std::size_t index) noexcept;
     void PutBack(std::size_t word, std::uint64_t bits) noexcept;
     static std::int32_t Instrument(std::uint64_t packed) noexcept;
@@ -107,6 +132,8 @@ private:
     /** Instrument id in the high half, the float's bits in the low half. */
     std::unique_ptr<std::atomic<std::uint64_t>[]> mValues;
     std::unique_ptr<std::atomic<std::uint64_t>[]> mMarks;
+    /** The stamp of the block each entry's value last reached the engine in (0: none). */
+    std::unique_ptr<std::atomic<std::uint32_t>[]> mDeliveredIn;
     std::array<std::atomic<std::uint64_t>, kMaxSummaryWords> mSummary{};
     std::size_t mCapacity;
     std::size_t mSummaryWords;

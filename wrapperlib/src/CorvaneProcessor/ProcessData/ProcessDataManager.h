@@ -158,8 +158,10 @@ public:
     /** Hands the record's data messages back to the timer, which frees their
         pool blocks; every road that takes data messages ends with this. */
     void ReleaseDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot);
-    /** Queues an output value {parameter id; offset; value} for the timer. */
-    bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot);
+    /** Queues an output value {parameter id; offset; value} for the timer;
+        an engine's report carries the stamp of the block it was made in. */
+    bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot,
+                                         std::uint32_t stamp = 0);
     /** Notes held in the slot's engine. */
     std::int32_t GetHeldNoteCount(std::uint32_t slot) const;
     /** Audio thread: the transport's run state, for the MIDI takeover. */

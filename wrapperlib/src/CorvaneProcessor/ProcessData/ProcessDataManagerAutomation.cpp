@@ -175,6 +175,9 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
             continue;
         }
 
+        // What the engine reports of it from earlier blocks is older.
+        if (transmitted && record.mBlockStamp != 0)
+            GetSlotQueues(slot).mParamInputValues.NoteDelivered(target, record.mBlockStamp);
         const bool fanOut = mapping != nullptr && IsMappable(*descriptor) &&
                             ((descriptor->mMappingRoles & MappingRoles::kMapAssignable) != 0 || isHelper);
         for (Steinberg::int32 p = 0; p < pointCount; ++p)

@@ -83,11 +83,15 @@ bool ProcessDataManager::DrainSlot(std::uint32_t slot)
                        "too many messages pushed on mMessageOutputQueue by audioengine");
 
         int budget = kDrainBudget;
-        Processor::ParameterPacket packet;
-        while (mIsSetUp.load() && queues.mParamOutputQueue.Pop(packet))
+        OutputValueMessage report;
+        while (mIsSetUp.load() && queues.mParamOutputQueue.Pop(report))
         {
             took = true;
-            mController->SetParamValueFromAnyThread(kEngineValueOrigin, packet.mId, ParamValue(packet.mValue));
+            // A value the plug-in sent since the engine made its report (a
+            // restore's, a load's, the host's) is the one in force.
+            const Processor::ParameterPacket& packet = report.mPacket;
+            if (report.mStamp == 0 || !queues.mParamInputValues.HasNewerThan(packet.mId, report.mStamp))
+                mController->SetParamValueFromAnyThread(kEngineValueOrigin, packet.mId, ParamValue(packet.mValue));
             const bool over = budget < 0;
             --budget;
             if (over)

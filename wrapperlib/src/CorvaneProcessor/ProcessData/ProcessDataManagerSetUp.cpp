@@ -63,6 +63,13 @@ bool ProcessDataManager::SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& ho
         SlotLog(slot).Push(kNoHandler, slot);
         return false;
     }
+    // Counted past 0, which marks a value never delivered.
+    std::atomic<std::uint32_t>& blocks = GetSlotQueues(slot).mBlockStamp;
+    std::uint32_t stamp = blocks.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (stamp == 0)
+        stamp = blocks.fetch_add(1, std::memory_order_relaxed) + 1;
+    record.mBlockStamp = stamp;
+    handler->SetBlockStamp(stamp);
     record.mMidiInCount = 0;
     record.mParametersInCount = 0;
     record.mDataInCount = 0;
@@ -165,7 +172,7 @@ void ProcessDataManager::TakeUiValues(ProcessDataWithBuffers& record, std::uint3
     // Each value may take two packets (its pre-processor's too).
     const std::size_t room = record.GetFreeParameterSpace() / 2;
     const std::int32_t slotInstrument = mController->GetSlotInstrumentId(slot);
-    queues.mParamInputValues.Take(room, [&](std::uint32_t id, std::int32_t instrumentId, float value) {
+    queues.mParamInputValues.TakeStamped(room, record.mBlockStamp, [&](std::uint32_t id, std::int32_t instrumentId, float value) {
         if (instrumentId != slotInstrument)
         {
             SlotLog(slot).Push(kWrongInstrument);

@@ -31,11 +31,12 @@ namespace
 constexpr std::int32_t kPolyPressureGroupKey = 131;
 } // namespace
 
-bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket& packet, std::uint32_t slot)
+bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket& packet, std::uint32_t slot,
+                                                         std::uint32_t stamp)
 {
     if (!HasSlotQueues(slot))
         return false;
-    if (GetSlotQueues(slot).mParamOutputQueue.Push(packet))
+    if (GetSlotQueues(slot).mParamOutputQueue.Push(OutputValueMessage{packet, stamp}))
         return true;
     SlotLog(slot).Push(kOutputQueueFull);
     return false;
@@ -144,7 +145,8 @@ void ProcessDataManager::DeliverOutputValues(ProcessDataWithBuffers& record, std
                                             ? handler.GetPreProcessorValueNb(change.mId)
                                             : handler.GetValueNb(change.mId);
         const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, change.mValue, valueCount);
-        if (!AddParameterPacketOnOutputQueue(ParameterPacket{id, change.mOffset, value}, slot))
+        if (!AddParameterPacketOnOutputQueue(ParameterPacket{id, change.mOffset, value}, slot,
+                                             handler.GetReportStamp(change.mId)))
         {
             mOutputOverflow[slot].exchange(true, std::memory_order_acq_rel);
             return;

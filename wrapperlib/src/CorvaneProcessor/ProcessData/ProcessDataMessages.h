@@ -31,4 +31,13 @@ struct OutputDataMessage
     void* mData = nullptr;
 };
 
+/** An output value on its way to the message thread. An engine's report
+    carries the stamp of the slot's block it was made in (0 for the others),
+    so that a report older than the plug-in's own newer value is dropped. */
+struct OutputValueMessage
+{
+    Processor::ParameterPacket mPacket;
+    std::uint32_t mStamp = 0;
+};
+
 } // namespace Corvane::WrapperLib

@@ -10,6 +10,7 @@
 
 #include "engine/include/IProcessor.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,9 @@ struct SlotQueues
     SpscQueue<OutputDataMessage, 512> mMessageOutputQueue;
     MessagePool mMessagePool;
     /** Tear-down (and the mixer) → timer: engine output values. */
-    SpscQueue<Processor::ParameterPacket, 4096> mParamOutputQueue;
+    SpscQueue<OutputValueMessage, 4096> mParamOutputQueue;
+    /** The slot's blocks set up so far (never 0 once one was: it wraps past it). */
+    std::atomic<std::uint32_t> mBlockStamp{0};
     /** Handed to the GUI by address: never moved; registered while they
         exist, so a widget never reads one that was freed. */
     std::vector<RegisteredFeedbackStream> mFeedbackStreams;

@@ -143,6 +143,27 @@ TEST(PendingParamValues, AFullListLeavesTheRestMarkedForTheNextBlock)
     EXPECT_FALSE(full.HasWaiting());
 }
 
+TEST(PendingParamValues, AValueIsNewerThanAReportWhileItWaitsOrOnceDeliveredInItsBlockOrLater)
+{
+    PendingParamValues pending;
+    const auto ignore = [](std::uint32_t, std::int32_t, float) {};
+    EXPECT_FALSE(pending.HasNewerThan(40, 10)) << "never sent";
+    ASSERT_TRUE(pending.Store(40, 2, 0.5f));
+    EXPECT_TRUE(pending.HasNewerThan(40, 10)) << "waiting";
+    pending.TakeStamped(16, 12, ignore);
+    struct Case
+    {
+        std::uint32_t report;
+        bool newer;
+    };
+    for (const Case c : {Case{11, true}, Case{12, true}, Case{13, false}})
+        EXPECT_EQ(pending.HasNewerThan(40, c.report), c.newer) << "a report of block " << c.report;
+    // A host's value delivered in a block of its own; stamps compared across their wrap.
+    ASSERT_TRUE(pending.NoteDelivered(41, 2));
+    EXPECT_TRUE(pending.HasNewerThan(41, 0xfffffff0u));
+    EXPECT_FALSE(pending.HasNewerThan(41, 3));
+}
+
 TEST(PendingParamValues, ATableSizedForItsIdsHoldsEachOfThemAndTheirSlotsTakeThemAll)
 {
     struct Case

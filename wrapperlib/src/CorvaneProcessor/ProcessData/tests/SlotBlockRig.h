@@ -103,8 +103,8 @@ public:
     /** Message thread: takes what the tear-down queued, as the drain would. */
     void EmptyOutputQueue()
     {
-        Processor::ParameterPacket packet;
-        while (mManager.GetSlotQueues(0).mParamOutputQueue.Pop(packet))
+        OutputValueMessage output;
+        while (mManager.GetSlotQueues(0).mParamOutputQueue.Pop(output))
             ++mOutputsTaken;
     }
 

@@ -29,7 +29,7 @@ TEST_F(ProcessDataTest, FullOutputQueueClosesTheSlotsOutputsUntilTheDrain)
     ASSERT_TRUE(TearDown(1));
     EXPECT_EQ(queues.mParamOutputQueue.ReadAvailable(), 4096u);
 
-    ParameterPacket popped;
+    OutputValueMessage popped;
     for (int i = 0; i < 100; ++i)
         queues.mParamOutputQueue.Pop(popped);
     AddOutputs(Record(1), 10, TestInstrument::P(2));
@@ -262,4 +262,44 @@ TEST_F(ProcessDataTest, AnEditorOnAWindowCarriesTheRestingDrainsInPlaceOfTheRest
     EXPECT_TRUE(ProcessDataManager::IsRestTimerRunning());
     ProcessDataManager::RemoveRestCarrier();
     EXPECT_TRUE(ProcessDataManager::IsRestTimerRunning()) << "an unmatched removal changes nothing";
+}
+
+TEST_F(ProcessDataTest, AnEngineReportOlderThanAValueThePlugInSentSinceIsDroppedAndALaterOneApplied)
+{
+    // The engine reports a value it set itself (as an oscillator group sets
+    // its oscillators) at every block. Until the plug-in sends that
+    // parameter, the reports reach the controller; once it sent a value,
+    // those made before that value reached the engine are dropped, whether
+    // it still waits or went in with the block that made them; the engine's
+    // later reports are applied again.
+    mModule.Recording(0).mLiveConfig->mOutputParameters = 1; // slot 0's engine
+    ASSERT_TRUE(mHandlers[0]->SetRequiredBlockSize(std::nullopt));
+    const std::uint32_t reported = TestInstrument::P(0);
+    const auto blocks = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(SetUp(0));
+            Record(0).mInputCount = 0; // the fake engine takes no input
+            ASSERT_TRUE(mHandlers[0]->Process(Record(0)));
+            ASSERT_TRUE(TearDown(0));
+        }
+    };
+    const auto reportsApplied = [&] {
+        Drain();
+        const auto deliveries = TakeDeliveries();
+        return std::count_if(deliveries.begin(), deliveries.end(), [&](const FakeController::Delivery& d) {
+            return d.mOrigin == 3 && d.mId == reported;
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(blocks(4));
+    EXPECT_GT(reportsApplied(), 0) << "nothing sent: the engine's reports go in";
+
+    ASSERT_NO_FATAL_FAILURE(blocks(2));
+    const float sent = 0.7f;
+    ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(reported, &sent, sizeof sent));
+    EXPECT_EQ(reportsApplied(), 0) << "the value sent still waits";
+    ASSERT_NO_FATAL_FAILURE(blocks(1));
+    EXPECT_EQ(reportsApplied(), 0) << "the value sent went in with the block that made the last report";
+    ASSERT_NO_FATAL_FAILURE(blocks(4));
+    EXPECT_GT(reportsApplied(), 0) << "reports made after the value went in";
 }
