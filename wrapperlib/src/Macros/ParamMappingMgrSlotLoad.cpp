@@ -564,23 +564,43 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
             // base follows from the value (it lay outside 0..1 when saved).
             MappingEntryList list;
             CollectMappingsForDestination(d, list);
+            const float sum = SumMappingContributions(list, d);
+            const auto gives = [&](float base) { return std::abs(ClampMappedTotal(base + sum) - v) <= 1e-6f; };
+            // A host state's range is as it showed it: its minimum is the base
+            // brought into range, its maximum the base plus the amount's span
+            // brought into range. A base below 0 or above 1 shows in the
+            // maximum alone, so the minimum's base may give the value (a
+            // destination held at a limit) and still not the range.
+            const bool restored = preset.IsRestoredFromHostState();
+            const std::uint32_t amount = found->mEntry.mAmountParam;
+            const float span = amount != kNoParamId ? 2.0f * ValueOf(amount) - 1.0f : 0.0f;
+            const bool rangeFromLow =
+                !restored || amount == kNoParamId || std::abs(ClampMappedTotal(low + span) - high) <= 1e-6f;
+            const float highBase = high - span;
             if (low < 0.0f || low > 1.0f || high < 0.0f || high > 1.0f)
             {
                 SetDestinationBase(static_cast<std::uint32_t>(reason), d, low);
             }
-            else if (std::abs(ClampMappedTotal(low + SumMappingContributions(list, d)) - v) <= 1e-6f)
+            else if (restored && !rangeFromLow && std::abs(ClampMappedTotal(highBase) - low) <= 1e-6f &&
+                     gives(highBase))
+            {
+                // The base the maximum keeps: the range and the value stay as saved.
+                SetBaseValue(d, highBase);
+                SyncDirectSources(list, d, ClampMappedTotal(highBase), v);
+            }
+            else if (rangeFromLow && gives(low))
             {
                 // The value as saved, to the last bit, over the saved base.
                 SetBaseValue(d, low);
                 SyncDirectSources(list, d, low, v);
                 SyncRangeParams(list, d, low, v);
             }
-            else if (preset.IsRestoredFromHostState())
+            else if (restored)
             {
                 // A host state holds the range it showed, which its base no
                 // longer gives once the destination met a limit: the base
                 // follows from the value, the range stays as saved.
-                const float base = v - SumMappingContributions(list, d);
+                const float base = v - sum;
                 SetBaseValue(d, base);
                 SyncDirectSources(list, d, ClampMappedTotal(base), v);
             }

@@ -83,20 +83,28 @@ TEST_F(OriginsTest, HostAutomationOfAModulatedDestinationMovesItsBaseUnclampedAn
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.1f);
 }
 
-TEST_F(OriginsTest, AStateRestoredWithItsDestinationHeldAtALimitSavesTheSameAgain)
+/** The macro turned down to the parameter holds the destination at 0, its
+    base below it. Turned part way, the saved minimum's base no longer gives
+    the value; turned fully down, it gives it too (both held at 0) but not
+    the range, whose maximum alone keeps the base. */
+class HeldAtALimitTest : public OriginsTest, public ::testing::WithParamInterface<float>
+{
+};
+
+TEST_P(HeldAtALimitTest, AStateRestoredWithItsDestinationHeldAtALimitSavesTheSameAgain)
 {
     Set("Cutoff", 0.6f);
     Map("__Macro1", "Cutoff");
     Edit("__Macro1", 0.9f);
     mController->SetParamValue(0, Id("Cutoff"), ParamValue(0.1f));
-    // The macro turned down holds the destination at 0, its base below it.
-    Edit("__Macro1", 0.2f);
+    Edit("__Macro1", GetParam());
     ASSERT_FLOAT_EQ(Value("Cutoff"), 0.0f);
     const std::vector<std::string> saved{"Cutoff",       "__Macro1",     "Macro1_Min1",  "Macro1_Max1",
                                          "Macro1_Amount1", "Macro1_Base1", "Macro1_Total1"};
     std::vector<float> before;
     for (const std::string& name : saved)
         before.push_back(Value(name));
+    const float base = Base("Cutoff");
 
     // Restored as the host restores a state: the values saved, the slot's
     // mappings loaded again over them.
@@ -108,7 +116,16 @@ TEST_F(OriginsTest, AStateRestoredWithItsDestinationHeldAtALimitSavesTheSameAgai
     for (std::size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(Value(saved[i]), before[i]) << saved[i];
     EXPECT_LE(Base("Cutoff"), -0.04f) << "a base that holds the destination at 0";
+    if (GetParam() == 0.0f)
+    {
+        EXPECT_NEAR(Base("Cutoff"), base, 1e-6f) << "the base the maximum kept";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Macro, HeldAtALimitTest, ::testing::Values(0.2f, 0.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param == 0.0f ? std::string("TurnedFullyDown") : std::string("TurnedPartWay");
+                         });
 
 TEST_F(OriginsTest, SilentAndTakeoverWritesNeverStartAPropagation)
 {
