@@ -172,7 +172,7 @@ void ProcessDataManager::TakeUiValues(ProcessDataWithBuffers& record, std::uint3
     // Each value may take two packets (its pre-processor's too).
     const std::size_t room = record.GetFreeParameterSpace() / 2;
     const std::int32_t slotInstrument = mController->GetSlotInstrumentId(slot);
-    queues.mParamInputValues.TakeStamped(room, record.mBlockStamp, [&](std::uint32_t id, std::int32_t instrumentId, float value) {
+    const auto take = [&](std::uint32_t id, std::int32_t instrumentId, float value) {
         if (instrumentId != slotInstrument)
         {
             SlotLog(slot).Push(kWrongInstrument);
@@ -183,7 +183,8 @@ void ProcessDataManager::TakeUiValues(ProcessDataWithBuffers& record, std::uint3
         ParameterPacket packet;
         if (descriptor != nullptr && handler.CreateParameterPacket(*descriptor, value, packet))
             AppendWithPreProcessor(record, *descriptor, packet, slot);
-    });
+    };
+    queues.mParamInputValues.TakeStamped(room, record.mBlockStamp, take);
 }
 
 void ProcessDataManager::TakeForwardedValues(ProcessDataWithBuffers& record, std::uint32_t slot,

@@ -204,6 +204,9 @@ TEST_F(ProductGui, EveryLibraryNoticeIsReadWholeInTheMessageBar)
          {}, "cannot be read"},
         {Kind::kSetAsideFailed, database, {},
          "Failed to move the damaged database aside : " + database + " : Permission denied"},
+        {Kind::kNoPresetsFolder, {}, {},
+         "The presets folder /home/margaret-anne/Documents/Corvane/Trellion 3 Presets/ could not be made: Not a "
+         "directory"},
     };
     const JuceCorvaneLib::TextDrawable& drawn = bar->GetTextDrawable();
     const juce::Rectangle<float> area = drawn.GetTextArea();
