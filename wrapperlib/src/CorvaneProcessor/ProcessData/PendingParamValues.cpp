@@ -1,6 +1,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 
 #include <cstring>
+#include <thread>
 
 namespace Corvane::WrapperLib
 {
@@ -71,11 +72,24 @@ bool PendingParamValues::HasNewerThan(std::uint32_t id, std::uint32_t stamp) con
     const std::size_t index = Find(id);
     if (index == mCapacity)
         return false;
-    if ((mMarks[index / 64].load(std::memory_order_acquire) >> (index % 64) & 1u) != 0)
-        return true;
-    const std::uint32_t delivered = mDeliveredIn[index].load(std::memory_order_acquire);
-    // Stamps wrap: compared by their distance.
-    return delivered != 0 && static_cast<std::int32_t>(delivered - stamp) >= 0;
+    for (;;)
+    {
+        // A value's mark goes before its stamp is written: read between two
+        // equal even counts of the takes, the two agree.
+        const std::uint32_t before = mTaking.load(std::memory_order_acquire);
+        if ((before & 1u) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        // Acquire loads: the count is read again after both.
+        const bool waiting = (mMarks[index / 64].load(std::memory_order_acquire) >> (index % 64) & 1u) != 0;
+        const std::uint32_t delivered = mDeliveredIn[index].load(std::memory_order_acquire);
+        if (mTaking.load(std::memory_order_acquire) != before)
+            continue;
+        // Stamps wrap: compared by their distance.
+        return waiting || (delivered != 0 && static_cast<std::int32_t>(delivered - stamp) >= 0);
+    }
 }
 
 void PendingParamValues::Clear() noexcept

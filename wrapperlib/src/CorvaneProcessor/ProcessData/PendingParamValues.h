@@ -60,6 +60,37 @@ public:
     template <typename Consumer>
     std::size_t TakeStamped(std::size_t maxCount, std::uint32_t stamp, Consumer&& take) noexcept
     {
+        if (stamp == 0)
+            return TakeMarked(maxCount, 0, take);
+        // Odd while marks are cleared and their stamps not yet written: a
+        // look in between (HasNewerThan) tries again.
+        mTaking.fetch_add(1, std::memory_order_acq_rel);
+        const std::size_t taken = TakeMarked(maxCount, stamp, take);
+        mTaking.fetch_add(1, std::memory_order_release);
+        return taken;
+    }
+
+    /** The consumer: the id's value reached the engine in the block stamped
+        `stamp` (a block count that is never 0), taken here or not (a host's
+        automation). False when the table has no room for the id. */
+    bool NoteDelivered(std::uint32_t id, std::uint32_t stamp) noexcept;
+    /** Any thread but the consumer's: whether a value of the id is newer
+        than what the engine reported of it in the block stamped `stamp`: one
+        waits here, or one was delivered in that block or a later one. An
+        engine's report of a value it set itself (an oscillator group sets
+        its oscillators) is then older than the value on its way, or already
+        in force. Waits out a take under way (a few microseconds). */
+    bool HasNewerThan(std::uint32_t id, std::uint32_t stamp) const noexcept;
+
+    /** The consumer side: forgets every waiting value. */
+    void Clear() noexcept;
+    /** Whether some value waits (a look, for tests and diagnostics). */
+    bool HasWaiting() const noexcept;
+
+private:
+    template <typename Consumer>
+    std::size_t TakeMarked(std::size_t maxCount, std::uint32_t stamp, Consumer& take) noexcept
+    {
         std::size_t taken = 0;
         for (std::size_t s = 0; s < mSummaryWords; ++s)
         {
@@ -97,23 +128,6 @@ public:
         return taken;
     }
 
-    /** The consumer: the id's value reached the engine in the block stamped
-        `stamp` (a block count that is never 0), taken here or not (a host's
-        automation). False when the table has no room for the id. */
-    bool NoteDelivered(std::uint32_t id, std::uint32_t stamp) noexcept;
-    /** Any thread: whether a value of the id is newer than what the engine
-        reported of it in the block stamped `stamp`: one waits here, or one
-        was delivered in that block or a later one. An engine's report of a
-        value it set itself (an oscillator group sets its oscillators) is
-        then older than the value on its way, or already in force. */
-    bool HasNewerThan(std::uint32_t id, std::uint32_t stamp) const noexcept;
-
-    /** The consumer side: forgets every waiting value. */
-    void Clear() noexcept;
-    /** Whether some value waits (a look, for tests and diagnostics). */
-    bool HasWaiting() const noexcept;
-
-private:
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
     static constexpr std::size_t kMaxSummaryWords = kCapacity / (64 * 64);
 
@@ -134,6 +148,8 @@ private:
     std::unique_ptr<std::atomic<std::uint64_t>[]> mMarks;
     /** The stamp of the block each entry's value last reached the engine in (0: none). */
     std::unique_ptr<std::atomic<std::uint32_t>[]> mDeliveredIn;
+    /** Counts each stamped take's start and end (odd while one runs). */
+    std::atomic<std::uint32_t> mTaking{0};
     std::array<std::atomic<std::uint64_t>, kMaxSummaryWords> mSummary{};
     std::size_t mCapacity;
     std::size_t mSummaryWords;

@@ -77,6 +77,60 @@ TEST(PendingParamValues, TwoProducersAndTheAudioThreadEndWithEveryNewestValue)
     }
 }
 
+TEST(PendingParamValues, TheDrainsLookAtAReportBesideTheAudioThreadsTakesSeesNoOlderValueThanTaken)
+{
+    // The message thread stores values and asks, as its drain does, whether
+    // an engine report of a block is older than them, while the audio thread
+    // takes them block after block and notes a host's value of its own.
+    // A report of a block that ended before a value was stored is always
+    // older than it: the value waits, or went in with a later block.
+    constexpr int kLooks = 300000;
+    constexpr std::uint32_t kIds = 32;
+    constexpr std::uint32_t kHostId = 500;
+    PendingParamValues pending;
+    std::atomic<std::uint32_t> taken{0};
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        for (std::uint32_t block = 1; !stop.load(std::memory_order_relaxed); ++block)
+        {
+            pending.TakeStamped(8, block, [](std::uint32_t, std::int32_t, float) {});
+            pending.NoteDelivered(kHostId, block);
+            taken.store(block, std::memory_order_release);
+            // Blocks come one after another, not back to back.
+            std::this_thread::yield();
+        }
+    });
+    while (taken.load(std::memory_order_acquire) == 0)
+        std::this_thread::yield();
+    int older = 0;
+    int looked = 0;
+    for (int i = 0; i < kLooks; ++i)
+    {
+        // A block seen ended before the store: its report is older.
+        const std::uint32_t seen = taken.load(std::memory_order_acquire);
+        const auto id = static_cast<std::uint32_t>(i) % kIds;
+        pending.Store(id, 2, static_cast<float>(i % 100) / 100.0f);
+        if (seen == 0)
+            continue;
+        ++looked;
+        older += pending.HasNewerThan(kHostId, seen) && pending.HasNewerThan(id, seen) ? 1 : 0;
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(looked, 0);
+    EXPECT_EQ(older, looked) << "looks that saw a stored value as older than a report";
+
+    for (std::uint32_t id = 0; id < kIds; ++id)
+        pending.Store(id, 2, 0.5f);
+    const std::uint32_t last = taken.load() + 1;
+    pending.TakeStamped(PendingParamValues::kCapacity, last, [](std::uint32_t, std::int32_t, float) {});
+    for (std::uint32_t id = 0; id < kIds; ++id)
+    {
+        EXPECT_TRUE(pending.HasNewerThan(id, last)) << id;
+        EXPECT_FALSE(pending.HasNewerThan(id, last + 1)) << "a report made after it: " << id;
+    }
+}
+
 TEST(MessagePool, BlocksTravelThroughTheOutputQueueBetweenTwoThreads)
 {
     constexpr int kCount = 100000;
