@@ -42,6 +42,9 @@ struct PresetLoadRequest
         when it was asked; 0: none): they go in before its values, those
         asked after it after them. */
     std::uint64_t hostValuesBefore = 0;
+    /** Its place in the state's order, given when asked (0: none): a
+        restore asked after it leaves it nothing to land. */
+    std::uint64_t place = 0;
     /** Told how the load ended; may be empty. */
     PresetLoadDone done;
 };

@@ -106,10 +106,13 @@ bool AsyncPresetLoader::HasPassUnderWay() const
 
 void AsyncPresetLoader::Load(const PresetLoadRequest& asked)
 {
-    // Stamped when asked: the host's values before it go in before its own.
+    // Stamped when asked: the host's values before it go in before its own,
+    // and a restore asked after it leaves it nothing to land.
     PresetLoadRequest request = asked;
     if (mController != nullptr && request.hostValuesBefore == 0)
         request.hostValuesBefore = mController->HostValuesAskedSoFar();
+    if (mController != nullptr && request.place == 0)
+        request.place = mController->AskStatePlace();
     if (IsRunning() && (request.async != 0 || MustQueue()))
     {
         QueueRequest(request);
@@ -543,6 +546,8 @@ void AsyncPresetLoader::Stop()
 
 std::int32_t AsyncPresetLoader::LoadStep(PresetData& preset, const PresetLoadRequest& request)
 {
+    if (IsOvertaken(request))
+        return 2;
     if (request.async != 0)
     {
         std::lock_guard<std::mutex> lock(mRingMutex);
@@ -589,8 +594,21 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     // The values go into the parameters, whose listeners include the
     // editor's widgets: the rest runs on the message thread.
     bool applied = false;
+    bool overtaken = false;
     const bool acting = IsLoaderThread();
     const std::function<void()> application = [&] {
+        // A restore came while the slot fell silent: it is the newer, and
+        // its own application follows. Swapped engines are the load's to
+        // finish: the restore's application swaps them again.
+        if (!swapped && IsOvertaken(request))
+        {
+            overtaken = true;
+            if (lockedHere)
+                mController->LockSlotsForLoad(false, slot);
+            if (!prepared)
+                mController->ClearSlotFadeState(slot);
+            return;
+        }
         const LoaderThreadScope loaderScope(acting);
         const LoadBankScope bankScope(*mManager, static_cast<std::int32_t>(bank));
         if (mController != nullptr && !prepared && !lockedHere)
@@ -665,6 +683,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             mController->FinishSlotPresetLoad(slot);
         }
         mManager->SetPresetLoading(beside && (wasLoading || mManager->IsFinishingApplication()));
+        // What the user edited after a whole preset was asked stays edited
+        // (a part keeps what its instrument carries over, above).
+        if (applied && mController != nullptr && slot == 0)
+            mController->ApplyEditsAskedAfter(request.place);
         if (applied)
         {
             // The request being served is not the one applied beside it.
@@ -683,7 +705,17 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             mController->LockSlotsForLoad(false, slot);
         return 1;
     }
+    if (overtaken)
+    {
+        CLOG(kCategory, CLog::kInfo, "A restore came after the load of '", preset.id.name, "': nothing of it lands");
+        return 2;
+    }
     return applied ? 0 : 1;
+}
+
+bool AsyncPresetLoader::IsOvertaken(const PresetLoadRequest& request) const
+{
+    return mController != nullptr && mController->IsOvertakenByRestore(request.place);
 }
 
 } // namespace Corvane::WrapperLib

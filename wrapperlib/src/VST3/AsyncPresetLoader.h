@@ -64,8 +64,8 @@ public:
         synchronous one is served at once while nothing plays and nothing
         is under way. */
     void Load(const JuceCorvaneLib::PresetLoadRequest& request) override;
-    /** The timed application: 2 when a newer whole-preset request waits,
-        else the slot transitions around LoadPreset (0 applied, 1 failed). */
+    /** The timed application: 2 when a newer whole-preset request waits
+        or a restore was asked after it, else the slot transitions around LoadPreset (0 applied, 1 failed). */
     std::int32_t LoadStep(JuceCorvaneLib::PresetData& preset,
                           const JuceCorvaneLib::PresetLoadRequest& request) override;
     /** The slot transitions around LoadPreset of the selected parameters
@@ -130,6 +130,8 @@ private:
         std::function<void()> work;
     };
 
+    /** A restore was asked after the request: it lands nothing. */
+    bool IsOvertaken(const JuceCorvaneLib::PresetLoadRequest& request) const;
     /** A synchronous request must wait its turn in the queue. */
     bool MustQueue() const;
     /** Queues a request for the worker, dropping the waiting ones it supersedes. */

@@ -25,6 +25,7 @@
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
+#include "wrapperlib/src/VST3/StateOwner.h"
 #include "wrapperlib/src/VST3/HardwareStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -872,6 +873,9 @@ public:
         values asked before it (by HostValuesAskedSoFar's count) go in first;
         those asked after it wait for its end. */
     void ApplyHostValuesAskedBefore(std::uint64_t order) override;
+    std::uint64_t AskStatePlace() override { return mState.Ask(); }
+    bool IsOvertakenByRestore(std::uint64_t place) const override { return mState.IsOvertakenByRestore(place); }
+    void ApplyEditsAskedAfter(std::uint64_t place) override;
 
     //--- IMidiMapping: the parameter each MIDI controller of the input bus
     // drives (BaseControllerMidiMapping.cpp).
@@ -1173,6 +1177,8 @@ protected:
     virtual std::string GetStateDumpFolder() const;
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
+    /** Guards the host state's adapters below (made on first use, from host threads too). */
+    std::mutex mStateAdaptersMutex;
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
     std::unique_ptr<HardwareStateAdapter> mHardwareStateAdapter;
     /** The host state's view of the browser's playlist controller; null
@@ -1184,7 +1190,7 @@ protected:
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState, std::size_t* bytesHash = nullptr);
     /** From the host's setState until the state is applied, getState and
-        getParamNormalized answer it (mHostState). */
+        getParamNormalized answer it (the state owner's record). */
     void NoteRestorePending();
     /** A host state comes: the preset loads waiting for the loader's worker
         are dropped. Whether one was, or a load is still under way. */
@@ -1212,27 +1218,12 @@ protected:
     /** Puts into the record the values the host set that wait for a load
         or restore to end (those getParamNormalized answers). */
     void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
-    /** A restored host state is waiting and not yet applied. */
-    std::atomic<bool> mRestorePending{false};
-    /** Of the restore waiting (under mHostStateMutex): its host-visible
-        values by id. */
-    std::unordered_map<std::uint32_t, double> mRestorePendingValues;
     /** Adds the live value of every parameter the state keeps and the record
         lacks: a restore says what each of them holds. */
     void CompleteWithLiveValues(JuceCorvaneLib::PresetData& record);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;
-    /** Guards mHostState, mPendingComponentState, the setState count and
-        the identities of states below. */
-    std::mutex mHostStateMutex;
-    /** A state's identity: a hash of its bytes. Of the state waiting to be
-        applied, and of the last one applied with a hash of the plug-in's
-        state (as getState saves it) right after its application. */
-    std::optional<std::size_t> mHostStateHash;
-    std::optional<std::size_t> mPendingStateHash;
-    std::optional<std::size_t> mAppliedStateHash;
-    std::optional<std::size_t> mAppliedStateFingerprint;
     /** Host values set since the start, and as counted when the pending state came. */
     std::atomic<std::uint64_t> mHostValueSerial{0};
     /** A preset load wrote the parameters silently, or a host value was
@@ -1248,6 +1239,12 @@ protected:
     Steinberg::int32 mRestartAfterPass = 0;
     /** The pass's own ids, and whether it moved listed values besides them. */
     HostValuePass mHostPass;
+    /** The order of the state's writers and the restore on its way. */
+    StateOwner mState;
+    /** Edits made after a load was asked go in again (message thread). */
+    bool mReapplyingEdits = false;
+    /** The change comes from the user (the editor, a MIDI controller). */
+    static bool IsUsersEdit(std::uint32_t origin);
     /** The host's calls of setParamNormalized under way on the message thread
         (a host hands on its values in one run of such calls). */
     int mHostValueCalls = 0;
@@ -1269,7 +1266,6 @@ protected:
     bool mHostMayHoldStaleValues = false;
     /** A load or restore began since the last pass of host values. */
     std::atomic<bool> mLoadSincePass{false};
-    std::uint64_t mPendingStateSerial = 0;
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;
     std::unordered_set<std::uint32_t> mUndeclaredIds;

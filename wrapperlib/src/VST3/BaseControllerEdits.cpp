@@ -173,6 +173,11 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
             mPresetManager->OnParameterEdited(id, slot, 0);
     }
 
+    // A user's edit while a load is on its way outlives that load's values.
+    if (value.IsFloat() && IsUsersEdit(origin) && !mReapplyingEdits && !mIsSettingState &&
+        mPresetManager != nullptr && mPresetManager->IsLoadUnderWay() && !mPresetManager->IsPresetLoading())
+        mState.NoteEdit(id, value.GetFloat());
+
     // Within a pass of the host's values: what else it moves the host lists.
     if (mHostPass.IsActive() && origin != ParamOrigin::kTakeoverPosition && !(value == param->GetValue()) &&
         mLiveSet.GetVstParameters().Find(id) != nullptr)
@@ -215,6 +220,27 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     if (origin == ParamOrigin::kOneShot)
         endEdit(id);
     return true;
+}
+
+bool BaseController::IsUsersEdit(std::uint32_t origin)
+{
+    return origin == ParamOrigin::kMidiController || origin == ParamOrigin::kOneShot ||
+           origin >= ParamOrigin::kFirstEditor;
+}
+
+void BaseController::ApplyEditsAskedAfter(std::uint64_t place)
+{
+    if (!mState.HasEdits())
+        return;
+    const std::vector<StateOwner::Edit> edits = mState.TakeEditsAfter(place);
+    if (edits.empty())
+        return;
+    CLOG(kCategory, CLog::kInfo, edits.size(), " edits made after the load was asked stay in force");
+    // Told to every listener, the widget that made the edit too: it shows
+    // the preset's value now.
+    const juce::ScopedValueSetter<bool> reapplying(mReapplyingEdits, true);
+    for (const StateOwner::Edit& edit : edits)
+        SetParamValue(ParamOrigin::kSystem, edit.mId, ParamValue(edit.mValue));
 }
 
 void BaseController::PulseAllSoundsOff()

@@ -66,12 +66,8 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
         if (const std::optional<double> waiting = mHostValues.Find(tag))
             return *waiting;
         // A restore that waits for the audio thread's fade answers its values.
-        if (mRestorePending.load())
-        {
-            const std::lock_guard<std::mutex> lock(mHostStateMutex);
-            if (const auto restored = mRestorePendingValues.find(tag); restored != mRestorePendingValues.end())
-                return restored->second;
-        }
+        if (const std::optional<double> restored = mState.FindPendingValue(tag))
+            return *restored;
         const auto lock = mLiveSet.ReadLock();
         const BaseParameter* param = FindParam(tag, GetLiveSlotData(tag));
         return param != nullptr ? static_cast<double>(param->CopyValue().GetFloat()) : 0.0;
@@ -125,7 +121,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
 
 bool BaseController::IsLoadHoldingHostValues()
 {
-    return mPresetLoading.load() || mRestorePending.load() ||
+    return mPresetLoading.load() || mState.IsRestorePending() ||
            (mPresetManager != nullptr && mPresetManager->IsLoadUnderWay());
 }
 
@@ -151,6 +147,8 @@ std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
 void BaseController::OnPresetLoadsEnded()
 {
     ResumeUndoAfterLoads();
+    // No load is left for an edit to outlive.
+    mState.ForgetEdits();
     // The worker's pass may have held values, or a read-back the host was
     // owed, past the load's own end.
     if (!mHostValues.IsEmpty() || mHostValuesStale.load())

@@ -34,7 +34,7 @@ std::int64_t PLUGIN_API BaseController::GetPresetLoadStepCount(IPresetLoadObserv
 
 Steinberg::TBool PLUGIN_API BaseController::IsPresetLoaderIdle()
 {
-    return mPresetManager == nullptr || (!mPresetManager->IsLoadUnderWay() && !mRestorePending.load());
+    return mPresetManager == nullptr || (!mPresetManager->IsLoadUnderWay() && !mState.IsRestorePending());
 }
 
 void PLUGIN_API BaseController::SetPresetLoadObserver(IPresetLoadObserver* observer)

@@ -182,7 +182,7 @@ HostStateServices BaseController::GetHostStateServices()
     if (manager == nullptr)
         return services;
     {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        const std::lock_guard<std::mutex> lock(mStateAdaptersMutex);
         if (mPresetStateAdapter == nullptr || &mPresetStateAdapter->GetManager() != manager)
             mPresetStateAdapter = std::make_unique<PresetManagerStateAdapter>(*manager);
         services.mPresets = mPresetStateAdapter.get();
@@ -211,7 +211,7 @@ IPlaylistController* BaseController::FindPlaylistStateAdapter(JuceCorvaneLib::IP
     auto* playlists =
         browser != nullptr ? dynamic_cast<JuceCorvaneLib::PlaylistController*>(browser->GetPlaylistController())
                            : nullptr;
-    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    const std::lock_guard<std::mutex> lock(mStateAdaptersMutex);
     if (playlists == nullptr)
         return nullptr;
     if (mPlaylistStateAdapter == nullptr || &mPlaylistStateAdapter->GetController() != playlists)
@@ -247,7 +247,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // What the instrument holds, or will hold once the work in flight
         // ends: a restore waiting for the audio thread's fade, and the host
         // values waiting for a load or restore, as the host reads them back.
-        PresetData record = mRestorePending.load() ? PendingStateRecord() : BuildStateRecord();
+        PresetData record = mState.IsRestorePending() ? PendingStateRecord() : BuildStateRecord();
         OverlayWaitingHostValues(record);
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
@@ -286,8 +286,7 @@ PresetData BaseController::PendingStateRecord()
 {
     // As read: values outside 0..1 already brought into range, as the
     // instrument holds them once the restore is applied.
-    const std::lock_guard<std::mutex> lock(mHostStateMutex);
-    return mHostState;
+    return mState.GetRecord();
 }
 
 void BaseController::OverlayWaitingHostValues(PresetData& record)
@@ -341,21 +340,8 @@ bool BaseController::IsStateJustApplied(std::size_t hash, bool loadsInFlight)
     // Host values still waiting change the state before the one applied runs.
     if (!mHostValues.IsEmpty())
         return false;
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        if (mPendingComponentState.id.restoredFromHostState)
-            return false; // this state would be applied with the component's values
-        // Waiting: it is applied after whatever is served now.
-        if (mPendingStateHash == hash)
-            return mPendingStateSerial == mHostValueSerial.load(std::memory_order_relaxed);
-        // Applied, but a load asked for since would land after it.
-        if (mAppliedStateHash != hash || !mAppliedStateFingerprint || loadsInFlight)
-            return false;
-    }
-    // Applied: then only while the plug-in still saves what it saved then.
-    const std::optional<std::size_t> now = CurrentStateFingerprint();
-    const std::lock_guard<std::mutex> lock(mHostStateMutex);
-    return now && mAppliedStateHash == hash && mAppliedStateFingerprint == now;
+    return mState.IsJustApplied(hash, loadsInFlight, mHostValueSerial.load(std::memory_order_relaxed),
+                                [this] { return CurrentStateFingerprint(); });
 }
 
 void BaseController::AddReservedStateKeys(PresetData& record)
@@ -392,7 +378,7 @@ void BaseController::AddReservedStateKeys(PresetData& record)
 
 Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& record)
 {
-    return ReadStateInto(stream, record, &record == &mHostState);
+    return ReadStateInto(stream, record, false);
 }
 
 Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState,
@@ -454,8 +440,7 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
         }
         else
         {
-            const std::lock_guard<std::mutex> lock(mHostStateMutex);
-            parsed.id.runtimeVersion = mHostState.id.version;
+            parsed.id.runtimeVersion = mState.GetRecordVersion();
         }
         parsed.id.convertedToMulti = false;
         parsed.id.multiPartsConfirmed = false;
@@ -490,11 +475,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             CLOG_LOCATED("state", CLog::kNotice, "Empty state");
             return kResultOk;
         }
-        std::int32_t number = 0;
-        {
-            const std::lock_guard<std::mutex> lock(mHostStateMutex);
-            number = ++mHostStateCount;
-        }
+        const std::int32_t number = mState.CountState();
         if (DumpsEnabled())
             DumpStateStream(*state, number);
 
@@ -507,8 +488,9 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             return result == kInvalidArgument ? kResultOk : result;
         }
         // Every preset load asked for before the state gives way to it: those
-        // waiting go, one already being applied finishes and the state is
-        // applied after it.
+        // waiting go, and one already taken lands nothing (its place in the
+        // order is before the restore's); the state is applied after it.
+        mState.AskRestore();
         const bool loadsInFlight = CancelLoadsBeforeRestore();
         // A host that sets the state through both of the instrument's
         // interfaces hands over the same bytes twice: applied once.
@@ -523,19 +505,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         if (DumpsEnabled())
             WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
                       JuceCorvaneLib::PresetArchive::Write(incoming));
-        {
-            const std::lock_guard<std::mutex> lock(mHostStateMutex);
-            if (mPendingComponentState.id.restoredFromHostState)
-            {
-                for (const auto& [name, value] : mPendingComponentState.floatValues)
-                    incoming.floatValues[name] = value;
-                mPendingComponentState = PresetData();
-            }
-            mHostState = std::move(incoming);
-            mHostStateHash = hash;
-            mPendingStateHash = hash;
-            mPendingStateSerial = mHostValueSerial.load(std::memory_order_relaxed);
-        }
+        mState.Receive(std::move(incoming), hash, mHostValueSerial.load(std::memory_order_relaxed));
         SettleRestoreOnController();
         NoteRestorePending();
         if (!QueueHostStateApplication())
@@ -571,11 +541,7 @@ bool BaseController::SettleRestoreOnController()
     if (IsEngineCacheOn() || GetEngineTransitionKind() != 0)
         return false;
     const HostStateServices services = GetHostStateServices();
-    PresetData state;
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        state = mHostState;
-    }
+    const PresetData state = mState.GetRecord();
     // Another instrument exchanges the slots' engines: only the loader may.
     if (services.mPresets == nullptr ||
         services.mPresets->GetCurrentPreset().GetInstrumentTypes() != state.GetInstrumentTypes())
@@ -593,8 +559,7 @@ bool BaseController::SettleRestoreOnController()
         return false;
     PresetData settled = BuildStateRecord();
     settled.id.restoredFromHostState = true;
-    const std::lock_guard<std::mutex> lock(mHostStateMutex);
-    mHostState = std::move(settled);
+    mState.ReplaceRecord(std::move(settled));
     return true;
 }
 
@@ -647,26 +612,23 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     if (result == kResultOk)
     {
         // Its values come with the next state: the loads asked for before it give way.
+        mState.AskRestore();
         if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get()))
             manager->GetAsyncLoader().CancelQueuedRequests();
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mPendingComponentState = std::move(pending);
+        mState.KeepComponentState(std::move(pending));
     }
     return result;
 }
 
 void BaseController::NoteRestorePending()
 {
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mRestorePendingValues.clear();
-        const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
-        for (const auto& [name, value] : mHostState.floatValues)
-            if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
-                mRestorePendingValues[*id] = static_cast<double>(value);
-    }
+    std::unordered_map<std::uint32_t, double> values;
+    const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
+    for (const auto& [name, value] : mState.GetRecord().floatValues)
+        if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
+            values[*id] = static_cast<double>(value);
+    mState.SetPendingValues(std::move(values));
     mLoadSincePass.store(true);
-    mRestorePending.store(true);
 }
 
 bool BaseController::CancelLoadsBeforeRestore()
@@ -688,11 +650,7 @@ bool BaseController::QueueHostStateApplication()
     // and before anything asked for after it.
     if (PluginMessageThread::IsOnMessageThread() && !IsProcessingActive() && !manager->IsLoadUnderWay())
         return false;
-    PresetData preset;
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        preset = mHostState;
-    }
+    const PresetData preset = mState.GetRecord();
     // The newest state wins over the loads and restores still waiting.
     manager->GetAsyncLoader().QueueApplication(0, preset, [this] { ApplyHostState(); }, true);
     return true;
@@ -707,30 +665,12 @@ bool BaseController::ApplyHostState()
     // whole, and the restore is answered until its values are in force.
     if (QueueHostStateApplication())
         return true;
-    PresetData state;
-    std::optional<std::size_t> hash;
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        state = mHostState;
-        hash = mHostStateHash;
-        mPendingStateHash.reset();
-        mAppliedStateHash.reset();
-    }
+    const auto [state, hash] = mState.TakeForApplication();
     const bool result = ApplyHostStateRecord(state);
-    if (hash)
-    {
-        const std::optional<std::size_t> fingerprint = CurrentStateFingerprint();
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mAppliedStateHash = hash;
-        mAppliedStateFingerprint = fingerprint;
-    }
+    mState.MarkApplied(hash, hash ? CurrentStateFingerprint() : std::nullopt);
     // The state is in force: the plug-in answers for itself again, and the
     // values the host set meanwhile go in after it.
-    if (mRestorePending.exchange(false))
-    {
-        const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mRestorePendingValues.clear();
-    }
+    mState.EndRestore();
     if (!mHostValues.IsEmpty() || mHostValuesStale.load())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
     return result;

@@ -131,6 +131,14 @@ public:
         carries the count, and as its values go in those go first. */
     virtual std::uint64_t HostValuesAskedSoFar() const { return 0; }
     virtual void ApplyHostValuesAskedBefore(std::uint64_t /*order*/) {}
+    /** A load's place in the state's one order, asked as the load is (any
+        thread; 0: no order kept). */
+    virtual std::uint64_t AskStatePlace() { return 0; }
+    /** A restore was asked after that place: the load lands nothing. Any thread. */
+    virtual bool IsOvertakenByRestore(std::uint64_t /*place*/) const { return false; }
+    /** Message thread, once a load's values are in: the user's edits made
+        after it was asked go in again. */
+    virtual void ApplyEditsAskedAfter(std::uint64_t /*place*/) {}
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
     /** Puts the instrument a preset gives part 1 or 2 into that slot (0

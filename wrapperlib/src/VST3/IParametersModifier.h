@@ -16,8 +16,7 @@ namespace Corvane::WrapperLib
 struct SlotData;
 
 /** Bulk parameter work on the controller, and the state it needs: the
-    initialisation flags, the slots' descriptor view, the default preset and
-    the host state records. */
+    initialisation flags, the slots' descriptor view and the default preset. */
 class IParametersModifier
 {
 public:
@@ -74,9 +73,6 @@ protected:
     JuceCorvaneLib::PresetData mDefaultPreset;
     /** Set by setState on a host thread, read on the message thread. */
     std::atomic<bool> mHostStateReceived{false};
-    std::int32_t mHostStateCount = 0;
-    JuceCorvaneLib::PresetData mHostState;
-    JuceCorvaneLib::PresetData mPendingComponentState;
 };
 
 } // namespace Corvane::WrapperLib

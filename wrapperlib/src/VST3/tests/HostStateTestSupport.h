@@ -144,7 +144,7 @@ public:
     std::string GetStateDumpFolder() const override { return mDumpFolder; }
 
     using BaseController::mHostName;
-    using BaseController::mHostState;
+    using BaseController::mState;
     using BaseController::mInitialised;
 
     FakeStatePresets mPresets;

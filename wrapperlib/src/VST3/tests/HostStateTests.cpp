@@ -511,8 +511,9 @@ TEST_F(HostStateTest, AppliedStateSelectsSavedControllerAndWellFormedConfigurati
     saved.SetData(model.data(), model.size());
     mController.GetParam(*nameId)->SetValue(saved, ParamOrigin::kSilent, 0);
 
-    mController.mHostState = NamedPreset("Applied", "A");
-    mController.mHostState.SetStringValue(kMidiConfig, "<config name=\"Mine\"");
+    PresetData state = NamedPreset("Applied", "A");
+    state.SetStringValue(kMidiConfig, "<config name=\"Mine\"");
+    mController.mState.ReplaceRecord(state);
     EXPECT_TRUE(mController.ApplyHostState());
     EXPECT_EQ(mController.Value(*controllerId), 0.5f) << "\"Tastera\" is item 1 of 3";
     EXPECT_TRUE(mController.mMidi.mApplied.empty());
@@ -523,11 +524,13 @@ TEST_F(HostStateTest, AppliedStateSelectsSavedControllerAndWellFormedConfigurati
     const std::string numbered = "TASTERA 61 ";
     saved.SetData(numbered.data(), numbered.size());
     mController.GetParam(*nameId)->SetValue(saved, ParamOrigin::kSilent, 0);
-    mController.mHostState.SetStringValue(kMidiConfig, "<config name=\"Mine\"/>");
+    state.SetStringValue(kMidiConfig, "<config name=\"Mine\"/>");
+    mController.mState.ReplaceRecord(state);
     mController.ApplyHostState();
     EXPECT_EQ(mController.Value(*controllerId), 0.5f);
     EXPECT_EQ(mController.mMidi.mApplied, std::vector<std::string>{"<config name=\"Mine\"/>"});
-    mController.mHostState.stringValues.erase(kMidiConfig);
+    state.stringValues.erase(kMidiConfig);
+    mController.mState.ReplaceRecord(state);
     mController.mMidi.mRemembered = "Remembered";
     mController.ApplyHostState();
     EXPECT_EQ(mController.mMidi.mSelected, std::vector<std::string>{"Remembered"});

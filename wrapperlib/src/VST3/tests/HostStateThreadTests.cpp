@@ -46,7 +46,7 @@ TEST(HostStateThreads, StatesFromHostThreadsApplyOnTheMessageThreadNewestLast)
     ASSERT_TRUE(controller.IsPresetLoaderIdle());
     ASSERT_FALSE(controller.mPresets.mLoaded.empty());
     EXPECT_LE(controller.mPresets.mLoaded.size(), static_cast<std::size_t>(kThreads * kStates));
-    EXPECT_EQ(controller.mPresets.mLoaded.back().id.name, controller.mHostState.id.name);
+    EXPECT_EQ(controller.mPresets.mLoaded.back().id.name, controller.mState.GetRecord().id.name);
     EXPECT_TRUE(controller.HasReceivedHostState());
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+/** The owner of the state in force and of its one order. Every writer (a
+    preset load, a host's restore, a user's edit while a load is on its way)
+    takes a place in one order when it is asked, from whichever thread; an
+    application lands nothing a later writer set: a load asked before a
+    restore lands neither its values nor its identity or tables, and an edit
+    made after a load was asked is put back once that load's values are in.
+    (The host's own values keep their arrival order in the host-value inbox,
+    which the loads' requests count.)
+
+    It also holds the restore on its way until it is in force: the record
+    the host reads back meanwhile, the values its parameters answer, and the
+    identities (hashes of the bytes) of the states that came, so that the
+    same bytes handed over twice are applied once.
+
+    Places: any thread, lock-free. The restore's record and the edits: any
+    thread, under the owner's mutex. Not copyable. */
+class StateOwner
+{
+public:
+    using Record = JuceCorvaneLib::PresetData;
+
+    /** A user's edit kept for the load it came after. */
+    struct Edit
+    {
+        std::uint32_t mId = 0;
+        float mValue = 0.0f;
+    };
+
+    StateOwner() = default;
+    StateOwner(const StateOwner&) = delete;
+    StateOwner& operator=(const StateOwner&) = delete;
+
+    //--- The order ---------------------------------------------------------
+    /** The next place (from 1): what a writer asked now is given. */
+    std::uint64_t Ask();
+    /** A restore takes its place: every writer asked before it is
+        overtaken, and the edits kept for loads go. */
+    std::uint64_t AskRestore();
+    /** Whether a restore was asked after that place (0: no place, never). */
+    bool IsOvertakenByRestore(std::uint64_t place) const;
+
+    //--- Edits made while a load is on its way ------------------------------
+    /** Keeps the parameter's newest edit with a place of its own. */
+    void NoteEdit(std::uint32_t id, float value);
+    /** The edits asked after that place, in their order; those at or
+        before it go (the load asked then overwrote them, as it should). */
+    std::vector<Edit> TakeEditsAfter(std::uint64_t place);
+    /** No load is on its way any longer: nothing is kept. */
+    void ForgetEdits();
+    bool HasEdits() const;
+
+    //--- The restore on its way --------------------------------------------
+    /** Counts a host's state (from 1), for the dumps' names. */
+    std::int32_t CountState();
+    /** A state read whole takes the place of the one waiting: its record (a
+        component state read before it adds its values), the hash of its
+        bytes and the count of host values set by then. */
+    void Receive(Record record, std::size_t hash, std::uint64_t hostValueSerial);
+    /** The record settled on the controller replaces the one read. */
+    void ReplaceRecord(Record record);
+    /** The record getState answers while the restore waits. */
+    Record GetRecord() const;
+    /** The version the waiting record was saved with. */
+    std::string GetRecordVersion() const;
+    /** The application takes the record and its hash; the state is no
+        longer one waiting, nor the one last applied, until MarkApplied. */
+    std::pair<Record, std::optional<std::size_t>> TakeForApplication();
+    /** The state of that hash is in force, the plug-in saving what gives
+        that fingerprint right after it. */
+    void MarkApplied(std::optional<std::size_t> hash, std::optional<std::size_t> fingerprint);
+    /** Whether bytes of that hash are the state waiting (with no host value
+        set since: hostValueSerial now), or the one just applied while no
+        load is in flight (fingerprint: what the plug-in saves now, asked
+        only then). */
+    bool IsJustApplied(std::size_t hash, bool loadsInFlight, std::uint64_t hostValueSerial,
+                       const std::function<std::optional<std::size_t>()>& fingerprint) const;
+
+    /** The host-visible values of the restore waiting, by id: parameters
+        answer them until it is in force. */
+    void SetPendingValues(std::unordered_map<std::uint32_t, double> values);
+    bool IsRestorePending() const { return mRestorePending.load(); }
+    std::optional<double> FindPendingValue(std::uint32_t id) const;
+    /** The restore is in force: the parameters answer for themselves. True
+        when one was pending. */
+    bool EndRestore();
+
+    /** A component state read on its own (a wrapper host): its values come
+        with the next state. */
+    void KeepComponentState(Record record);
+    bool HasComponentState() const;
+
+private:
+    std::atomic<std::uint64_t> mLastPlace{0};
+    std::atomic<std::uint64_t> mLastRestore{0};
+
+    mutable std::mutex mMutex;
+    /** By id: the newest edit and its place. */
+    std::unordered_map<std::uint32_t, std::pair<std::uint64_t, Edit>> mEdits;
+    std::atomic<bool> mHasEdits{false};
+    std::int32_t mStateCount = 0;
+    Record mRecord;
+    Record mComponentState;
+    std::optional<std::size_t> mRecordHash;
+    std::optional<std::size_t> mPendingHash;
+    std::uint64_t mPendingSerial = 0;
+    std::optional<std::size_t> mAppliedHash;
+    std::optional<std::size_t> mAppliedFingerprint;
+    std::atomic<bool> mRestorePending{false};
+    std::unordered_map<std::uint32_t, double> mPendingValues;
+};
+
+} // namespace Corvane::WrapperLib

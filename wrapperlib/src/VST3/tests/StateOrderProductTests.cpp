@@ -1,0 +1,209 @@
+// The product's writers in one order: a preset load held on the loader's
+// worker (where it waits for the audio's fade) while a restore or a user's
+// edit comes on the message thread. The later writer wins, and the sound
+// never passes through what it replaced.
+
+#include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+using JuceCorvaneLib::PresetLoadOutcome;
+
+/** A factory preset of the essentials bank. */
+std::string Essential(const std::string& name)
+{
+    return std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials/" + name;
+}
+
+/** Every preset the manager made current, in order. */
+class CurrentPresets : public JuceCorvaneLib::IPresetManager::IListener
+{
+public:
+    explicit CurrentPresets(PresetManager& presets) : mPresets(presets) {}
+    void OnCurrentPresetChanged() override { mNames.push_back(mPresets.GetCurrentPresetId().name); }
+    PresetManager& mPresets;
+    std::vector<std::string> mNames;
+};
+
+/** Holds the loader's worker at its n-th pause (the first comes as it takes
+    the load, later ones while it waits for the slots' fade) until released. */
+class WorkerHold
+{
+public:
+    explicit WorkerHold(RigController& controller, int pause) : mPause(pause)
+    {
+        controller.mOnWaitPause = [this] {
+            if (!AsyncPresetLoader::IsLoaderThread())
+                return;
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (!mArmed || ++mPauses != mPause)
+                return;
+            mHeld = true;
+            mReleased.wait(lock, [this] { return !mArmed; });
+            mHeld = false;
+        };
+    }
+    void Arm()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mArmed = true;
+        mPauses = 0;
+    }
+    bool IsHeld()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mHeld;
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mArmed = false;
+        }
+        mReleased.notify_all();
+    }
+
+private:
+    const int mPause;
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mArmed = false;
+    bool mHeld = false;
+    int mPauses = 0;
+};
+
+class StateOrderProduct : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRig.IsReady());
+        mPresets = dynamic_cast<PresetManager*>(mRig.Controller().GetPresetManager());
+        ASSERT_NE(mPresets, nullptr);
+        mHold.emplace(mRig.Rig(), GetParam());
+        // Once the audio has run, loads are the worker's, which waits for the
+        // slots' fade: no block comes while it is held.
+        ASSERT_TRUE(mRig.Automate({}));
+    }
+    void TearDown() override
+    {
+        mHold->Release();
+        mRig.Rig().mOnWaitPause = nullptr;
+    }
+
+    template <typename Predicate>
+    static bool Pump(Predicate predicate)
+    {
+        for (int turn = 0; turn < 4000 && !predicate(); ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        return predicate();
+    }
+    /** Asks for a load on the loader's worker and waits until the worker is
+        held in it. */
+    void AskHeldLoad(const std::string& name)
+    {
+        mHold->Arm();
+        JuceCorvaneLib::PresetLoadRequest request;
+        request.path = Essential(name);
+        request.instrumentType = 2;
+        request.async = 1;
+        request.done = [this](PresetLoadOutcome outcome) { mOutcome = outcome; };
+        mPresets->LoadPreset(request);
+        ASSERT_TRUE(Pump([this] { return mHold->IsHeld(); }));
+    }
+    /** Lets the held load go on and waits until everything in flight ended. */
+    void ReleaseAndSettle()
+    {
+        mHold->Release();
+        ASSERT_TRUE(Pump([this] { return mOutcome.has_value() && mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    }
+    std::string Current() const { return mPresets->GetCurrentPresetId().name; }
+    float Value(const char* name)
+    {
+        return static_cast<float>(mRig.Controller().getParamNormalized(*ProductInstrumentRig::ParamId(name)));
+    }
+
+    ProductInstrumentRig mRig;
+    PresetManager* mPresets = nullptr;
+    std::optional<WorkerHold> mHold;
+    std::optional<PresetLoadOutcome> mOutcome;
+};
+
+TEST_P(StateOrderProduct, ALoadAskedBeforeARestoreLandsNothingAndOneAskedAfterItLands)
+{
+    ASSERT_TRUE(mRig.LoadPreset(Essential("Warm Bass")));
+    const std::string saved = mRig.SaveState();
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+
+    CurrentPresets current(*mPresets);
+    mPresets->AddListener(&current);
+    AskHeldLoad("Formant Voice");
+    ASSERT_TRUE(mRig.RestoreState(saved));
+    ReleaseAndSettle();
+    mPresets->RemoveListener(&current);
+
+    EXPECT_EQ(mOutcome, PresetLoadOutcome::kSuperseded);
+    EXPECT_EQ(Current(), "Warm Bass");
+    EXPECT_EQ(mRig.SaveState(), saved) << "identity, metadata and macro tables as saved";
+    for (const std::string& name : current.mNames)
+        EXPECT_NE(name, "Formant Voice") << "the older load was never in force";
+
+    // The later writer wins the other way round too.
+    ASSERT_TRUE(mRig.LoadPreset(Essential("Formant Voice")));
+    EXPECT_EQ(Current(), "Formant Voice");
+}
+
+TEST_P(StateOrderProduct, AnEditMadeWhileALoadIsOnItsWayStaysAndOneMadeBeforeItGoes)
+{
+    JuceCorvaneLib::PresetData preset;
+    ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(Essential("Formant Voice"), preset, 1));
+    const float presets = preset.floatValues.at("Filter1_Cutoff");
+    const float edited = presets > 0.5f ? 0.25f : 0.75f;
+    const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
+    const std::uint32_t resonance = *ProductInstrumentRig::ParamId("Filter1_Resonance");
+    const float presetsResonance = preset.floatValues.at("Filter1_Resonance");
+    const float editedResonance = presetsResonance > 0.5f ? 0.2f : 0.8f;
+    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+
+    // Before the load is asked: the preset's value replaces it.
+    mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, resonance, ParamValue(editedResonance));
+    AskHeldLoad("Formant Voice");
+    // While it waits for the fade: the user's edit is the later.
+    mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, cutoff, ParamValue(edited));
+    ReleaseAndSettle();
+
+    EXPECT_EQ(mOutcome, PresetLoadOutcome::kApplied);
+    EXPECT_EQ(Current(), "Formant Voice");
+    EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited);
+    EXPECT_FLOAT_EQ(Value("Filter1_Resonance"), presetsResonance);
+    EXPECT_TRUE(mPresets->IsModified()) << "the preset in force is not the file";
+    // Saved as in force.
+    ASSERT_TRUE(mRig.RestoreState(mRig.SaveState()));
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited);
+}
+
+// Held as it takes the load, and while it waits for the slots' fade.
+INSTANTIATE_TEST_SUITE_P(WorkerHeld, StateOrderProduct, ::testing::Values(1, 12),
+                         [](const auto& info) { return info.param == 1 ? "AsItTakesTheLoad" : "WhileTheSlotsFade"; });
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
