@@ -2,7 +2,10 @@
 -- tool, on the dummy audio backend: whatever order a host's edits come in,
 -- each value reads back as set, from the host and from the plug-in, and the
 -- session saves it as set. Each row of the table is a new instance on a track
--- of its own.
+-- of its own; a row "after a restore" first has Ardour load a preset of its
+-- own of the instrument (Ardour keeps it as the instrument's state and
+-- restores it through the instrument's setState, holding its own locks
+-- through the calls).
 --
 -- Run by ardour-host-check.sh with the work folder in TRELLION_ARDOUR_WORK
 -- and the export preset's id in TRELLION_ARDOUR_PRESET. Prints one line per
@@ -26,9 +29,40 @@ local kLevel = { "Amplifier 1 Level", -6.0, "Amp1_Level", 0.625 }
 local rows = {
 	{ what = "Master Tune then Amplifier 1 Level", edits = { kTune, kLevel } },
 	{ what = "Drift then Amplifier 1 Level", edits = { kDrift, kLevel } },
-	{ what = "after an export and a snapshot", export = true, edits = { kTune, kLevel } },
+	{ what = "after a restore", restore = true, edits = { kTune, kLevel } },
 	{ what = "three edits in one run", edits = { kTune, kDrift, kLevel } },
+	-- Last: Ardour's headless export now and then corrupts its own heap.
+	{ what = "after an export and a snapshot", export = true, edits = { kTune, kLevel } },
 }
+
+-- The value the restored preset holds, and the one set before it is restored.
+local kKept = { "Drift", 0.7, "Global_Drift", 0.7 }
+local kBefore = 0.2
+
+-- True once the control reads the value from the host and from the plug-in,
+-- false when that takes more than ten seconds.
+local function wait_for_value (insert, c, value)
+	for _ = 1, 100 do
+		local shown, own = c.control:get_value (), ARDOUR.LuaAPI.get_plugin_insert_param (insert, c.index, true)
+		if math.abs (shown - value) < 1e-3 and math.abs (own - value) < 1e-3 then return true end
+		ARDOUR.LuaAPI.usleep (100000)
+	end
+	return false
+end
+
+-- Saves Ardour's preset of the instrument holding the kept value, moves the
+-- value away and loads the preset: true once the kept value is back.
+local function restore_own_preset (proc, controls, name)
+	local insert, plugin = proc:to_insert (), proc:to_insert ():plugin (0)
+	local kept = controls[kKept[1]]
+	kept.control:set_value (kKept[2], PBD.GroupControlDisposition.NoGroup)
+	if not wait_for_value (insert, kept, kKept[2]) then return false end
+	plugin:save_preset (name)
+	kept.control:set_value (kBefore, PBD.GroupControlDisposition.NoGroup)
+	if not wait_for_value (insert, kept, kBefore) then return false end
+	local record = plugin:preset_by_label (name)
+	return record ~= nil and plugin:load_preset (record) and wait_for_value (insert, kept, kKept[2])
+end
 
 -- The instrument's saved parameter values, name -> number, on the track of
 -- that name in a snapshot.
@@ -82,6 +116,12 @@ for n, row in ipairs (rows) do
 		check (export:run_export () and common.wait_until_export_ended (), row.what .. ": the export ran")
 		Session:save_state ("before-" .. n, false, false, false, false, false)
 	end
+	if row.restore then
+		check (restore_own_preset (proc, controls, "Row " .. n), row.what .. ": Ardour's preset of the instrument is restored")
+		-- As a user waits after choosing a preset: the instrument has Ardour
+		-- read the restored values once Ardour's state calls returned.
+		ARDOUR.LuaAPI.usleep (200000)
+	end
 	for _, edit in ipairs (row.edits) do
 		controls[edit[1]].control:set_value (edit[2], PBD.GroupControlDisposition.NoGroup)
 	end
@@ -97,6 +137,11 @@ for n, row in ipairs (rows) do
 	end
 	Session:save_state ("row-" .. n, false, false, false, false, false)
 	local saved = saved_values ("row-" .. n, track)
+	if row.restore then
+		local value = saved[kKept[3]]
+		check (value ~= nil and math.abs (value - kKept[4]) < 1e-6,
+			string.format ("%s: the restored %s is saved as restored (%s)", row.what, kKept[1], tostring (value)))
+	end
 	for _, edit in ipairs (row.edits) do
 		local value = saved[edit[3]]
 		check (value ~= nil and math.abs (value - edit[4]) < 1e-6,

@@ -1248,6 +1248,17 @@ protected:
     /** The host's calls of setParamNormalized under way on the message thread
         (a host hands on its values in one run of such calls). */
     int mHostValueCalls = 0;
+    /** The host's calls restoring a state under way on the message thread: a
+        host may hold its own locks through them (Ardour's preset load does),
+        so what they would have it read back is told once they returned. */
+    int mHostStateCalls = 0;
+    /** When the last of those calls returned. */
+    std::chrono::steady_clock::time_point mHostStateCallEnded{};
+    /** A state call runs, or one returned less than kHostStateRunRestMs ago. */
+    bool IsInHostStateRun() const;
+    static constexpr int kHostStateRunRestMs = 50;
+    /** What the host is owed, told once no state call ran for a while. */
+    void TellHostOwedValuesOnceStateCallsRest();
     /** The restart flags raised during those calls: the host is told once
         its run ended, or before it reads a state (message thread). */
     Steinberg::int32 mRestartOwed = 0;

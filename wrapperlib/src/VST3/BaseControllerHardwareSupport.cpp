@@ -54,7 +54,7 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
     // A host that hands on its values in a run of calls and reads every
     // value back in the restart would take the values of the run still to
     // come as they were: it is told once the run ended.
-    if (onMessageThread && mHostValueCalls > 0)
+    if (onMessageThread && (mHostValueCalls > 0 || mHostStateCalls > 0))
     {
         OweHostRestart(flags, false);
         return;
@@ -78,8 +78,30 @@ void BaseController::OweHostRestart(Steinberg::int32 flags, bool followsUp)
     if (first)
         juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
             if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
-                (*self)->TellHostOwedValues();
+                (*self)->TellHostOwedValuesOnceStateCallsRest();
         });
+}
+
+bool BaseController::IsInHostStateRun() const
+{
+    return mHostStateCalls > 0 || std::chrono::steady_clock::now() - mHostStateCallEnded <
+                                      std::chrono::milliseconds(kHostStateRunRestMs);
+}
+
+void BaseController::TellHostOwedValuesOnceStateCallsRest()
+{
+    // A host may hold its own locks from before its first state call until
+    // after its last (Ardour's preset load: component, then controller),
+    // and a restart asked meanwhile from any thread waits for them forever.
+    if (IsInHostStateRun())
+    {
+        juce::Timer::callAfterDelay(kHostStateRunRestMs, [alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
+            if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
+                (*self)->TellHostOwedValuesOnceStateCallsRest();
+        });
+        return;
+    }
+    TellHostOwedValues();
 }
 
 std::unique_ptr<IOutputHWManager> BaseController::CreateOutputHWManager()

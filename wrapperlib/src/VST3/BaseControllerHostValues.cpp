@@ -235,7 +235,7 @@ void BaseController::AnnounceHostValues()
 
 void BaseController::TellHostOwedValues()
 {
-    if (!PluginMessageThread::IsOnMessageThread() || mHostValueCalls > 0)
+    if (!PluginMessageThread::IsOnMessageThread() || mHostValueCalls > 0 || mHostStateCalls > 0)
         return;
     Steinberg::int32 flags = std::exchange(mRestartOwed, 0);
     // Only a read-back after another (or the one before a state of values

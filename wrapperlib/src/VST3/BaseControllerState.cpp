@@ -462,6 +462,12 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     {
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
+        const bool messageThread = PluginMessageThread::IsOnMessageThread();
+        const juce::ScopedValueSetter<int> call(mHostStateCalls, mHostStateCalls + (messageThread ? 1 : 0));
+        const juce::ScopeGuard ended{[this, messageThread] {
+            if (messageThread)
+                mHostStateCallEnded = std::chrono::steady_clock::now();
+        }};
         // The values set before the restore, and those that wait for a load
         // under way, go: the state supersedes them (and that load). Only the
         // message thread takes from the inbox; a host's own thread (its run
@@ -600,6 +606,15 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
 Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
     const PluginMessageThread::ScopedLock lock;
+    // Right after a restore it is the same run of the host's state calls:
+    // what it would have the host read back waits for the run's end. On its
+    // own (a new instance) the host reads back at once.
+    const bool inRun = PluginMessageThread::IsOnMessageThread() && IsInHostStateRun();
+    const juce::ScopedValueSetter<int> call(mHostStateCalls, mHostStateCalls + (inRun ? 1 : 0));
+    const juce::ScopeGuard ended{[this, inRun] {
+        if (inRun)
+            mHostStateCallEnded = std::chrono::steady_clock::now();
+    }};
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
     {
         // The controller is the component: nothing to read. A host that

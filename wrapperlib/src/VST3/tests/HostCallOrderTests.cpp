@@ -305,6 +305,59 @@ TEST(HostParameterTitles, AMacroRenamedInOneInstanceReachesItsHostAloneAndTheOth
     ASSERT_EQ(second.Controller().setComponentHandler(nullptr), kResultOk);
 }
 
+/** A host that holds its own lock through a run of state calls (a preset
+    load: component, controller's component state, controller), as Ardour
+    does: a restart asked inside the run would wait for it forever. */
+class StateRunHost : public ListingHost
+{
+public:
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        if (mInRun)
+            ++mRestartsInRun;
+        return ListingHost::restartComponent(flags);
+    }
+    /** The host's preset load: the same bytes through each state call. */
+    void LoadState(BaseController& controller, const std::string& bytes)
+    {
+        mInRun = true;
+        for (int call = 0; call < 3; ++call)
+        {
+            auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+            stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), nullptr);
+            stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+            EXPECT_EQ(call == 1 ? controller.setComponentState(stream) : controller.setState(stream), kResultOk);
+        }
+        mInRun = false;
+    }
+    std::atomic<bool> mInRun{false};
+    std::atomic<int> mRestartsInRun{0};
+};
+
+TEST(HostStateRun, TheHostReadsARestoresValuesOnlyOnceItsStateCallsReturned)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    StateRunHost host;
+    ASSERT_EQ(rig.Controller().setComponentHandler(&host), kResultOk);
+    host.List(rig.Controller(), false);
+    const auto drift = ProductInstrumentRig::ParamId("Global_Drift");
+    ASSERT_TRUE(drift);
+    ASSERT_EQ(rig.Controller().setParamNormalized(*drift, 0.7), kResultOk);
+    const std::string saved = rig.SaveState();
+    ASSERT_EQ(rig.Controller().setParamNormalized(*drift, 0.2), kResultOk);
+    host.mValues[*drift] = 0.2;
+
+    host.LoadState(rig.Controller(), saved);
+    EXPECT_EQ(host.mRestartsInRun.load(), 0) << "nothing waits for the host's own lock";
+    EXPECT_NEAR(rig.Controller().getParamNormalized(*drift), 0.7, 1e-6);
+    EXPECT_TRUE(WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        return std::abs(host.mValues[*drift] - 0.7) < 1e-6;
+    })) << "told once the run returned, the host reads the restored value";
+    ASSERT_EQ(rig.Controller().setComponentHandler(nullptr), kResultOk);
+}
+
 /** The module as a host enters it, so that the plug-in runs its own message
     thread and the test's thread is one of the host's. */
 class HostEnteredModule
