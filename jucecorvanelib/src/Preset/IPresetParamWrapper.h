@@ -37,6 +37,14 @@ public:
         parameters (part 0: every part that holds an instrument). */
     virtual PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part,
                                                    ParamSelection selection) = 0;
+    /** Adds the live value of each of the part's selected parameters the
+        record lacks; the values it holds stay. */
+    virtual void AddMissingLiveValues(PresetData& record, std::int32_t part, ParamSelection selection)
+    {
+        const PresetData live = GetPresetDataWithLiveValues(PresetData(), part, selection);
+        record.floatValues.insert(live.floatValues.begin(), live.floatValues.end());
+        record.stringValues.insert(live.stringValues.begin(), live.stringValues.end());
+    }
     /** The current preset with its identity, its parts and the live values
         of the parameters saved in presets. */
     virtual PresetData GetCurrentRecord() = 0;

@@ -507,12 +507,14 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         }
         CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
         mHostStateReceived = true;
-        CompleteWithLiveValues(incoming);
+        mState.Receive(std::move(incoming), hash, mHostValueSerial.load(std::memory_order_relaxed));
+        // Settled on the controller, the record is read back from what the
+        // controller holds, whole; otherwise it says what the rest holds.
+        if (!SettleRestoreOnController())
+            mState.UpdateRecord([this](PresetData& record) { CompleteWithLiveValues(record); });
         if (DumpsEnabled())
             WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
-                      JuceCorvaneLib::PresetArchive::Write(incoming));
-        mState.Receive(std::move(incoming), hash, mHostValueSerial.load(std::memory_order_relaxed));
-        SettleRestoreOnController();
+                      JuceCorvaneLib::PresetArchive::Write(mState.GetRecord()));
         NoteRestorePending();
         if (!QueueHostStateApplication())
             PostControllerMessage(eApplyHostState, 0, 0.0f);
@@ -577,11 +579,7 @@ void BaseController::CompleteWithLiveValues(PresetData& record)
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return;
-    const PresetData live = services.mPresets->GetLiveStateValues();
-    for (const auto& [name, value] : live.floatValues)
-        record.floatValues.emplace(name, value);
-    for (const auto& [name, text] : live.stringValues)
-        record.stringValues.emplace(name, text);
+    services.mPresets->AddMissingLiveStateValues(record);
 }
 
 void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
@@ -639,9 +637,11 @@ void BaseController::NoteRestorePending()
 {
     std::unordered_map<std::uint32_t, double> values;
     const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
-    for (const auto& [name, value] : mState.GetRecord().floatValues)
-        if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
-            values[*id] = static_cast<double>(value);
+    mState.ReadRecord([&](const PresetData& record) {
+        for (const auto& [name, value] : record.floatValues)
+            if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
+                values[*id] = static_cast<double>(value);
+    });
     mState.SetPendingValues(std::move(values));
     mLoadSincePass.store(true);
 }

@@ -25,9 +25,9 @@ public:
     virtual JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) = 0;
     /** The current preset (its identity and child lists). */
     virtual JuceCorvaneLib::PresetData GetCurrentPreset() const = 0;
-    /** The live values of every parameter the host state keeps, alone (no
-        identity, no text of the current preset's own). Any thread. */
-    virtual JuceCorvaneLib::PresetData GetLiveStateValues() { return {}; }
+    /** Adds the live value of every parameter the host state keeps that the
+        record lacks (no identity, no text of the current preset's own). Any thread. */
+    virtual void AddMissingLiveStateValues(JuceCorvaneLib::PresetData& /*record*/) {}
     virtual void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
                                       const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) = 0;
     virtual bool IsModified() const = 0;

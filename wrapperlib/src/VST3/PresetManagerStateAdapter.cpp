@@ -13,10 +13,9 @@ PresetData PresetManagerStateAdapter::GetPresetDataWithLiveValues(int part)
                                                                      JuceCorvaneLib::ParamSelection::kHostState);
 }
 
-PresetData PresetManagerStateAdapter::GetLiveStateValues()
+void PresetManagerStateAdapter::AddMissingLiveStateValues(PresetData& record)
 {
-    return mManager.RequireParamWrapper().GetPresetDataWithLiveValues(PresetData(), 0,
-                                                                     JuceCorvaneLib::ParamSelection::kHostState);
+    mManager.RequireParamWrapper().AddMissingLiveValues(record, 0, JuceCorvaneLib::ParamSelection::kHostState);
 }
 
 void PresetManagerStateAdapter::SetCurrentChildLists(

@@ -18,7 +18,7 @@ public:
 
     JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) override;
     JuceCorvaneLib::PresetData GetCurrentPreset() const override { return mManager.GetCurrentPreset(); }
-    JuceCorvaneLib::PresetData GetLiveStateValues() override;
+    void AddMissingLiveStateValues(JuceCorvaneLib::PresetData& record) override;
     void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
                               const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) override;
     bool IsModified() const override { return mManager.IsModified(); }

@@ -131,6 +131,28 @@ PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int
     return copy;
 }
 
+void PresetParamWrapper::AddMissingLiveValues(PresetData& record, std::int32_t part, ParamSelection selection)
+{
+    if (part < 0 || part >= static_cast<std::int32_t>(kSlotCount))
+        return;
+    // Only the names the record lacks are looked up and stored: a host's
+    // state usually holds them all, and a restore should not build a
+    // second record of every value to learn that.
+    const std::uint32_t mask = MaskOf(selection);
+    const bool mappingsEdited = AreMappingsEdited();
+    const auto store = [&](std::uint32_t id, const ParamDescriptor& descriptor, const ParamValue& value) {
+        if (!Selected(descriptor, mask, true, mappingsEdited))
+            return;
+        const std::string name = RecordName(descriptor, GetSlotFromParamId(id));
+        if (record.floatValues.count(name) == 0 && record.stringValues.count(name) == 0)
+            StoreValue(record, id, descriptor, value);
+    };
+    const std::uint32_t first = static_cast<std::uint32_t>(part);
+    const std::uint32_t last = part == 0 ? kSlotCount - 1 : first;
+    for (std::uint32_t slot = first; slot <= last; ++slot)
+        mTarget.ForEachTargetValue(slot, store);
+}
+
 PresetData PresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part,
                                                            ParamSelection selection)
 {

@@ -35,6 +35,8 @@ public:
     JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(const JuceCorvaneLib::PresetData& record,
                                                            std::int32_t part,
                                                            JuceCorvaneLib::ParamSelection selection) override;
+    void AddMissingLiveValues(JuceCorvaneLib::PresetData& record, std::int32_t part,
+                              JuceCorvaneLib::ParamSelection selection) override;
     JuceCorvaneLib::PresetData GetCurrentRecord() override;
 
     bool AreMappingsEdited() const override;

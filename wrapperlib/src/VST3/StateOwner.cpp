@@ -108,10 +108,22 @@ void StateOwner::ReplaceRecord(Record record)
     mRecord = std::move(record);
 }
 
+void StateOwner::UpdateRecord(const std::function<void(Record&)>& writer)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    writer(mRecord);
+}
+
 StateOwner::Record StateOwner::GetRecord() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     return mRecord;
+}
+
+void StateOwner::ReadRecord(const std::function<void(const Record&)>& reader) const
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    reader(mRecord);
 }
 
 std::string StateOwner::GetRecordVersion() const

@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
@@ -199,6 +200,30 @@ TEST_P(StateOrderProduct, AnEditMadeWhileALoadIsOnItsWayStaysAndOneMadeBeforeItG
     ASSERT_TRUE(mRig.RestoreState(mRig.SaveState()));
     ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
     EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited);
+}
+
+TEST_P(StateOrderProduct, ARestoreOnItsWayAnswersTheLiveValueOfAParameterItLacks)
+{
+    const std::uint32_t drift = *ProductInstrumentRig::ParamId("Global_Drift");
+    JuceCorvaneLib::PresetData state;
+    JuceCorvaneLib::PresetArchive::Read(mRig.SaveState(), state);
+    ASSERT_EQ(state.floatValues.erase("Global_Drift"), 1u);
+    state.floatValues["Global_MasterTune"] = 0.25f;
+    // Edited after the state was taken: the state says nothing of it.
+    mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, drift, ParamValue(0.6f));
+
+    // The restore waits for the slots' fade on the worker, held there.
+    mHold->Arm();
+    ASSERT_TRUE(mRig.RestoreState(JuceCorvaneLib::PresetArchive::Write(state)));
+    ASSERT_TRUE(Pump([this] { return mHold->IsHeld(); }));
+    JuceCorvaneLib::PresetData waiting;
+    JuceCorvaneLib::PresetArchive::Read(mRig.SaveState(), waiting);
+    EXPECT_FLOAT_EQ(waiting.floatValues.at("Global_Drift"), 0.6f) << "what it will hold";
+    EXPECT_FLOAT_EQ(waiting.floatValues.at("Global_MasterTune"), 0.25f);
+    mHold->Release();
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    EXPECT_FLOAT_EQ(Value("Global_Drift"), 0.6f);
+    EXPECT_FLOAT_EQ(Value("Global_MasterTune"), 0.25f);
 }
 
 // Held as it takes the load, and while it waits for the slots' fade.
