@@ -890,6 +890,8 @@ public:
     virtual bool TakeKeyboardFocus();
     virtual bool HandlePartTabLongPress();
     virtual bool CleanUpPreview();
+    /** What the host is owed once its state calls rested. */
+    bool TellOwedRestartOnceRested();
     /** The key colours of a slot (−1: all). */
     virtual void RefreshKeyColours(std::int32_t slot);
 
@@ -1191,7 +1193,7 @@ protected:
                                      bool hostState, std::size_t* bytesHash = nullptr);
     /** From the host's setState until the state is applied, getState and
         getParamNormalized answer it (the state owner's record). */
-    void NoteRestorePending();
+    void NoteRestorePending(bool settled);
     /** A host state comes: the preset loads waiting for the loader's worker
         are dropped. Whether one was, or a load is still under way. */
     bool CancelLoadsBeforeRestore();

@@ -240,7 +240,12 @@ void BaseController::ApplyEditsAskedAfter(std::uint64_t place)
     // the preset's value now.
     const juce::ScopedValueSetter<bool> reapplying(mReapplyingEdits, true);
     for (const StateOwner::Edit& edit : edits)
-        SetParamValue(ParamOrigin::kSystem, edit.mId, ParamValue(edit.mValue));
+    {
+        // An application that left the edit in place needs nothing again.
+        const BaseParameter* param = FindParam(edit.mId, GetLiveSlotData(edit.mId));
+        if (param != nullptr && !(param->CopyValue() == ParamValue(edit.mValue)))
+            SetParamValue(ParamOrigin::kSystem, edit.mId, ParamValue(edit.mValue));
+    }
 }
 
 void BaseController::PulseAllSoundsOff()

@@ -95,13 +95,19 @@ void BaseController::TellHostOwedValuesOnceStateCallsRest()
     // and a restart asked meanwhile from any thread waits for them forever.
     if (IsInHostStateRun())
     {
-        juce::Timer::callAfterDelay(kHostStateRunRestMs, [alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
-            if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
-                (*self)->TellHostOwedValuesOnceStateCallsRest();
-        });
-        return;
+        StartControllerTimer(BaseControllerMessageListener::kOwedRestartTimer, kHostStateRunRestMs);
+        if (IsControllerTimerRunning(BaseControllerMessageListener::kOwedRestartTimer))
+            return;
     }
     TellHostOwedValues();
+}
+
+bool BaseController::TellOwedRestartOnceRested()
+{
+    if (IsInHostStateRun())
+        return true;
+    TellHostOwedValues();
+    return false;
 }
 
 std::unique_ptr<IOutputHWManager> BaseController::CreateOutputHWManager()

@@ -92,6 +92,9 @@ void BaseControllerMessageListener::timerCallback(int timerId)
         case kPreviewCleanupTimer:
             keepRunning = mController->CleanUpPreview();
             break;
+        case kOwedRestartTimer:
+            keepRunning = mController->TellOwedRestartOnceRested();
+            break;
         default:
             keepRunning = false;
             break;

@@ -21,7 +21,8 @@ public:
         kKeyboardFocusTimer = 2,
         kPartTabLongPressTimer = 3,
         kPreviewCleanupTimer = 4,
-        kTimerCount = 5
+        kOwedRestartTimer = 5,
+        kTimerCount = 6
     };
 
     /** controller may be null: the listener then ignores everything. */

@@ -510,12 +510,13 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         mState.Receive(std::move(incoming), hash, mHostValueSerial.load(std::memory_order_relaxed));
         // Settled on the controller, the record is read back from what the
         // controller holds, whole; otherwise it says what the rest holds.
-        if (!SettleRestoreOnController())
+        const bool settled = SettleRestoreOnController();
+        if (!settled)
             mState.UpdateRecord([this](PresetData& record) { CompleteWithLiveValues(record); });
         if (DumpsEnabled())
             WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
                       JuceCorvaneLib::PresetArchive::Write(mState.GetRecord()));
-        NoteRestorePending();
+        NoteRestorePending(settled);
         if (!QueueHostStateApplication())
             PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
@@ -633,15 +634,19 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     return result;
 }
 
-void BaseController::NoteRestorePending()
+void BaseController::NoteRestorePending(bool settled)
 {
+    // Settled, the parameters hold the restore's values already.
     std::unordered_map<std::uint32_t, double> values;
     const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
-    mState.ReadRecord([&](const PresetData& record) {
-        for (const auto& [name, value] : record.floatValues)
-            if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
-                values[*id] = static_cast<double>(value);
-    });
+    if (!settled)
+    {
+        mState.ReadRecord([&](const PresetData& record) {
+            for (const auto& [name, value] : record.floatValues)
+                if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
+                    values[*id] = static_cast<double>(value);
+        });
+    }
     mState.SetPendingValues(std::move(values));
     mLoadSincePass.store(true);
 }

@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -224,6 +226,34 @@ TEST_P(StateOrderProduct, ARestoreOnItsWayAnswersTheLiveValueOfAParameterItLacks
     ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
     EXPECT_FLOAT_EQ(Value("Global_Drift"), 0.6f);
     EXPECT_FLOAT_EQ(Value("Global_MasterTune"), 0.25f);
+}
+
+TEST_P(StateOrderProduct, AnEditMadeWhileARestoreWaitsForTheFadeStays)
+{
+    ASSERT_TRUE(mRig.LoadPreset(Essential("Warm Bass")));
+    const std::string saved = mRig.SaveState();
+    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+    const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
+    JuceCorvaneLib::PresetData state;
+    JuceCorvaneLib::PresetArchive::Read(saved, state);
+    const float edited = state.floatValues.at("Filter1_Cutoff") > 0.5f ? 0.25f : 0.75f;
+
+    mHold->Arm();
+    std::atomic<bool> restored{false};
+    // From a host's worker the restore waits as read; the message thread
+    // grants it the lock as it pumps.
+    std::thread host([&] { restored = mRig.RestoreState(saved); });
+    ASSERT_TRUE(Pump([&] { return restored.load() && mHold->IsHeld(); }));
+    host.join();
+    mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, cutoff, ParamValue(edited));
+    mHold->Release();
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+
+    EXPECT_EQ(Current(), "Warm Bass");
+    EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited) << "the edit came after the restore";
+    JuceCorvaneLib::PresetData now;
+    JuceCorvaneLib::PresetArchive::Read(mRig.SaveState(), now);
+    EXPECT_FLOAT_EQ(now.floatValues.at("Filter1_Cutoff"), edited);
 }
 
 // Held as it takes the load, and while it waits for the slots' fade.
