@@ -119,8 +119,8 @@ for n, row in ipairs (rows) do
 	if row.restore then
 		check (restore_own_preset (proc, controls, "Row " .. n), row.what .. ": Ardour's preset of the instrument is restored")
 		-- As a user waits after choosing a preset: the instrument has Ardour
-		-- read the restored values once Ardour's state calls returned.
-		ARDOUR.LuaAPI.usleep (200000)
+		-- read the restored values 50 ms after Ardour's state calls returned.
+		ARDOUR.LuaAPI.usleep (1000000)
 	end
 	for _, edit in ipairs (row.edits) do
 		controls[edit[1]].control:set_value (edit[2], PBD.GroupControlDisposition.NoGroup)
