@@ -30,6 +30,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -462,8 +463,11 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     {
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
+        // The run's count is the message thread's: other threads leave it alone.
         const bool messageThread = PluginMessageThread::IsOnMessageThread();
-        const juce::ScopedValueSetter<int> call(mHostStateCalls, mHostStateCalls + (messageThread ? 1 : 0));
+        std::optional<juce::ScopedValueSetter<int>> call;
+        if (messageThread)
+            call.emplace(mHostStateCalls, mHostStateCalls + 1);
         const juce::ScopeGuard ended{[this, messageThread] {
             if (messageThread)
                 mHostStateCallEnded = std::chrono::steady_clock::now();
@@ -609,7 +613,9 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     // what it would have the host read back waits for the run's end. On its
     // own (a new instance) the host reads back at once.
     const bool inRun = PluginMessageThread::IsOnMessageThread() && IsInHostStateRun();
-    const juce::ScopedValueSetter<int> call(mHostStateCalls, mHostStateCalls + (inRun ? 1 : 0));
+    std::optional<juce::ScopedValueSetter<int>> call;
+    if (inRun)
+        call.emplace(mHostStateCalls, mHostStateCalls + 1);
     const juce::ScopeGuard ended{[this, inRun] {
         if (inRun)
             mHostStateCallEnded = std::chrono::steady_clock::now();
