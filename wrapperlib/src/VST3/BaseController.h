@@ -1256,6 +1256,10 @@ protected:
     int mHostStateCalls = 0;
     /** When the last of those calls returned. */
     std::chrono::steady_clock::time_point mHostStateCallEnded{};
+    /** A state call of the run begins (counted: on the message thread only),
+        and ends; what Begin answered goes to End. */
+    bool BeginHostStateCall(bool counts);
+    void EndHostStateCall(bool counted);
     /** A state call runs, or one returned less than kHostStateRunRestMs ago. */
     bool IsInHostStateRun() const;
     static constexpr int kHostStateRunRestMs = 50;

@@ -82,6 +82,21 @@ void BaseController::OweHostRestart(Steinberg::int32 flags, bool followsUp)
         });
 }
 
+bool BaseController::BeginHostStateCall(bool counts)
+{
+    if (counts)
+        ++mHostStateCalls;
+    return counts;
+}
+
+void BaseController::EndHostStateCall(bool counted)
+{
+    if (!counted)
+        return;
+    --mHostStateCalls;
+    mHostStateCallEnded = std::chrono::steady_clock::now();
+}
+
 bool BaseController::IsInHostStateRun() const
 {
     return mHostStateCalls > 0 || std::chrono::steady_clock::now() - mHostStateCallEnded <

@@ -464,14 +464,8 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
         // The run's count is the message thread's: other threads leave it alone.
-        const bool messageThread = PluginMessageThread::IsOnMessageThread();
-        std::optional<juce::ScopedValueSetter<int>> call;
-        if (messageThread)
-            call.emplace(mHostStateCalls, mHostStateCalls + 1);
-        const juce::ScopeGuard ended{[this, messageThread] {
-            if (messageThread)
-                mHostStateCallEnded = std::chrono::steady_clock::now();
-        }};
+        const bool counted = BeginHostStateCall(PluginMessageThread::IsOnMessageThread());
+        const juce::ScopeGuard ended{[this, counted] { EndHostStateCall(counted); }};
         // The values set before the restore, and those that wait for a load
         // under way, go: the state supersedes them (and that load). Only the
         // message thread takes from the inbox; a host's own thread (its run
@@ -612,14 +606,8 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     // Right after a restore it is the same run of the host's state calls:
     // what it would have the host read back waits for the run's end. On its
     // own (a new instance) the host reads back at once.
-    const bool inRun = PluginMessageThread::IsOnMessageThread() && IsInHostStateRun();
-    std::optional<juce::ScopedValueSetter<int>> call;
-    if (inRun)
-        call.emplace(mHostStateCalls, mHostStateCalls + 1);
-    const juce::ScopeGuard ended{[this, inRun] {
-        if (inRun)
-            mHostStateCallEnded = std::chrono::steady_clock::now();
-    }};
+    const bool counted = BeginHostStateCall(PluginMessageThread::IsOnMessageThread() && IsInHostStateRun());
+    const juce::ScopeGuard ended{[this, counted] { EndHostStateCall(counted); }};
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
     {
         // The controller is the component: nothing to read. A host that
