@@ -113,44 +113,42 @@ bool PresetParamWrapper::ApplyPreset(const PresetData& record, std::int32_t slot
     return ok;
 }
 
-PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int32_t part, std::uint32_t mask) const
+void PresetParamWrapper::ForEachSelectedLiveValue(std::int32_t part, std::uint32_t mask,
+                                                  const IPresetParamTarget::TargetValueVisit& visit) const
 {
-    PresetData copy = record;
     if (part < 0 || part >= static_cast<std::int32_t>(kSlotCount))
-        return copy;
+        return;
     const bool mappingsEdited = AreMappingsEdited();
-    const auto store = [&](std::uint32_t id, const ParamDescriptor& descriptor, const ParamValue& value) {
+    const auto selected = [&](std::uint32_t id, const ParamDescriptor& descriptor, const ParamValue& value) {
         if (Selected(descriptor, mask, true, mappingsEdited))
-            StoreValue(copy, id, descriptor, value);
+            visit(id, descriptor, value);
     };
     // Part 0: every part that holds an instrument.
     const std::uint32_t first = static_cast<std::uint32_t>(part);
     const std::uint32_t last = part == 0 ? kSlotCount - 1 : first;
     for (std::uint32_t slot = first; slot <= last; ++slot)
-        mTarget.ForEachTargetValue(slot, store);
+        mTarget.ForEachTargetValue(slot, selected);
+}
+
+PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int32_t part, std::uint32_t mask) const
+{
+    PresetData copy = record;
+    ForEachSelectedLiveValue(part, mask, [&](std::uint32_t id, const ParamDescriptor& descriptor,
+                                             const ParamValue& value) { StoreValue(copy, id, descriptor, value); });
     return copy;
 }
 
 void PresetParamWrapper::AddMissingLiveValues(PresetData& record, std::int32_t part, ParamSelection selection)
 {
-    if (part < 0 || part >= static_cast<std::int32_t>(kSlotCount))
-        return;
-    // Only the names the record lacks are looked up and stored: a host's
-    // state usually holds them all, and a restore should not build a
-    // second record of every value to learn that.
-    const std::uint32_t mask = MaskOf(selection);
-    const bool mappingsEdited = AreMappingsEdited();
-    const auto store = [&](std::uint32_t id, const ParamDescriptor& descriptor, const ParamValue& value) {
-        if (!Selected(descriptor, mask, true, mappingsEdited))
-            return;
+    // Only the names the record lacks are stored: a host's state usually
+    // holds them all, and a restore should not build a second record of
+    // every value to learn that.
+    ForEachSelectedLiveValue(part, MaskOf(selection), [&](std::uint32_t id, const ParamDescriptor& descriptor,
+                                                          const ParamValue& value) {
         const std::string name = RecordName(descriptor, GetSlotFromParamId(id));
         if (record.floatValues.count(name) == 0 && record.stringValues.count(name) == 0)
             StoreValue(record, id, descriptor, value);
-    };
-    const std::uint32_t first = static_cast<std::uint32_t>(part);
-    const std::uint32_t last = part == 0 ? kSlotCount - 1 : first;
-    for (std::uint32_t slot = first; slot <= last; ++slot)
-        mTarget.ForEachTargetValue(slot, store);
+    });
 }
 
 PresetData PresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part,

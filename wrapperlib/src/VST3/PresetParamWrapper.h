@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "wrapperlib/src/VST3/IPresetParamTarget.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,6 @@
 namespace Corvane::WrapperLib
 {
 
-class IPresetParamTarget;
 class ParamValue;
 struct ParamDescriptor;
 
@@ -60,6 +60,10 @@ private:
                            const ParamValue& value);
     JuceCorvaneLib::PresetData WithLiveValues(const JuceCorvaneLib::PresetData& record, std::int32_t part,
                                               std::uint32_t mask) const;
+    /** The live value of each of the part's parameters the mask selects
+        (part 0: every part that holds an instrument). */
+    void ForEachSelectedLiveValue(std::int32_t part, std::uint32_t mask,
+                                  const IPresetParamTarget::TargetValueVisit& visit) const;
 
     IPresetParamTarget& mTarget;
     std::function<JuceCorvaneLib::PresetData()> mCurrentPreset;
