@@ -1,19 +1,24 @@
 -- Quick edits on a new instance of the instrument in Ardour's headless session
 -- tool, on the dummy audio backend: whatever order a host's edits come in,
--- each value reads back as set, from the host and from the plug-in, and the
--- session saves it as set. Each row of the table is a new instance on a track
--- of its own; a row "after a restore" first has Ardour load a preset of its
--- own of the instrument (Ardour keeps it as the instrument's state and
--- restores it through the instrument's setState, holding its own locks
--- through the calls).
+-- each value reads back as set, from the host and from the plug-in, is
+-- played (the meter after the instrument hears Amplifier 1 Level's change)
+-- and the session saves it as set; reopened, the session shows and plays
+-- what it saved. Each row of the table is a new instance on a track of its
+-- own, with a note source before it and a meter after it; a row "after a
+-- restore" first has Ardour load a preset of its own of the instrument
+-- (Ardour keeps it as the instrument's state and restores it through the
+-- instrument's setState, holding its own locks through the calls).
 --
--- Run by ardour-host-check.sh with the work folder in TRELLION_ARDOUR_WORK
--- and the export preset's id in TRELLION_ARDOUR_PRESET. Prints one line per
--- finding and a summary line, which the caller reads.
+-- Run twice by ardour-host-check.sh with the work folder in
+-- TRELLION_ARDOUR_WORK, the export preset's id in TRELLION_ARDOUR_PRESET and
+-- the step in TRELLION_ARDOUR_STEP: "create", then "reopen" in a new process
+-- (the tool cannot load a session again after closing one). Prints one line
+-- per finding and a summary line, which the caller reads.
 
 io.stdout:setvbuf ("line")
 local work = assert (os.getenv ("TRELLION_ARDOUR_WORK"), "TRELLION_ARDOUR_WORK is not set")
 local preset = assert (os.getenv ("TRELLION_ARDOUR_PRESET"), "TRELLION_ARDOUR_PRESET is not set")
+local step = os.getenv ("TRELLION_ARDOUR_STEP") or "create"
 local kRate = 48000
 local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
 	.. "/ArdourCheck.lua")
@@ -38,6 +43,34 @@ local rows = {
 -- The value the restored preset holds, and the one set before it is restored.
 local kKept = { "Drift", 0.7, "Global_Drift", 0.7 }
 local kBefore = 0.2
+
+-- A new instance's Amplifier 1 Level (the Init preset's), in dB; the level
+-- the meter hears moves by as much as it is edited. Drift detunes the voices
+-- at random, which moves a second's level by up to about 0.7 dB either way;
+-- a level edit put back would move it by 4 dB less.
+local kInitLevel = -10.0
+local kLevelTolerance = 1.5
+
+-- The values a row leaves set: label -> value.
+local function values_set (row)
+	local set = {}
+	if row.restore then set[kKept[1]] = kKept[2] end
+	for _, edit in ipairs (row.edits) do set[edit[1]] = edit[2] end
+	return set
+end
+
+-- The level the meter measured over a whole second that began after this
+-- call (the second one it completes from now), in dBFS.
+local function level_after (meter)
+	local seconds = ARDOUR.LuaAPI.get_processor_param (meter, 1, true)
+	for _ = 1, 200 do
+		if ARDOUR.LuaAPI.get_processor_param (meter, 1, true) >= seconds + 2 then
+			return ARDOUR.LuaAPI.get_processor_param (meter, 0, true)
+		end
+		ARDOUR.LuaAPI.usleep (50000)
+	end
+	return -200
+end
 
 -- True once the control reads the value from the host and from the plug-in,
 -- false when that takes more than ten seconds.
@@ -82,30 +115,70 @@ local function saved_values (snapshot, track)
 	return values
 end
 
--- A new instance on a track of that name: its insert and its controls by label.
-local function new_instance (track)
-	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
-	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
-	Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, track,
-		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+-- The instrument on the track of that name: its insert, its controls by
+-- label and the meter after it.
+local function instance_on (track)
 	local proc, controls = common.instrument_controls (track)
 	local byLabel = {}
 	for i, c in ipairs (controls) do
 		c.index = i - 1
 		byLabel[c.label] = c
 	end
-	return proc, byLabel
+	local route = Session:route_by_name (track)
+	local meter = route:nth_plugin (2)
+	assert (not meter:isnil () and meter:name () == "Trellion Check Meter", "no meter after the instrument on " .. track)
+	return proc, byLabel, meter
 end
+
+-- A new instance on a track of that name, played by the note source.
+local function new_instance (track)
+	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
+	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
+	local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, track,
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+	local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Notes")
+	local meter = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Meter")
+	assert (not notes:isnil () and not meter:isnil (), "the note source or the meter is not installed")
+	tracks:front ():add_processor_by_index (notes, 0, nil, true)
+	tracks:front ():add_processor_by_index (meter, 2, nil, true)
+	return instance_on (track)
+end
+
+-- Each track's level after its edits, kept for the reopening.
+local function levels_file () return work .. "/levels.txt" end
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
 assert (AudioEngine:start (false) == 0, "the dummy backend did not start")
+
+if step == "reopen" then
+	load_session (work .. "/session", "edited")
+	local levels = {}
+	for line in io.lines (levels_file ()) do levels[#levels + 1] = tonumber (line) end
+	for n, row in ipairs (rows) do
+		local proc, controls, meter = instance_on ("Synth " .. n)
+		local insert = proc:to_insert ()
+		for label, value in pairs (values_set (row)) do
+			local c = controls[label]
+			local shown, own = c.control:get_value (), ARDOUR.LuaAPI.get_plugin_insert_param (insert, c.index, true)
+			check (math.abs (shown - value) < 1e-3 and math.abs (own - value) < 1e-3,
+				string.format ("%s, reopened: %s reads as set (%.4f; host %.4f, plug-in %.4f)", row.what, label,
+					value, shown, own))
+		end
+		local level = level_after (meter)
+		check (levels[n] ~= nil and math.abs (level - levels[n]) < kLevelTolerance,
+			string.format ("%s, reopened: plays as it played (%.2f dBFS; %.2f before)", row.what, level, levels[n] or -200))
+	end
+	common.finish ("ardour edit order check", step)
+end
+
 create_session (work .. "/session", "session", kRate)
 
 local exports = {}
+local levels = {}
 for n, row in ipairs (rows) do
 	local track = "Synth " .. n
-	local proc, controls = new_instance (track)
+	local proc, controls, meter = new_instance (track)
 	if row.export then
 		local export = Session:simple_export ()
 		exports[#exports + 1] = export
@@ -122,6 +195,7 @@ for n, row in ipairs (rows) do
 		-- read the restored values 50 ms after Ardour's state calls returned.
 		ARDOUR.LuaAPI.usleep (1000000)
 	end
+	local before = level_after (meter)
 	for _, edit in ipairs (row.edits) do
 		controls[edit[1]].control:set_value (edit[2], PBD.GroupControlDisposition.NoGroup)
 	end
@@ -135,6 +209,11 @@ for n, row in ipairs (rows) do
 			string.format ("%s: %s reads back as set (%.4f; host %.4f, plug-in %.4f)", row.what, edit[1],
 				edit[2], shown, own))
 	end
+	local after = level_after (meter)
+	levels[n] = after
+	check (before > -60 and math.abs (after - before - (kLevel[2] - kInitLevel)) < kLevelTolerance,
+		string.format ("%s: the meter hears Amplifier 1 Level as set (%.2f dBFS, %.2f before the edits)", row.what,
+			after, before))
 	Session:save_state ("row-" .. n, false, false, false, false, false)
 	local saved = saved_values ("row-" .. n, track)
 	if row.restore then
@@ -148,4 +227,8 @@ for n, row in ipairs (rows) do
 			string.format ("%s: %s is saved as set (%s, set: %.10g)", row.what, edit[1], tostring (value), edit[4]))
 	end
 end
-common.finish ("ardour edit order check", "create")
+Session:save_state ("edited", false, false, false, false, false)
+local file = assert (io.open (levels_file (), "w"))
+for n = 1, #rows do file:write (string.format ("%.6f\n", levels[n])) end
+file:close ()
+common.finish ("ardour edit order check", step)

@@ -4,7 +4,8 @@
 # a built bundle, in a home of its own (Ardour's configuration, plug-in
 # caches and the instrument's user folders live there and go with it); with
 # "exports" after the folder, ExportsInArdour.lua through both entries
-# instead; with "edits", EditOrdersInArdour.lua.
+# instead; with "edits", EditOrdersInArdour.lua (its session created, then
+# reopened in a new process).
 # Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3> [exports|edits]
 # Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped) when
 # Ardour died of a signal before its verdict and nothing had failed: Ardour
@@ -69,14 +70,14 @@ failed=0
 # signal (not the timeout's) before anything failed only marks the run.
 died=0
 run_checked() {
-  local format=$1 script=$2 summary=$3 folder="$home/$4"
+  local format=$1 script=$2 summary=$3 folder="$home/$4" step=${5:-create}
   mkdir -p "$folder"
-  local status=0
-  run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset \
-    timeout 180 ardour7-lua "$here/$script" > "$folder.txt" 2>&1 || status=$?
-  grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$folder.txt" || true
-  grep -q "^$summary: all passed" "$folder.txt" && return 0
-  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$folder.txt"; then
+  local status=0 log="$folder-$step.txt"
+  run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset TRELLION_ARDOUR_STEP="$step" \
+    timeout 180 ardour7-lua "$here/$script" > "$log" 2>&1 || status=$?
+  grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$log" || true
+  grep -q "^$summary: all passed" "$log" && return 0
+  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$log"; then
     echo "skipped: Ardour ended by signal $((status - 128)) in $script ($format)"
     died=1
   else
@@ -89,6 +90,9 @@ if [ "${2:-}" = exports ] || [ "${2:-}" = edits ]; then
     run_checked vst2 ExportsInArdour.lua "ardour export check vst2" export-vst2
   else
     run_checked vst3 EditOrdersInArdour.lua "ardour edit order check create" edits
+    if [ "$failed" -eq 0 ] && [ "$died" -eq 0 ]; then
+      run_checked vst3 EditOrdersInArdour.lua "ardour edit order check reopen" edits reopen
+    fi
   fi
   [ "$failed" -eq 0 ] && [ "$died" -eq 1 ] && exit 77
   exit "$failed"
