@@ -110,8 +110,11 @@ void PresetInfoViewer::RegisterSignalsAndSlots()
         "AddOrRemoveCharacteristicsView", [this](const std::string& n, int v) { OnCharacteristicsViewEdit(n, v); });
     RegisterSlot<void(const std::string&, int)>(
         "AddOrRemoveCharacteristicsSet", [this](const std::string& n, int v) { OnCharacteristicsSetEdit(n, v); });
-    RegisterSlot<void()>("UpdateInfo", [this] { UpdateInfo(); });
-    RegisterSlot<void(const std::string&, int)>("component-event", [this](const std::string&, int) { UpdateInfo(); });
+    // A preset change signals the selection and the new preset both, inside
+    // a host's restore too: the library is queried once, after the call.
+    RegisterSlot<void()>("UpdateInfo", [this] { triggerAsyncUpdate(); });
+    RegisterSlot<void(const std::string&, int)>("component-event",
+                                                [this](const std::string&, int) { triggerAsyncUpdate(); });
     RegisterSlot<void()>("SaveChanges", [this] { SaveChanges(); });
     RegisterSlot<void(int)>("SavePreset", [this](int value) { OnSavePreset(value); });
     RegisterSlot<void()>("delete-preset", [this] { ConfirmDeletePresets(); });
@@ -282,8 +285,21 @@ PresetInfo PresetInfoViewer::CurrentPresetInfo()
     return info;
 }
 
+void PresetInfoViewer::handleAsyncUpdate()
+{
+    try
+    {
+        UpdateInfo();
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "[PresetInfoViewer] the information was not refreshed: ", e.what());
+    }
+}
+
 void PresetInfoViewer::UpdateInfo()
 {
+    cancelPendingUpdate();
     PresetBrowserController& browser = Browser();
     if (browser.GetBrowserView() == nullptr)
         return;

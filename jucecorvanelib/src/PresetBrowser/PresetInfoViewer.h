@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSelection.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
+#include <juce_events/juce_events.h>
+
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
@@ -31,11 +33,14 @@ class TextBox;
     has the sound designers' q/z/d keys.
 
     Sources: PresetInfoViewer.cpp (binding, display, edit mode, deletion,
-    keys), PresetInfoViewerSaving.cpp (SaveChanges). Message thread only. */
+    keys), PresetInfoViewerSaving.cpp (SaveChanges). Message thread only.
+    The browser's signals refresh it at the next turn of the message loop,
+    once for all that came until then. */
 class PresetInfoViewer : public DeclarativeUI::SmartComponent,
                          public DeclarativeUI::ISmartComponentListener,
                          public IPresetManager::IListener,
-                         public PopupsHelper
+                         public PopupsHelper,
+                         private juce::AsyncUpdater
 {
 public:
     using Characteristics = PresetInfoSelection::Characteristics;
@@ -61,7 +66,10 @@ public:
     void onSmartComponentTextValidated(DeclarativeUI::SmartComponent* component, bool validated) override;
     void OnCurrentPresetEdited(const PresetDataId& identity, std::int32_t part, std::int32_t subIndex) override;
 
+    /** Shows the selected rows' (or the current preset's) description now. */
     void UpdateInfo();
+    /** A refresh the browser's signals asked for has not run yet. */
+    using juce::AsyncUpdater::isUpdatePending;
     void ShowPresetInfo(const PresetInfo& info);
     /** True when the edit was applied; false when nothing was done or the
         change was refused. */
@@ -95,6 +103,8 @@ private:
     };
 
     void RegisterSignalsAndSlots();
+    /** The refresh the browser's signals asked for. */
+    void handleAsyncUpdate() override;
     PresetBrowserController& Browser() const;
     TextBox* BindEditor(const std::string& child, int maxLength, bool editable, bool punctuation, bool mandatory);
     BrowserCombobox* BindSelector(const std::string& child, int maxLength, const std::string& characters);

@@ -167,10 +167,14 @@ protected:
         EXPECT_TRUE(PresetData::ReadPresetId(path, identity, 0)) << path;
         return identity;
     }
+    /** Calls the panel's slot, then turns the message loop until the
+        refresh it asked for ran. */
     template <typename Signature, typename... Arguments>
     void PanelSlot(const std::string& name, Arguments&&... arguments)
     {
         DeclarativeUI::Test::SlotFunctionCall<Signature>(*panel, name, std::forward<Arguments>(arguments)...);
+        while (panel->isUpdatePending())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
 
     PresetInfoViewer* panel = nullptr;

@@ -84,6 +84,27 @@ TEST_F(InfoPanelTest, SeveralSelectedPresetsShowTheirMergedDescription)
     }
 }
 
+TEST_F(InfoPanelTest, TheSignalsOfOneChangeRefreshThePanelOnceAtTheNextTurnOfTheMessageLoop)
+{
+    // A preset change signals the selection and the new preset both, inside
+    // a host's restore too: the panel queries the library after the call.
+    MakeBrowser();
+    MakeCurrentFromRow(0);
+    ASSERT_NE(BuildPanel(), nullptr) << Error();
+    list->SetSelection({}, false);
+    PanelSlot<void()>("UpdateInfo");
+    ASSERT_EQ(panel->GetNameEditor()->GetText(), "P0");
+    Select({"P1", "P2"});
+    DeclarativeUI::Test::SlotFunctionCall<void()>(*panel, "UpdateInfo");
+    DeclarativeUI::Test::SlotFunctionCall<void(const std::string&, int)>(*panel, "component-event", std::string(), 0);
+    EXPECT_EQ(panel->GetNameEditor()->GetText(), "P0") << "nothing is queried inside the call";
+    EXPECT_TRUE(panel->isUpdatePending());
+    while (panel->isUpdatePending())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    EXPECT_EQ(panel->GetSelection().GetInfo().keys.size(), 2u);
+    EXPECT_EQ(Placeholder(*panel->GetNameEditor()), "Multiple Selection (2)");
+}
+
 TEST_F(InfoPanelTest, TheArtistIsEditableOnlyInSoundDesignMode)
 {
     for (const bool soundDesign : {false, true})
