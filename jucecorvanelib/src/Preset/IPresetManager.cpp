@@ -242,6 +242,16 @@ std::vector<PresetDataId> IPresetManager::GetCurrentPartIdentities() const
     return mCurrentPreset.children;
 }
 
+PresetData IPresetManager::GetCurrentPresetShape() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    PresetData shape;
+    shape.id = mCurrentPreset.id;
+    shape.children = mCurrentPreset.children;
+    shape.childLists = mCurrentPreset.childLists;
+    return shape;
+}
+
 std::string IPresetManager::GetCurrentPresetPath() const
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);

@@ -137,6 +137,10 @@ public:
     PresetData GetCurrentPreset() const;
     PresetDataId GetCurrentPresetId() const;
     std::vector<PresetDataId> GetCurrentPartIdentities() const;
+    /** The current preset's identity, parts and part lists without its
+        values: what a host state and a restore's checks need, at a fraction
+        of a copy's cost. */
+    PresetData GetCurrentPresetShape() const;
     /** Replaces the current preset and sends message 1. */
     void SetCurrentPreset(const PresetData& preset);
     /** The identity becomes the current one; for types 1, 50 and 60 the

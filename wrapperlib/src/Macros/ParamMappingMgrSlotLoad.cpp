@@ -240,10 +240,11 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
             if (selector != nullptr)
                 selector->ShowMappingText({});
 
-    // The version rules of multi presets saved by older versions.
+    // The version rules of multi presets saved by older versions: the
+    // identity's, no values.
     JuceCorvaneLib::PresetData preset;
     if (mPresetManager != nullptr)
-        preset = mPresetManager->GetCurrentPreset();
+        preset = mPresetManager->GetCurrentPresetShape();
     const std::string lastVersion = preset.id.GetMetadata(JuceCorvaneLib::PresetDataId::kPresetPlayerLastVersionKey);
     const std::uint32_t part1 = preset.id.GetPartInstrument(1);
     const std::uint32_t part2 = preset.id.GetPartInstrument(2);

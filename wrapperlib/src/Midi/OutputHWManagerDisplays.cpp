@@ -114,7 +114,7 @@ bool OutputHWManager::ComputeBrowsing(const PresetData& shown) const
     JuceCorvaneLib::IPresetManager* presets = mOwner.GetPresetManager();
     if (presets == nullptr)
         return false;
-    const PresetData loaded = presets->GetCurrentPreset();
+    const PresetData loaded = presets->GetCurrentPresetShape();
     const std::int32_t part = mOwner.GetBrowsedPart();
     bool browsing = false;
     if (part > 0 && loaded.children.size() >= static_cast<std::size_t>(part))

@@ -294,11 +294,11 @@ std::int64_t AsyncPresetLoader::GetStepCount(IPresetLoadObserver::Step step) con
     return mStepCounts[static_cast<std::size_t>(step)].load();
 }
 
-void AsyncPresetLoader::QueueApplication(std::uint32_t slot, const PresetData& preset, std::function<void()> work,
+void AsyncPresetLoader::QueueApplication(std::uint32_t slot, PresetData preset, std::function<void()> work,
                                          bool supersede)
 {
     auto application = std::make_shared<Application>();
-    application->preset = preset;
+    application->preset = std::move(preset);
     application->work = std::move(work);
     PresetLoadRequest request;
     request.slot = slot;

@@ -81,8 +81,9 @@ public:
         the slot fell silent (or its engines were swapped for the preset's
         parts) and its lock is taken, after which the slot is given back.
         supersede drops the requests and applications still waiting, as a
-        restored host state does. */
-    void QueueApplication(std::uint32_t slot, const JuceCorvaneLib::PresetData& preset, std::function<void()> work,
+        restored host state does. The preset's identity names the
+        instruments the slots fade and swap for; its values are not read. */
+    void QueueApplication(std::uint32_t slot, JuceCorvaneLib::PresetData preset, std::function<void()> work,
                           bool supersede);
     /** The message thread runs a queued application now, its slot (slot 0:
         every slot) silent and held for it. */

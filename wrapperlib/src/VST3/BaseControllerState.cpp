@@ -270,7 +270,7 @@ PresetData BaseController::BuildStateRecord()
     if (services.mPresets == nullptr)
         throw std::runtime_error("no preset manager");
     PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
-    const PresetData current = services.mPresets->GetCurrentPreset();
+    const PresetData current = services.mPresets->GetCurrentPresetShape();
     record.id = current.id;
     if (record.id.name.empty() || record.id.pack.empty())
     {
@@ -551,7 +551,7 @@ bool BaseController::SettleRestoreOnController()
     const PresetData state = mState.GetRecord();
     // Another instrument exchanges the slots' engines: only the loader may.
     if (services.mPresets == nullptr ||
-        services.mPresets->GetCurrentPreset().GetInstrumentTypes() != state.GetInstrumentTypes())
+        services.mPresets->GetCurrentPresetShape().GetInstrumentTypes() != state.GetInstrumentTypes())
         return false;
     bool applied = false;
     {
@@ -664,9 +664,12 @@ bool BaseController::QueueHostStateApplication()
     // and before anything asked for after it.
     if (PluginMessageThread::IsOnMessageThread() && !IsProcessingActive() && !manager->IsLoadUnderWay())
         return false;
-    const PresetData preset = mState.GetRecord();
+    // The loader reads the instruments to fade from the identity; the
+    // application takes the record itself when it runs.
+    PresetData shape;
+    mState.ReadRecord([&shape](const PresetData& record) { shape.id = record.id; });
     // The newest state wins over the loads and restores still waiting.
-    manager->GetAsyncLoader().QueueApplication(0, preset, [this] { ApplyHostState(); }, true);
+    manager->GetAsyncLoader().QueueApplication(0, std::move(shape), [this] { ApplyHostState(); }, true);
     return true;
 }
 

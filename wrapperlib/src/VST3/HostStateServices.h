@@ -23,8 +23,8 @@ public:
     /** A copy of the current preset with the live values of the part.
         Throws CException without a parameter wrapper. */
     virtual JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) = 0;
-    /** The current preset (its identity and child lists). */
-    virtual JuceCorvaneLib::PresetData GetCurrentPreset() const = 0;
+    /** The current preset's identity, parts and part lists, no values. */
+    virtual JuceCorvaneLib::PresetData GetCurrentPresetShape() const = 0;
     /** Adds the live value of every parameter the host state keeps that the
         record lacks (no identity, no text of the current preset's own). Any thread. */
     virtual void AddMissingLiveStateValues(JuceCorvaneLib::PresetData& /*record*/) {}

@@ -22,9 +22,10 @@ void PresetManagerStateAdapter::SetCurrentChildLists(
     const std::vector<JuceCorvaneLib::PresetDataId>& children,
     const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists)
 {
-    PresetData current = mManager.GetCurrentPreset();
-    if (current.children == children && current.childLists == childLists)
+    const PresetData shape = mManager.GetCurrentPresetShape();
+    if (shape.children == children && shape.childLists == childLists)
         return;
+    PresetData current = mManager.GetCurrentPreset();
     current.children = children;
     current.childLists = childLists;
     mManager.SetCurrentPreset(current);

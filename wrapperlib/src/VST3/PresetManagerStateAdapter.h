@@ -17,7 +17,7 @@ public:
     JuceCorvaneLib::IPresetManager& GetManager() const { return mManager; }
 
     JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) override;
-    JuceCorvaneLib::PresetData GetCurrentPreset() const override { return mManager.GetCurrentPreset(); }
+    JuceCorvaneLib::PresetData GetCurrentPresetShape() const override { return mManager.GetCurrentPresetShape(); }
     void AddMissingLiveStateValues(JuceCorvaneLib::PresetData& record) override;
     void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
                               const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) override;

@@ -28,7 +28,7 @@ public:
         record.floatValues["Live"] = mLiveValue;
         return record;
     }
-    JuceCorvaneLib::PresetData GetCurrentPreset() const override { return mCurrent; }
+    JuceCorvaneLib::PresetData GetCurrentPresetShape() const override { return mCurrent; }
     void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
                               const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& lists) override
     {
