@@ -1,7 +1,7 @@
 -- What the Ardour checks share, loaded by each with dofile from the folder
 -- ardour-host-check.sh passes in TRELLION_ARDOUR_SCRIPTS: one line per
--- finding, the summary line the caller reads, and the instrument's input
--- controls on the track "Synth".
+-- finding, the summary line the caller reads, the instrument's input
+-- controls on the track "Synth" and the level its meter hears.
 
 local M = { failures = 0 }
 
@@ -46,6 +46,20 @@ function M.wait_until_export_ended ()
 		ARDOUR.LuaAPI.usleep (1000)
 	end
 	return false
+end
+
+-- The level the meter ("Trellion Check Meter") measured over a whole second
+-- that began after this call (the second one it completes from now), in
+-- dBFS; -200 when no second completes within ten seconds.
+function M.level_after (meter)
+	local seconds = ARDOUR.LuaAPI.get_processor_param (meter, 1, true)
+	for _ = 1, 200 do
+		if ARDOUR.LuaAPI.get_processor_param (meter, 1, true) >= seconds + 2 then
+			return ARDOUR.LuaAPI.get_processor_param (meter, 0, true)
+		end
+		ARDOUR.LuaAPI.usleep (50000)
+	end
+	return -200
 end
 
 -- The position of the control of that label, or nil.

@@ -22,7 +22,7 @@ local step = os.getenv ("TRELLION_ARDOUR_STEP") or "create"
 local kRate = 48000
 local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
 	.. "/ArdourCheck.lua")
-local check = common.check
+local check, level_after = common.check, common.level_after
 
 -- An edit: the host's label, the value the host sets, the name the
 -- instrument's state keeps the parameter under and the normalised value it
@@ -59,18 +59,6 @@ local function values_set (row)
 	return set
 end
 
--- The level the meter measured over a whole second that began after this
--- call (the second one it completes from now), in dBFS.
-local function level_after (meter)
-	local seconds = ARDOUR.LuaAPI.get_processor_param (meter, 1, true)
-	for _ = 1, 200 do
-		if ARDOUR.LuaAPI.get_processor_param (meter, 1, true) >= seconds + 2 then
-			return ARDOUR.LuaAPI.get_processor_param (meter, 0, true)
-		end
-		ARDOUR.LuaAPI.usleep (50000)
-	end
-	return -200
-end
 
 -- True once the control reads the value from the host and from the plug-in,
 -- false when that takes more than ten seconds.

@@ -20,24 +20,12 @@ local kRate = 48000
 local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
 	.. "/ArdourCheck.lua")
 local check, instrument_controls, find_label = common.check, common.instrument_controls, common.find_label
+local level_after = common.level_after
 
 local function host_values (controls)
 	local values = {}
 	for i, c in ipairs (controls) do values[i] = c.control:get_value () end
 	return values
-end
-
--- The level the meter after the instrument measured over a whole second
--- that began after this call (the second one it completes from now).
-local function level_after (meter)
-	local seconds = ARDOUR.LuaAPI.get_processor_param (meter, 1, true)
-	for _ = 1, 200 do
-		if ARDOUR.LuaAPI.get_processor_param (meter, 1, true) >= seconds + 2 then
-			return ARDOUR.LuaAPI.get_processor_param (meter, 0, true)
-		end
-		ARDOUR.LuaAPI.usleep (50000)
-	end
-	return -200
 end
 
 -- The instrument's own parameter values, name -> text, from the state the
