@@ -48,6 +48,23 @@ function M.wait_until_export_ended ()
 	return false
 end
 
+-- A new MIDI track of that name with the instrument on it, the note source
+-- ("Trellion Check Notes") before it and the meter ("Trellion Check Meter")
+-- after it; the meter is returned.
+function M.new_played_instance (name)
+	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
+	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
+	local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, name,
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+	local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Notes")
+	local meter = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Meter")
+	assert (not notes:isnil () and not meter:isnil (), "the note source or the meter is not installed")
+	tracks:front ():add_processor_by_index (notes, 0, nil, true)
+	tracks:front ():add_processor_by_index (meter, 2, nil, true)
+	return meter
+end
+
 -- The level the meter ("Trellion Check Meter") measured over a whole second
 -- that began after this call (the second one it completes from now), in
 -- dBFS; -200 when no second completes within ten seconds.

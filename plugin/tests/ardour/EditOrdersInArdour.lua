@@ -120,16 +120,7 @@ end
 
 -- A new instance on a track of that name, played by the note source.
 local function new_instance (track)
-	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
-	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
-	local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, track,
-		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
-	local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Notes")
-	local meter = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Meter")
-	assert (not notes:isnil () and not meter:isnil (), "the note source or the meter is not installed")
-	tracks:front ():add_processor_by_index (notes, 0, nil, true)
-	tracks:front ():add_processor_by_index (meter, 2, nil, true)
+	common.new_played_instance (track)
 	return instance_on (track)
 end
 

@@ -15,7 +15,6 @@
 io.stdout:setvbuf ("line")
 local work = assert (os.getenv ("TRELLION_ARDOUR_WORK"), "TRELLION_ARDOUR_WORK is not set")
 local step = os.getenv ("TRELLION_ARDOUR_STEP") or "create"
-local kUid = "716E76435845574F54524C3350726F63"
 local kRate = 48000
 local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
 	.. "/ArdourCheck.lua")
@@ -77,16 +76,7 @@ end
 
 create_session (work .. "/session", "session", kRate)
 
-local info = ARDOUR.LuaAPI.new_plugin_info (kUid, ARDOUR.PluginType.VST3)
-assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
-local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, "Synth",
-	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
-local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Notes")
-local meter = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Meter")
-assert (not notes:isnil () and not meter:isnil (), "the note source or the meter is not installed")
-tracks:front ():add_processor_by_index (notes, 0, nil, true)
-tracks:front ():add_processor_by_index (meter, 2, nil, true)
+local meter = common.new_played_instance ("Synth")
 
 local proc, controls = instrument_controls ()
 local shown = host_values (controls)
