@@ -510,7 +510,13 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         // controller holds, whole; otherwise it says what the rest holds.
         const bool settled = SettleRestoreOnController();
         if (!settled)
-            mState.UpdateRecord([this](PresetData& record) { CompleteWithLiveValues(record); });
+        {
+            // Completed outside the owner's lock: the live values take the
+            // parameters' own (this call holds off every other restore).
+            PresetData record = mState.GetRecord();
+            CompleteWithLiveValues(record);
+            mState.ReplaceRecord(std::move(record));
+        }
         if (DumpsEnabled())
             WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
                       JuceCorvaneLib::PresetArchive::Write(mState.GetRecord()));
@@ -635,6 +641,7 @@ void BaseController::NoteRestorePending(bool settled)
     const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
     if (!settled)
     {
+        // The content's name table takes no lock.
         mState.ReadRecord([&](const PresetData& record) {
             for (const auto& [name, value] : record.floatValues)
                 if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))

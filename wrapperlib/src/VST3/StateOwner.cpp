@@ -108,12 +108,6 @@ void StateOwner::ReplaceRecord(Record record)
     mRecord = std::move(record);
 }
 
-void StateOwner::UpdateRecord(const std::function<void(Record&)>& writer)
-{
-    const std::lock_guard<std::mutex> lock(mMutex);
-    writer(mRecord);
-}
-
 StateOwner::Record StateOwner::GetRecord() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);

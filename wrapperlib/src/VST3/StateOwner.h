@@ -77,13 +77,10 @@ public:
     void Receive(Record record, std::size_t hash, std::uint64_t hostValueSerial);
     /** The record settled on the controller replaces the one read. */
     void ReplaceRecord(Record record);
-    /** Changes the record where it lies, under the owner's lock (the
-        writer must not call the owner). */
-    void UpdateRecord(const std::function<void(Record&)>& writer);
     /** The record getState answers while the restore waits. */
     Record GetRecord() const;
-    /** Reads the record where it lies, under the owner's lock (the reader
-        must not call the owner). */
+    /** Reads the record where it lies, under the owner's lock: the reader
+        takes no other lock and does not call the owner. */
     void ReadRecord(const std::function<void(const Record&)>& reader) const;
     /** The version the waiting record was saved with. */
     std::string GetRecordVersion() const;
