@@ -104,7 +104,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
         ASSERT_TRUE(mSession->OpenEditor());

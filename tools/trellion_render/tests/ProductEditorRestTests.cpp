@@ -105,7 +105,7 @@ protected:
     }
     static void TearDownTestSuite() { sLayout.reset(); }
 
-    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor"; }
+    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors; }
 
     /** A new instance with its editor open, drawn as the case asks. */
     void Open(Tours tours = Tours::kOffered)
@@ -282,7 +282,7 @@ TEST_P(ProductEditorRest, AfterTheWelcomeIsAnsweredNoFrameIsDrawnUnderThePointer
     const char* data = std::getenv("XDG_DATA_HOME");
     std::filesystem::remove(Corvane::Test::PreferencesFile(data != nullptr ? data : "", "trellion_plugin"));
     const ProbedLayout welcome = ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, {}, false, "none");
-    ASSERT_TRUE(welcome.ok);
+    ASSERT_TRUE(welcome.ok) << welcome.errors;
     const ProbedWidget* no = welcome.Find("First Start MessagePopup Buttons 2");
     ASSERT_NE(no, nullptr);
     ASSERT_EQ(no->text, "No");

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +24,7 @@
 #if defined(__SANITIZE_THREAD__) && defined(TRELLION_PLUGIN_BUNDLE)
 #include <dlfcn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #endif
 
 namespace Corvane::WrapperLib
@@ -92,14 +95,24 @@ bool RunProbe(const std::string& arguments, std::string& output, std::string* er
         Quoted(TRELLION_GUI_PROBE) + arguments + " 2>" + Quoted(errorFile.getFile().getFullPathName().toStdString());
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
+    {
+        if (errors != nullptr)
+            *errors = std::string("the probe was not started: ") + std::strerror(errno);
         return false;
+    }
     char buffer[4096];
     for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, read);
-    const bool succeeded = ::pclose(pipe) == 0;
+    const int status = ::pclose(pipe);
     if (errors != nullptr)
+    {
         *errors = errorFile.getFile().loadFileAsString().toStdString();
-    return succeeded;
+        // A failing run says how it ended: a signal is a crash, not a refusal.
+        if (status != 0)
+            *errors += WIFSIGNALED(status) ? "\nthe probe died of signal " + std::to_string(WTERMSIG(status))
+                                           : "\nthe probe exited with " + std::to_string(WEXITSTATUS(status));
+    }
+    return status == 0;
 }
 
 } // namespace
@@ -167,7 +180,7 @@ ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int
     const std::string prefs = preferences.empty() ? std::string() : " --preferences " + Quoted(preferences);
     layout.ok = RunProbe(" --bundle " + Quoted(bundle) + " --size " + size + " --page " + std::to_string(page) + state +
                              prefs + (shown ? " --shown" : "") + " --layout",
-                         output);
+                         output, &layout.errors);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {

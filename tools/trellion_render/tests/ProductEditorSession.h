@@ -55,6 +55,8 @@ struct ProbedParameter
 struct ProbedLayout
 {
     bool ok = false;
+    /** What the probe printed on its error stream, and how it ended when it failed. */
+    std::string errors;
     std::vector<ProbedWidget> widgets;
     std::vector<ProbedParameter> parameters;
 

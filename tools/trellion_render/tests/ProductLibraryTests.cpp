@@ -201,7 +201,7 @@ class ProductLibrary : public ::testing::Test
 protected:
     static void SetUpTestSuite() { sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE)); }
     static void TearDownTestSuite() { sLayout.reset(); }
-    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor"; }
+    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors; }
     void TearDown() override { mSession.reset(); }
 
     static const ProbedWidget& Widget(const std::string& name)

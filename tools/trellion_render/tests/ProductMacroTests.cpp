@@ -101,7 +101,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sPerform->ok && sPatch->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sPerform->ok && sPatch->ok)
+            << "the probe built the bundle's editor: " << sPerform->errors << sPatch->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
     }

@@ -115,7 +115,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sPresets->ok && sPerform->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sPresets->ok && sPerform->ok)
+            << "the probe built the bundle's editor: " << sPresets->errors << sPerform->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
     }

@@ -59,7 +59,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mNames = FactoryNames();
         ASSERT_EQ(mNames.size(), 13u);
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);

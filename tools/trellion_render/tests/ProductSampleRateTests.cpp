@@ -44,7 +44,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         const ProbedWidget* popup = sLayout->Find("MessagePopup");
         ASSERT_NE(popup, nullptr);
         mPopup = popup->bounds;

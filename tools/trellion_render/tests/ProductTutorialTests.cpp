@@ -147,7 +147,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
         ASSERT_TRUE(mSession->OpenEditor());
@@ -443,7 +443,8 @@ std::unique_ptr<ProbedLayout> ProductFirstRun::sUpdate;
 TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
 {
     const FirstRun& run = GetParam();
-    ASSERT_TRUE(sWelcome->ok && sUpdate->ok) << "the probe built the bundle's editor";
+    ASSERT_TRUE(sWelcome->ok && sUpdate->ok)
+        << "the probe built the bundle's editor: " << sWelcome->errors << sUpdate->errors;
     const std::filesystem::path preferences = PrepareHome(run);
 
     // The same files in process: which popup the case gives and its texts.
@@ -453,7 +454,7 @@ TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
     const ProbedLayout probed =
         ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, run.restored ? ProjectState().string() : std::string(), false,
                     run.preferences != nullptr ? probePreferences.getFile().getFullPathName().toStdString() : "none");
-    ASSERT_TRUE(probed.ok);
+    ASSERT_TRUE(probed.ok) << probed.errors;
     const ProbedWidget* popup = probed.Find("First Start MessagePopup");
     ASSERT_NE(popup, nullptr) << "shared.xml declares the popup";
     ASSERT_EQ(popup->shown, run.popup != Popup::kNone);

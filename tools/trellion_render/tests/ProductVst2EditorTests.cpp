@@ -198,15 +198,19 @@ bool LooksLike(juce::Rectangle<int> area, const std::string& name, double& share
     return Corvane::Test::WaitUntil([&] { return (share = ShareLikeReference(area, name)) >= 0.99; }, kSettle);
 }
 
-/** Resident memory once the allocator gave back what it holds free. */
+/** Resident memory once the allocator gave back what it holds free, in kB:
+    its anonymous and shared pages (a window picture is one or the other).
+    Pages of mapped files (code, fonts) are left out: which of them a run
+    touches first in a later cycle depends on the machine's load. */
 std::int64_t ResidentKilobytes()
 {
     ::malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t size = 0;
+    std::ifstream status("/proc/self/status");
     std::int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0)
+            resident += std::stoll(line.substr(line.find(':') + 1));
+    return resident;
 }
 
 /** What the process's allocations hold now, in kB. */
@@ -255,7 +259,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         // The first-run tours were offered, as in the reference pictures' home.
         if (const char* data = std::getenv("XDG_DATA_HOME"))
             Corvane::Test::MarkToursOffered(data, std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string());
