@@ -107,6 +107,9 @@ public:
         made (a user's edit), not one of the host, a load, a restore or a
         refresh. */
     virtual bool IsTellingAnEdit() const { return false; }
+    /** True while any view is told of a user's edit (of this parameter or
+        another): what a view does in reaction to it belongs to that edit. */
+    virtual bool IsAnEditBeingTold() const { return false; }
 
     /** Bound to a parameter the plug-in knows. */
     virtual bool IsValid() const = 0;

@@ -2,7 +2,8 @@
 // as a validator drives a plug-in from the host's threads: automation of
 // random parameters in short sub-blocks after the editor was opened and
 // closed, a flood of values from two threads with the editor open and the
-// state saved at once, and a burst traced step by step on a busy machine.
+// state saved at once, a burst traced step by step on a busy machine, and
+// the same burst repeated to the same end.
 
 #include "tools/trellion_render/tests/DamagedHostStates.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
@@ -832,6 +833,71 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
     }
 }
 
+TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateWithTheEditorOpen)
+{
+    // One state restored before each run, then the same seeded burst: every
+    // parameter the state holds set three times, 10 ms apart, from a host's
+    // thread, with the editor open; eight busy threads beside in every other
+    // run. Each run ends in the same state, byte for byte, once it stands
+    // still: the editor's frames, which reach the widgets when the machine
+    // lets them, write nothing of their own (a module a host's value takes
+    // out of the rack keeps its cables, as with the editor closed).
+    // The values go to the instrument's controller in the order the host's
+    // thread sets them: JUCE's parameter objects hand them on from its own
+    // timer in index order, dropping those replaced meanwhile, so that a
+    // macro's destination could be told before the macro's earlier value.
+    ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController& controller = *mController;
+    const HostedLoadProbe& probe = *mProbe;
+    const std::map<Steinberg::Vst::ParamID, std::string> held = StateNames(plugin, controller);
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    std::vector<Steinberg::Vst::ParamID> ids;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (held.count(HostedEditController::IdOf(*parameter)) != 0)
+            ids.push_back(HostedEditController::IdOf(*parameter));
+    ASSERT_GT(ids.size(), 500u) << "the state holds the instrument's controls";
+    const std::string start = SettledState(plugin);
+#if defined(__SANITIZE_THREAD__)
+    constexpr int kRuns = 4;
+#else
+    constexpr int kRuns = 20;
+#endif
+    std::string first;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const bool busy = run % 2 == 1;
+        SCOPED_TRACE("run " + std::to_string(run) + (busy ? ", busy threads beside" : ""));
+        plugin.setStateInformation(start.data(), static_cast<int>(start.size()));
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+        std::optional<BusyThreads> threads;
+        if (busy)
+            threads.emplace(8);
+        std::atomic<bool> burst{false};
+        std::thread host([&] {
+            juce::Random random(0x4ab5);
+            for (int round = 0; round < 3; ++round)
+            {
+                for (const Steinberg::Vst::ParamID id : ids)
+                    controller->setParamNormalized(id, random.nextFloat());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            burst = true;
+        });
+        PumpUntil([&] { return burst.load(); }, 60000);
+        host.join();
+        threads.reset();
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+        const std::string end = SettledState(plugin);
+        ASSERT_FALSE(end == start) << "the burst changed the state";
+        if (run == 0)
+            first = end;
+        else
+            EXPECT_TRUE(end == first) << ComponentStatesApart(juce::MemoryBlock(first.data(), first.size()),
+                                                              juce::MemoryBlock(end.data(), end.size()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("WhilePlaying") : std::string("Stopped");
@@ -839,3 +905,4 @@ INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(fal
 
 } // namespace
 } // namespace Corvane::Tools::Test
+

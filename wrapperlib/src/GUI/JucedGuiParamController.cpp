@@ -231,7 +231,11 @@ void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const P
     // Another widget's edit (every widget listens with its own origin).
     const bool edit = origin >= ParamOrigin::kFirstListener;
     const bool telling = std::exchange(mTellingAnEdit, edit);
-    const juce::ScopeGuard restored{[this, telling] { mTellingAnEdit = telling; }};
+    sEditsBeingTold += edit ? 1 : 0;
+    const juce::ScopeGuard restored{[this, telling, edit] {
+        mTellingAnEdit = telling;
+        sEditsBeingTold -= edit ? 1 : 0;
+    }};
     OnParamValueChanged(value);
 }
 

@@ -107,6 +107,7 @@ public:
     bool IsExcludedFromAB() const override;
     bool IsPresetLoading() const override;
     bool IsTellingAnEdit() const override { return mTellingAnEdit; }
+    bool IsAnEditBeingTold() const override { return sEditsBeingTold > 0; }
     /** Bound to an id the parameter manager knows. */
     bool IsValid() const override;
     /** A press taken by MIDI learn or mapping assignment is theirs alone. */
@@ -150,6 +151,7 @@ private:
     /** Learn began from the menu: it ends with the first controller learned. */
     bool mLearnFromMenu = false;
     bool mTellingAnEdit = false; // message thread: inside OnParamValueChanged for a widget's edit
+    static inline int sEditsBeingTold = 0; // message thread: views inside such a call, over all controllers
     /** Gestures begun and not yet ended. */
     int mOpenEdits = 0;
     /** Expires with the controller: posted refreshes check it. */

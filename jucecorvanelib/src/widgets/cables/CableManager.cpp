@@ -366,8 +366,11 @@ void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent*
 {
     if (!showing && jack == mDragJack && mDragState != kIdle)
         EndGesture();
+    // Only a user's edit in the editor (a module taken out of the rack)
+    // disconnects: a jack hidden by the host's value, a load or a restore
+    // leaves the patch as it stands, as it stands with the editor closed.
     if (!showing && isVisible() && isShowing() && GetParamCount() != 0 &&
-        !GetParameterControllerAt(0).IsControllerBusy())
+        !GetParameterControllerAt(0).IsControllerBusy() && GetParameterControllerAt(0).IsAnEditBeingTold())
     {
         if (const int k = FindInputIndex(jack); k >= 0)
             WriteNone(k);

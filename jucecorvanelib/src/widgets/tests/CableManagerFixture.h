@@ -47,8 +47,8 @@ class NotifyingGenerator;
 class NotifyingController : public RecordingController
 {
 public:
-    NotifyingController(RecordingGenerator& generator, const bool& busy)
-        : RecordingController(generator), mBusy(busy)
+    NotifyingController(RecordingGenerator& generator, const bool& busy, const bool& editTold)
+        : RecordingController(generator), mBusy(busy), mEditTold(editTold)
     {
     }
     bool OnGuiValueChanged(float value, bool notify) override
@@ -59,9 +59,11 @@ public:
         return true;
     }
     bool IsControllerBusy() const override { return mBusy; }
+    bool IsAnEditBeingTold() const override { return mEditTold; }
 
 private:
     const bool& mBusy;
+    const bool& mEditTold;
 };
 
 class NotifyingGenerator : public RecordingGenerator
@@ -70,7 +72,7 @@ public:
     std::unique_ptr<IParameterController> CreateParameterController(
         int paramId, SmartComponent*, DeclarativeUI::IViewControlled* view) override
     {
-        auto controller = std::make_unique<NotifyingController>(*this, busy);
+        auto controller = std::make_unique<NotifyingController>(*this, busy, editTold);
         controller->mParamId = paramId;
         controller->mView = view;
         return controller;
@@ -80,6 +82,8 @@ public:
     RecordingUndo undo;
     CableUndoPresetManager presets{&undo};
     bool busy = false;
+    /** What the test does happens inside a user's edit (a module taken out). */
+    bool editTold = true;
     bool withUndo = true;
 };
 

@@ -91,6 +91,30 @@ TEST_F(ShownCables, NothingIsWrittenWhileLoadingOrWithTheManagerHidden)
     EXPECT_EQ(IndexOf(0), 1);
 }
 
+TEST_F(ShownCables, JacksHiddenOutsideAUsersEditDisconnectNothing)
+{
+    // The host's value, a load or a restore hides a module: the patch stays
+    // as it is with the editor closed; its cables are only not drawn.
+    Connect(0, 1);
+    Connect(1, 2);
+    generator.editTold = false;
+    inputs[0]->setVisible(false);
+    outputs[1]->setVisible(false);
+    inputsPanel->setVisible(false);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(IndexOf(0), 1);
+    EXPECT_EQ(IndexOf(1), 2);
+    EXPECT_FALSE(manager->GetCable(0)->GetStyle().isVisible());
+    EXPECT_FALSE(manager->GetCable(1)->GetStyle().isVisible());
+
+    // Shown again, they are drawn as the values stand.
+    inputsPanel->setVisible(true);
+    inputs[0]->setVisible(true);
+    outputs[1]->setVisible(true);
+    EXPECT_TRUE(manager->GetCable(0)->GetStyle().isVisible());
+    EXPECT_TRUE(manager->GetCable(1)->GetStyle().isVisible());
+}
+
 TEST_F(ShownCables, ClosingTheEditorKeepsThePatch)
 {
     Connect(0, 1);
