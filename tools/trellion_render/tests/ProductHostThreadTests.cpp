@@ -833,7 +833,21 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
     }
 }
 
-TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateWithTheEditorOpen)
+/** The name of the preset a host state names. */
+std::string PresetNameOf(const std::string& state)
+{
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::PresetArchive::Read(ComponentState(juce::MemoryBlock(state.data(), state.size())), record);
+    return record.id.name;
+}
+
+/** Param: the burst sets the preset navigation and the hardware controls
+    too. */
+class ProductHostThreadsBurst : public ProductHostThreads, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ProductHostThreadsBurst, TheSameBurstEndsInTheSameStateWithTheEditorOpen)
 {
     // One state restored before each run, then the same seeded burst: every
     // parameter the state holds set three times, 10 ms apart, from a host's
@@ -842,10 +856,16 @@ TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateW
     // still: the editor's frames, which reach the widgets when the machine
     // lets them, write nothing of their own (a module a host's value takes
     // out of the rack keeps its cables, as with the editor closed).
+    // With the navigation, each round sets it first: the loads it asks give
+    // way to the instrument's values set after them. The MIDI helpers stay
+    // out (they are not saved, so a restore does not set them back), and so
+    // do the hold buttons (a press held acts a second later, and its
+    // release loads the browsed preset: a host's later action of its own).
     // The values go to the instrument's controller in the order the host's
     // thread sets them: JUCE's parameter objects hand them on from its own
     // timer in index order, dropping those replaced meanwhile, so that a
     // macro's destination could be told before the macro's earlier value.
+    const bool navigation = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenAndBrowseOnce());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
     const HostedEditController& controller = *mController;
@@ -854,11 +874,18 @@ TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateW
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
     std::vector<Steinberg::Vst::ParamID> ids;
     for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
-        if (held.count(HostedEditController::IdOf(*parameter)) != 0)
-            ids.push_back(HostedEditController::IdOf(*parameter));
+    {
+        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*parameter);
+        if (held.count(id) != 0 || (navigation && !parameter->getName(64).startsWith("MIDI CC helper") &&
+                                    !HostedEditController::IsHoldButton(*parameter)))
+            ids.push_back(id);
+    }
     ASSERT_GT(ids.size(), 500u) << "the state holds the instrument's controls";
+    if (navigation)
+        std::reverse(ids.begin(), ids.end());
     const std::string start = SettledState(plugin);
-#if defined(__SANITIZE_THREAD__)
+    const std::string startPreset = PresetNameOf(start);
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     constexpr int kRuns = 4;
 #else
     constexpr int kRuns = 20;
@@ -873,13 +900,18 @@ TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateW
         std::optional<BusyThreads> threads;
         if (busy)
             threads.emplace(8);
+        std::map<Steinberg::Vst::ParamID, float> last;
         std::atomic<bool> burst{false};
         std::thread host([&] {
             juce::Random random(0x4ab5);
             for (int round = 0; round < 3; ++round)
             {
                 for (const Steinberg::Vst::ParamID id : ids)
-                    controller->setParamNormalized(id, random.nextFloat());
+                {
+                    const float value = random.nextFloat();
+                    last[id] = value;
+                    controller->setParamNormalized(id, value);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             burst = true;
@@ -890,6 +922,16 @@ TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateW
         ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
         const std::string end = SettledState(plugin);
         ASSERT_FALSE(end == start) << "the burst changed the state";
+        if (navigation)
+        {
+            EXPECT_NE(PresetNameOf(end), startPreset) << "the navigation loaded a preset";
+            // The host's last values stand over the preset it loaded, but
+            // where a macro set after them moved its destinations.
+            std::size_t standing = 0;
+            for (const auto& [id, name] : held)
+                standing += std::abs(controller->getParamNormalized(id) - last[id]) <= 1e-6 ? 1 : 0;
+            EXPECT_GE(standing, held.size() * 98 / 100) << "of " << held.size() << " values";
+        }
         if (run == 0)
             first = end;
         else
@@ -897,6 +939,11 @@ TEST_F(ProductHostThreads, TheSameBurstOfTheInstrumentsValuesEndsInTheSameStateW
                                                               juce::MemoryBlock(end.data(), end.size()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, ProductHostThreadsBurst, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithTheNavigation") : std::string("TheInstruments");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
