@@ -31,6 +31,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IFileWriteProbe.h"
+#include "wrapperlib/src/VST3/IEngineValueProbe.h"
 #include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 #include "wrapperlib/src/VST3/IProcessStatistics.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -148,6 +149,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IRepaintStatistics,
                        public IEditorTexts,
                        public IPresetLoadProbe,
+                       public IEngineValueProbe,
                        public IFileWriteProbe,
                        public IProcessStatistics,
                        public IBaseController,
@@ -1006,6 +1008,9 @@ public:
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
     Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
     void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
+    //--- IEngineValueProbe (BaseControllerLoadProbe.cpp)
+    Steinberg::tresult PLUGIN_API WatchEngineValue(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API GetEngineValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue* value) override;
     //--- IFileWriteProbe (BaseControllerLoadProbe.cpp)
     void PLUGIN_API SetFileWriteFault(std::int32_t error) override;
     //--- IProcessStatistics (BaseControllerProcessStatistics.cpp)
@@ -1024,6 +1029,7 @@ public:
         DEF_INTERFACE(IRepaintStatistics)
         DEF_INTERFACE(IEditorTexts)
         DEF_INTERFACE(IPresetLoadProbe)
+        DEF_INTERFACE(IEngineValueProbe)
         DEF_INTERFACE(IFileWriteProbe)
         DEF_INTERFACE(IProcessStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)
@@ -1637,6 +1643,14 @@ protected:
         std::int32_t mPendingValue = 0;
     };
     std::unique_ptr<PlugInsManager> mPlugInsManager;
+    /** The parameter an engine value probe watches (message thread): its
+        host id, its engine's value count and the reads counted before. */
+    struct EngineWatch
+    {
+        Steinberg::Vst::ParamID mId = Steinberg::Vst::kNoParamId;
+        std::int32_t mValueCount = 0;
+        std::uint64_t mReadsBefore = 0;
+    } mEngineWatch;
     std::array<SlotTransition, kSlotCount> mSlotTransitions;
     std::atomic<bool> mSlotsLoading{false};
     std::atomic<std::int32_t> mSlotsHeldForLoad{0};

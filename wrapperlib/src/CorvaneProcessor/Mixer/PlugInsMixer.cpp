@@ -355,6 +355,9 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
         }
     }
 
+    // The value a probe watches, read while the block's claim holds the engine.
+    if (run0.mActive && !run0.mUsesPreviousEngine)
+        mPlugInsManager->ReadProbedEngineValue(run0.mSlot);
     for (const auto& run : mRuns)
     {
         if (run->mActive && !run->mUsesPreviousEngine && run->mSlot < mRefreshDue.size() && mRefreshDue[run->mSlot] &&

@@ -283,6 +283,9 @@ public:
         engine values into the front lists; false (at once) when the slot is
         out of range, empty or its listener lock is taken. */
     bool CollectEngineValues(std::size_t slotIndex);
+    /** Audio thread, at the end of the main slot's block: reads the engine
+        value a probe watches (IEngineValueProbe) into mProbedEngineValue. */
+    void ReadProbedEngineValue(std::size_t slotIndex);
 
     // -----------------------------------------------------------------------
     // Read and written directly by the controller's transition code, the
@@ -305,6 +308,12 @@ public:
         rebuild, 2 exchange. */
     std::array<std::atomic<std::int32_t>, kSlotCount> mListenerLocks{};
     std::atomic<bool> mEngineValuesReady{false};
+    /** The engine parameter a probe watches (kNoProbedEngineId: none), the
+        audio thread's latest read of it and the count of its reads. */
+    static constexpr std::uint32_t kNoProbedEngineId = 0xffffffffu;
+    std::atomic<std::uint32_t> mProbedEngineId{kNoProbedEngineId};
+    std::atomic<float> mProbedEngineValue{0.0f};
+    std::atomic<std::uint64_t> mProbedEngineReads{0};
     std::vector<EngineListenerLists> mEngineListenerLists;
     std::vector<EngineListenerLists> mEngineListenerListsBack;
 

@@ -87,6 +87,18 @@ bool PlugInsManager::CollectEngineValues(std::size_t slotIndex)
     return true;
 }
 
+void PlugInsManager::ReadProbedEngineValue(std::size_t slotIndex)
+{
+    const std::uint32_t id = mProbedEngineId.load(std::memory_order_acquire);
+    if (id == kNoProbedEngineId || slotIndex != 0 || mActiveSlots.empty() || !mActiveSlots[0].HoldsEngine())
+        return;
+    float value = 0.0f;
+    if (!mActiveSlots[0].mHandler->GetParameter(id, value))
+        return;
+    mProbedEngineValue.store(value, std::memory_order_relaxed);
+    mProbedEngineReads.fetch_add(1, std::memory_order_release);
+}
+
 void PlugInsManager::ReadEngineValues(PlugInHandler& handler, std::vector<EngineListenerEntry>& entries)
 {
     for (EngineListenerEntry& entry : entries)

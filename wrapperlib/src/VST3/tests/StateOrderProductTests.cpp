@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
+#include "wrapperlib/src/VST3/IEngineValueProbe.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -254,6 +256,46 @@ TEST_P(StateOrderProduct, AnEditMadeWhileARestoreWaitsForTheFadeStays)
     JuceCorvaneLib::PresetData now;
     JuceCorvaneLib::PresetArchive::Read(mRig.SaveState(), now);
     EXPECT_FLOAT_EQ(now.floatValues.at("Filter1_Cutoff"), edited);
+}
+
+TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheControllerAnswers)
+{
+    // A restore on its way from a host's worker: the controller answers its
+    // value at once, while the engine plays the old one until the restore
+    // is applied and a block rendered.
+    ASSERT_TRUE(mRig.LoadPreset(Essential("Warm Bass")));
+    const std::string saved = mRig.SaveState();
+    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+    const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
+    JuceCorvaneLib::PresetData state;
+    JuceCorvaneLib::PresetArchive::Read(saved, state);
+    const double restoredValue = state.floatValues.at("Filter1_Cutoff");
+    IEngineValueProbe& probe = mRig.Controller();
+    ASSERT_EQ(probe.WatchEngineValue(cutoff), Steinberg::kResultOk);
+    Steinberg::Vst::ParamValue engine = -1.0;
+    EXPECT_NE(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk) << "no block read it yet";
+    EXPECT_NE(probe.WatchEngineValue(*ProductInstrumentRig::ParamId("Next Preset")), Steinberg::kResultOk)
+        << "a parameter of the controller alone has no engine value";
+    ASSERT_TRUE(mRig.Automate({}) && mRig.Automate({}));
+    ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
+    const double before = Value("Filter1_Cutoff");
+    ASSERT_GT(std::abs(before - restoredValue), 0.01) << "the two presets' cutoffs differ";
+    EXPECT_NEAR(engine, before, 1e-4);
+
+    mHold->Arm();
+    std::atomic<bool> restored{false};
+    std::thread host([&] { restored = mRig.RestoreState(saved); });
+    ASSERT_TRUE(Pump([&] { return restored.load() && mHold->IsHeld(); }));
+    host.join();
+    EXPECT_NEAR(Value("Filter1_Cutoff"), restoredValue, 1e-6) << "the controller answers the restore";
+    ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
+    EXPECT_NEAR(engine, before, 1e-4) << "the engine still plays the old value";
+
+    mHold->Release();
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    ASSERT_TRUE(mRig.Automate({}) && mRig.Automate({}));
+    ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
+    EXPECT_NEAR(engine, restoredValue, 1e-4) << "the engine plays the restored value";
 }
 
 // Held as it takes the load, and while it waits for the slots' fade.
