@@ -53,7 +53,11 @@ void ParameterNotifier::AddListener(std::uint32_t id, IParamListener* listener, 
     if (listener->mRegistrations.emplace(id, this).second)
     {
         Part& part = (pending ? mPending : mActive)[slot];
-        (listener->BelongsToGui() ? part.gui : part.others)[id].insert(listener);
+        if (!listener->BelongsToGui())
+            part.others[id].insert(listener);
+        else if (ListenerSet& listeners = part.gui[id]; listeners.insert(listener).second && listeners.size() == 1 &&
+                                                         !part.guiIdsStale)
+            part.guiIds.push_back(id);
     }
 }
 
@@ -65,18 +69,21 @@ void ParameterNotifier::RemoveListener(std::uint32_t id, IParamListener* listene
     if (slot < kSlotCount)
     {
         // Both kinds: a listener being destroyed no longer tells its own.
-        for (ListenerMap* map : {&mActive[slot].others, &mActive[slot].gui, &mPending[slot].others,
-                                 &mPending[slot].gui})
-        {
-            const auto entry = map->find(id);
-            if (entry == map->end() || entry->second.erase(listener) == 0)
-                continue;
-            if (!listener->mDestroying)
-                listener->mRegistrations.erase(id);
-            if (entry->second.empty())
-                map->erase(entry);
-            return;
-        }
+        for (Part* part : {&mActive[slot], &mPending[slot]})
+            for (ListenerMap* map : {&part->others, &part->gui})
+            {
+                const auto entry = map->find(id);
+                if (entry == map->end() || entry->second.erase(listener) == 0)
+                    continue;
+                if (!listener->mDestroying)
+                    listener->mRegistrations.erase(id);
+                if (entry->second.empty())
+                {
+                    map->erase(entry);
+                    part->guiIdsStale = part->guiIdsStale || map == &part->gui;
+                }
+                return;
+            }
     }
     CLOG("internal", CLog::kWarning, "Param ", id, ":could not find listener to remove ", CLOG_HERE);
 }
@@ -94,6 +101,19 @@ bool ParameterNotifier::IsRegistered(std::uint32_t id, const IParamListener* lis
             return true;
     }
     return false;
+}
+
+const std::vector<std::uint32_t>& ParameterNotifier::GuiIdsOf(Part& part)
+{
+    if (part.guiIdsStale)
+    {
+        part.guiIds.clear();
+        for (const auto& [id, listeners] : part.gui)
+            if (!listeners.empty())
+                part.guiIds.push_back(id);
+        part.guiIdsStale = false;
+    }
+    return part.guiIds;
 }
 
 bool ParameterNotifier::AreGuiListenersCalled(const ListenerMap& gui)
@@ -188,17 +208,12 @@ void ParameterNotifier::NotifySlotListenersDeferringGui(std::uint32_t slot,
         return;
     NotifyingScope scope(mNotifying);
     std::vector<std::pair<std::uint32_t, IParamListener*>> calls;
-    const Part& part = mActive[slot];
+    Part& part = mActive[slot];
     CollectSlotCalls(part.others, skipped, calls);
     // Taken before the calls: listeners may change the registrations.
     std::vector<std::uint32_t> guiIds;
     if (AreGuiListenersCalled(part.gui))
-    {
-        guiIds.reserve(part.gui.size());
-        for (const auto& [id, listeners] : part.gui)
-            if (!listeners.empty())
-                guiIds.push_back(id);
-    }
+        guiIds = GuiIdsOf(part);
     CallInIdOrder(calls, valueOf, mode);
     for (const std::uint32_t id : guiIds)
         deferGui(id);
@@ -226,6 +241,7 @@ void ParameterNotifier::ActivatePendingListeners(int slot)
         active.others[id].merge(listeners);
     for (auto& [id, listeners] : pending.gui)
         active.gui[id].merge(listeners);
+    active.guiIdsStale = active.guiIdsStale || !pending.gui.empty();
     pending = Part();
 }
 
@@ -233,6 +249,7 @@ void ParameterNotifier::DetachAll()
 {
     for (auto* parts : {&mActive, &mPending})
         for (Part& part : *parts)
+        {
             for (ListenerMap* map : {&part.others, &part.gui})
             {
                 for (auto& [id, listeners] : *map)
@@ -240,6 +257,9 @@ void ParameterNotifier::DetachAll()
                         listener->ForgetNotifier(this);
                 map->clear();
             }
+            part.guiIds.clear();
+            part.guiIdsStale = false;
+        }
 }
 
 void ParameterNotifier::ClearSlot(std::uint32_t slot, bool pending)
@@ -257,6 +277,8 @@ void ParameterNotifier::ClearSlot(std::uint32_t slot, bool pending)
                     listener->mRegistrations.erase(id);
         map->clear();
     }
+    part.guiIds.clear();
+    part.guiIdsStale = false;
 }
 
 void ParameterNotifier::Clear()

@@ -104,7 +104,14 @@ private:
     {
         ListenerMap others;
         ListenerMap gui;
+        /** The ids gui has listeners for, in one block: a restore's refresh
+            steps over thousands of them, and the map's nodes lie scattered.
+            Rebuilt from gui when stale (after removals); additions append. */
+        std::vector<std::uint32_t> guiIds;
+        bool guiIdsStale = false;
     };
+    /** The part's guiIds, rebuilt first when stale. */
+    static const std::vector<std::uint32_t>& GuiIdsOf(Part& part);
 
     void DetachAll();
     /** Whether the part's GUI listeners are called now (noting a missed call

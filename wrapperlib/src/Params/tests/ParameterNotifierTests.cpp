@@ -320,3 +320,37 @@ TEST(ParameterNotifier, ARefreshDeferringTheGuiCallsTheOthersNowAndHandsOverTheW
     EXPECT_EQ(engineSide.calls, 2);
     EXPECT_TRUE(notifier.TakeMissedGuiCalls());
 }
+
+TEST(ParameterNotifier, TheWidgetsIdsARefreshHandsOverFollowEveryRegistrationAndRemoval)
+{
+    ParameterNotifier notifier;
+    const auto valueOf = [](std::uint32_t) { return ParamValue(0.5f); };
+    const auto handedOver = [&] {
+        std::vector<std::uint32_t> ids;
+        notifier.NotifySlotListenersDeferringGui(0, valueOf, 4, nullptr, [&](std::uint32_t id) { ids.push_back(id); });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    GuiListener a;
+    GuiListener a2;
+    GuiListener b;
+    GuiListener pending;
+    notifier.AddListener(kId, &a, false);
+    notifier.AddListener(kId, &a2, false);
+    notifier.AddListener(kId + 1, &b, false);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId, kId + 1})) << "each id once";
+
+    notifier.RemoveListener(kId, &a);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId, kId + 1})) << "another widget still shows it";
+    notifier.RemoveListener(kId + 1, &b);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId}));
+    notifier.AddListener(kId + 1, &b, false);
+    notifier.AddListener(kId + 2, &pending, true);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId, kId + 1})) << "a pending widget waits";
+    notifier.ActivatePendingListeners(0);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId, kId + 1, kId + 2}));
+    notifier.ClearSlot(0, false);
+    EXPECT_TRUE(handedOver().empty());
+    notifier.AddListener(kId + 3, &b, false);
+    EXPECT_EQ(handedOver(), (std::vector<std::uint32_t>{kId + 3}));
+}
