@@ -140,6 +140,31 @@ protected:
         ASSERT_TRUE(Pump([this] { return mOutcome.has_value() && mRig.Controller().IsPresetLoaderIdle() != 0; }));
     }
     std::string Current() const { return mPresets->GetCurrentPresetId().name; }
+    /** The state of "Warm Bass", saved before "FM Bell" is loaded over it;
+        its cutoff in `cutoff`. */
+    std::string SaveWarmBassUnderFmBell(float& cutoff)
+    {
+        if (!mRig.LoadPreset(Essential("Warm Bass")))
+            return {};
+        std::string saved = mRig.SaveState();
+        JuceCorvaneLib::PresetData state;
+        JuceCorvaneLib::PresetArchive::Read(saved, state);
+        cutoff = state.floatValues.at("Filter1_Cutoff");
+        return mRig.LoadPreset(Essential("FM Bell")) ? saved : std::string();
+    }
+    /** Restores the state from a host's worker and waits until the loader's
+        worker is held in it. */
+    void RestoreHeldFromAWorker(const std::string& saved)
+    {
+        mHold->Arm();
+        std::atomic<bool> restored{false};
+        // From a host's worker the restore waits as read; the message thread
+        // grants it the lock as it pumps.
+        std::thread host([&] { restored = mRig.RestoreState(saved); });
+        const bool held = Pump([&] { return restored.load() && mHold->IsHeld(); });
+        host.join();
+        ASSERT_TRUE(held);
+    }
     float Value(const char* name)
     {
         return static_cast<float>(mRig.Controller().getParamNormalized(*ProductInstrumentRig::ParamId(name)));
@@ -232,21 +257,13 @@ TEST_P(StateOrderProduct, ARestoreOnItsWayAnswersTheLiveValueOfAParameterItLacks
 
 TEST_P(StateOrderProduct, AnEditMadeWhileARestoreWaitsForTheFadeStays)
 {
-    ASSERT_TRUE(mRig.LoadPreset(Essential("Warm Bass")));
-    const std::string saved = mRig.SaveState();
-    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+    float savedCutoff = 0.0f;
+    const std::string saved = SaveWarmBassUnderFmBell(savedCutoff);
+    ASSERT_FALSE(saved.empty());
     const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
-    JuceCorvaneLib::PresetData state;
-    JuceCorvaneLib::PresetArchive::Read(saved, state);
-    const float edited = state.floatValues.at("Filter1_Cutoff") > 0.5f ? 0.25f : 0.75f;
+    const float edited = savedCutoff > 0.5f ? 0.25f : 0.75f;
 
-    mHold->Arm();
-    std::atomic<bool> restored{false};
-    // From a host's worker the restore waits as read; the message thread
-    // grants it the lock as it pumps.
-    std::thread host([&] { restored = mRig.RestoreState(saved); });
-    ASSERT_TRUE(Pump([&] { return restored.load() && mHold->IsHeld(); }));
-    host.join();
+    ASSERT_NO_FATAL_FAILURE(RestoreHeldFromAWorker(saved));
     mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, cutoff, ParamValue(edited));
     mHold->Release();
     ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
@@ -263,13 +280,11 @@ TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheCo
     // A restore on its way from a host's worker: the controller answers its
     // value at once, while the engine plays the old one until the restore
     // is applied and a block rendered.
-    ASSERT_TRUE(mRig.LoadPreset(Essential("Warm Bass")));
-    const std::string saved = mRig.SaveState();
-    ASSERT_TRUE(mRig.LoadPreset(Essential("FM Bell")));
+    float savedCutoff = 0.0f;
+    const std::string saved = SaveWarmBassUnderFmBell(savedCutoff);
+    ASSERT_FALSE(saved.empty());
     const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
-    JuceCorvaneLib::PresetData state;
-    JuceCorvaneLib::PresetArchive::Read(saved, state);
-    const double restoredValue = state.floatValues.at("Filter1_Cutoff");
+    const double restoredValue = savedCutoff;
     IEngineValueProbe& probe = mRig.Controller();
     ASSERT_EQ(probe.WatchEngineValue(cutoff), Steinberg::kResultOk);
     Steinberg::Vst::ParamValue engine = -1.0;
@@ -282,11 +297,7 @@ TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheCo
     ASSERT_GT(std::abs(before - restoredValue), 0.01) << "the two presets' cutoffs differ";
     EXPECT_NEAR(engine, before, 1e-4);
 
-    mHold->Arm();
-    std::atomic<bool> restored{false};
-    std::thread host([&] { restored = mRig.RestoreState(saved); });
-    ASSERT_TRUE(Pump([&] { return restored.load() && mHold->IsHeld(); }));
-    host.join();
+    ASSERT_NO_FATAL_FAILURE(RestoreHeldFromAWorker(saved));
     EXPECT_NEAR(Value("Filter1_Cutoff"), restoredValue, 1e-6) << "the controller answers the restore";
     ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
     EXPECT_NEAR(engine, before, 1e-4) << "the engine still plays the old value";
