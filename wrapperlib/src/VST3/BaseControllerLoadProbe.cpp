@@ -66,7 +66,9 @@ Steinberg::tresult PLUGIN_API BaseController::WatchEngineValue(Steinberg::Vst::P
         std::int32_t count = 0;
         {
             const auto engines = manager.LockEngines();
-            if (manager.mActiveSlots.empty() || !manager.mActiveSlots[0].HoldsEngine())
+            // A parameter of another processor has no value in this engine.
+            if (manager.mActiveSlots.empty() || !manager.mActiveSlots[0].HoldsEngine() ||
+                manager.mActiveSlots[0].mProcessorId != descriptor.mProcessorId)
                 return Steinberg::kResultFalse;
             count = manager.mActiveSlots[0].mHandler->GetValueNb(engineId);
         }

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/tests/PreviewFixtures.h"
 #include "wrapperlib/src/VST3/ControllerProcessDataManager.h"
+#include "wrapperlib/src/VST3/IEngineValueProbe.h"
 #include "wrapperlib/src/VST3/OutputSoftClipper.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
@@ -15,8 +16,11 @@
 #include <pluginterfaces/vst/ivstevents.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -206,6 +210,61 @@ TEST_F(ProcessingEngineTest, IdleBlockDeliversChangesWithoutAudio)
     EXPECT_EQ(Engine().Calls(FakeCall::kSetParameter).size(), 1u);
     EXPECT_TRUE(Engine().Calls(FakeCall::kProcess).empty());
     EXPECT_EQ(mLeft[0], 0.5f) << "no buffer touched";
+}
+
+TEST_F(ProcessingEngineTest, TheEngineValueProbeReadsOnTheAudioThreadWhileTheMessageThreadWatches)
+{
+    // The host's audio thread renders blocks that move parameter 0 between
+    // two values; this thread watches it and reads the probe meanwhile, as
+    // a benchmark does: every answer is one the engine held.
+    AttachEngine();
+    // Parameter 0 bound to the engine's parameter 0 of processor 0, as the
+    // slot's binding gives it (this rig's road needs no binding).
+    struct Binding
+    {
+        ParamDescriptor& descriptor;
+        const std::uint32_t engineId = descriptor.mEngineParamId.Load();
+        const std::int32_t processorId = descriptor.mProcessorId;
+        ~Binding()
+        {
+            descriptor.mEngineParamId.Store(engineId);
+            descriptor.mProcessorId = processorId;
+        }
+    } binding{const_cast<ParamDescriptor&>(mController.GetLiveDescriptor(0))};
+    ParamDescriptor& descriptor = binding.descriptor;
+    descriptor.mEngineParamId.Store(0);
+    descriptor.mProcessorId = 0;
+    IEngineValueProbe& probe = mController;
+    ASSERT_EQ(probe.WatchEngineValue(0), kResultOk);
+    HostParameterChanges low;
+    low.Add(0, 0, 0.25);
+    HostParameterChanges high;
+    high.Add(0, 0, 0.75);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        for (int block = 0; !stop.load(); ++block)
+        {
+            mData.inputParameterChanges = block % 2 == 0 ? &low : &high;
+            Block(44, 0.0f);
+            blocks = block + 1;
+        }
+    });
+    std::set<double> answers;
+    for (int turn = 0; turn < 20000 && (answers.size() < 2 || blocks.load() < 200); ++turn)
+    {
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (probe.GetEngineValue(0, &value) == kResultOk)
+            answers.insert(std::round(value * 100.0) / 100.0);
+        if (turn % 100 == 0)
+        {
+            EXPECT_EQ(probe.WatchEngineValue(0), kResultOk) << "watched again while the audio reads it";
+        }
+        std::this_thread::yield();
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(answers, (std::set<double>{0.25, 0.75}));
 }
 
 TEST_F(ProcessingEngineTest, InPlaceHostsStillGiveTheEngineTheirInput)
