@@ -18,11 +18,11 @@ bash scripts/check-numbers.sh
 # folders' READMEs name is in the tree.
 bash scripts/check-docs.sh
 
-# With TRELLION_PRUNE_TREES=1 (CI) each tree is deleted once its tests
-# passed: the three trees' test programs together outgrow a small disk, and
-# the compiler cache keeps the next run warm.
+# Each tree is deleted once its tests passed, unless TRELLION_KEEP_TREES=1:
+# the three trees together outgrow an ordinary disk, and the compiler cache
+# keeps the next run warm. CI and a newcomer run the same.
 prune_tree() {
-  if [ "${TRELLION_PRUNE_TREES:-0}" = 1 ]; then
+  if [ "${TRELLION_KEEP_TREES:-0}" != 1 ]; then
     rm -rf "${ROOT:?}/$1"
   fi
 }
