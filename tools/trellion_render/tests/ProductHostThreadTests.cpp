@@ -157,6 +157,14 @@ int Disagreeing(juce::AudioPluginInstance& plugin, const HostedEditController& a
     }
     return differing;
 }
+/** Whether the host keeps every parameter at the instrument's answer; the
+    first that differ in `apart` when not. */
+bool HostAndInstrumentAgree(juce::AudioPluginInstance& plugin, const HostedEditController& answers,
+                            std::string& apart)
+{
+    apart.clear();
+    return Disagreeing(plugin, answers, apart) == 0;
+}
 } // namespace
 
 TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestoresToItself)
@@ -346,8 +354,12 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
         plugin.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
         EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "at once";
         ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-        // The host's loop runs what the instrument posted it (a read-back).
-        Pump(50);
+        // The host's loop runs what the instrument posted it (a read-back):
+        // the host's values become the instrument's answers. Watched without
+        // a state read, which would tell the host what it is owed itself.
+        std::string apart;
+        EXPECT_TRUE(PumpUntil([&] { return HostAndInstrumentAgree(plugin, controller, apart); }, kSettleMs))
+            << "the host reads the instrument's answers back once the loader is idle: " << apart;
         EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "once the loader is idle";
     }
     audio.reset();

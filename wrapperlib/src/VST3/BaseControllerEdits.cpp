@@ -187,6 +187,15 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     else
         param->SetValue(value, origin,
                         origin == ParamOrigin::kSilent || origin == ParamOrigin::kRefresh ? kAnnounceNever : kAnnounceAlways);
+    // A program change a host's block carried lands after the host read the
+    // answers (a restore in between): it reads them again, once per run of
+    // such reports, after the load it started.
+    if (origin == ParamOrigin::kProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
+    {
+        mHostValuesStale.store(true);
+        if (!IsLoadHoldingHostValues())
+            OweHostRestart(Steinberg::Vst::kParamValuesChanged, false);
+    }
 
     if (!mMappingManager->IsSuspended())
     {

@@ -2,6 +2,8 @@
 // the MIDI controller helpers (RPN/NRPN, bank select, program change,
 // assignments) and the hardware encoder helpers.
 
+#include "testsupport/PostedMessages.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include <juce_events/juce_events.h>
@@ -191,9 +193,43 @@ TEST_F(HostValueTest, AProgramChangeWhoseLoadEndsWithTheWorkersPassIsStillReadBa
 
     mController.mPresetLoading = false;
     mController.OnPresetLoadsEnded();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    // The posted pass of the held values owes the read-back, which it posts in turn.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages(2)) << "the messages the load's end posted";
     ASSERT_EQ(reads.size(), 1u) << "the end of the worker's passes has the host read it back";
     EXPECT_EQ(reads.back(), 0.0);
+}
+
+TEST_F(HostValueTest, AProgramChangeTheHostsBlockCarriedIsReadBackOnceAfterItsRunAndAfterALoad)
+{
+    // The audio side reports the program changes a host's block carried
+    // after the host may have read the answers (a restore in between): the
+    // host reads them again, once for a run of reports, and not while a
+    // load holds its values.
+    juce::MessageManager::getInstance();
+    std::vector<double> reads;
+    mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
+    for (const bool loading : {false, true})
+    {
+        SCOPED_TRACE(loading ? "during a load" : "no load");
+        mHost.mRestarts.clear();
+        reads.clear();
+        const double last = loading ? Cc(40) : Cc(30);
+        mController.mPresetLoading = loading;
+        for (const double value : {Cc(7), Cc(9), last})
+            ASSERT_TRUE(mController.SetParamValueFromAnyThread(ParamOrigin::kProgramChange, kProgramChange + 4,
+                                                               ParamValue(static_cast<float>(value))));
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the read-back posted";
+        if (loading)
+        {
+            EXPECT_TRUE(mHost.mRestarts.empty()) << "not while the load holds the values";
+            mController.SetPresetLoading(false);
+            ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+        }
+        EXPECT_EQ(mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged}) << "once";
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_FLOAT_EQ(static_cast<float>(reads.back()), static_cast<float>(last)) << "the last report";
+    }
+    EXPECT_TRUE(mController.Browser().mSelections.empty()) << "a report selects no preset";
 }
 
 TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOtherValues)
@@ -209,7 +245,7 @@ TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOth
         EXPECT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
     });
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the host's values posted to the message thread";
     EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}));
     EXPECT_EQ(mController.Value(kPlain), 0.0f) << "held for the load";
     EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.4);
@@ -245,7 +281,7 @@ TEST_F(HostValueTest, AReadBackRaisedInTheHostsRunOfValueCallsIsToldAfterItOrBef
             mController.getState(stream);
             EXPECT_EQ(reads, std::vector<double>{value}) << "before the state";
         }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the read-back posted after the run";
         EXPECT_EQ(mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged}) << "once";
         EXPECT_EQ(reads, std::vector<double>{value});
     }
@@ -271,16 +307,16 @@ TEST_F(HostValueTest, ValuesDeliveredAfterAReadBackAreReadOnceMoreAfterTheirRunA
     const double own = mController.getParamNormalized(kPlain);
     ASSERT_NE(own, 0.25);
     ASSERT_EQ(mController.setParamNormalized(kPlain, own), kResultOk);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "what the echo posted";
     EXPECT_EQ(mHost.mRestarts.size(), 1u) << "an echo is not read back";
 
     ASSERT_EQ(mController.setParamNormalized(kPlain, 0.25), kResultOk);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the read-back posted after the run";
     ASSERT_EQ(mHost.mRestarts.size(), 2u) << "once more after the first run";
     EXPECT_EQ(reads.back(), 0.25);
 
     ASSERT_EQ(mController.setParamNormalized(kPlain, 0.5), kResultOk);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "what the run posted";
     EXPECT_EQ(mHost.mRestarts.size(), 2u) << "no more after the next runs";
     for (const std::size_t restarts : {3u, 3u})
     {
@@ -312,7 +348,7 @@ TEST_F(HostValueTest, AHostsOwnValuesAfterALoadAreNeverReadBackAndWhatTheyMoveBe
         SCOPED_TRACE(row.mName);
         mController.SetPresetLoading(true);
         mController.SetPresetLoading(false);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages(2)) << "what the load's end posted";
         mHost.mRestarts.clear();
         std::vector<double> reads;
         mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kPlain + 6)); };
@@ -321,7 +357,8 @@ TEST_F(HostValueTest, AHostsOwnValuesAfterALoadAreNeverReadBackAndWhatTheyMoveBe
             EXPECT_EQ(mController.setParamNormalized(kPlain + 4, 0.875), kResultOk);
         });
         host.join();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        // The posted pass of the host's values owes the read-back, which it posts in turn.
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages(2)) << "the host's values and what their pass posted";
         EXPECT_FLOAT_EQ(mController.Value(row.mSet), 0.375f);
         EXPECT_FLOAT_EQ(mController.Value(kPlain + 4), 0.875f);
         EXPECT_EQ(mHost.mRestarts.size(), row.mReadBacks);
