@@ -7,13 +7,15 @@
 --
 -- Run by ardour-host-check.sh with the work folder in TRELLION_ARDOUR_WORK,
 -- the entry in TRELLION_ARDOUR_FORMAT ("vst3" or "vst2") and the export
--- preset's id in TRELLION_ARDOUR_PRESET (32-bit float WAV). Prints one line
--- per finding and a summary line, which the caller reads.
+-- preset's id in TRELLION_ARDOUR_PRESET (32-bit float WAV); the VST3 class id
+-- of the instrument in TRELLION_ARDOUR_VST3_CLASS (the product's when unset).
+-- Prints one line per finding and a summary line, which the caller reads.
 
 io.stdout:setvbuf ("line")
 local work = assert (os.getenv ("TRELLION_ARDOUR_WORK"), "TRELLION_ARDOUR_WORK is not set")
 local format = os.getenv ("TRELLION_ARDOUR_FORMAT") or "vst3"
 local preset = assert (os.getenv ("TRELLION_ARDOUR_PRESET"), "TRELLION_ARDOUR_PRESET is not set")
+local vst3_class = os.getenv ("TRELLION_ARDOUR_VST3_CLASS") or "716E76435845574F54524C3350726F63"
 local kRate = 48000
 local kExports = 3
 local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
@@ -80,7 +82,7 @@ assert (AudioEngine:start (false) == 0, "the dummy backend did not start")
 create_session (work .. "/session", "session", kRate)
 
 local info = format == "vst2" and ARDOUR.LuaAPI.new_plugin_info ("1414679603", ARDOUR.PluginType.LXVST)
-	or ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
+	or ARDOUR.LuaAPI.new_plugin_info (vst3_class, ARDOUR.PluginType.VST3)
 assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
 local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
 	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, "Synth",

@@ -5,19 +5,36 @@
 # caches and the instrument's user folders live there and go with it); with
 # "exports" after the folder, ExportsInArdour.lua through both entries
 # instead; with "edits", EditOrdersInArdour.lua (its session created, then
-# reopened in a new process).
-# Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3> [exports|edits]
-# Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped) when
-# Ardour died of a signal before its verdict and nothing had failed: Ardour
-# 7.3's headless export now and then corrupts its own heap (an empty MIDI
-# track, no plug-in at all, three exports: 6 of 20 runs end so).
+# reopened in a new process). With a bundle's name and its VST3 class id
+# after "exports", ExportsInArdour.lua plays that bundle's instrument through
+# its VST3 entry alone (the tests' instrument that aborts in an export).
+# Usage: ardour-host-check.sh <bundle folder> [exports [<bundle> <class id>]|edits]
+#   (the bundle is trellion_plugin.vst3 unless named)
+# The exports and edits run Ardour under gdb (backtrace-on-signal.py): a fatal
+# signal prints the crashing thread's backtrace, and crash-verdict.awk reads
+# whose the crash is.
+# Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped)
+# when Ardour died before its verdict, nothing had failed and the backtrace
+# shows Ardour's own heap fault: a crash in glibc's allocator with no frame of
+# any module inside the bundle. Ardour 7.3's headless export now and then
+# corrupts its own heap (an empty MIDI track, no plug-in at all, three
+# exports: 6 of 20 runs end so). A crash with a frame of the bundle's modules,
+# anywhere else or with no backtrace fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-bundles=$(cd "${1:?bundle folder}" && pwd)
-bundle="$bundles/trellion_plugin.vst3"
+# Real paths: the crashing program's mappings name its modules so.
+bundles=$(cd -P "${1:?bundle folder}" && pwd -P)
+name=trellion_plugin
+vst3_class=716E76435845574F54524C3350726F63
+if [ "${2:-}" = exports ] && [ $# -gt 2 ]; then
+  name=${3:?bundle name}
+  vst3_class=${4:?VST3 class id}
+fi
+bundle="$bundles/$name.vst3"
 [ -d "$bundle" ] || { echo "no bundle at $bundle" >&2; exit 2; }
 command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed" >&2; exit 2; }
+command -v gdb >/dev/null || { echo "gdb is not installed" >&2; exit 2; }
 
 home=$(mktemp -d -t trellion-ardour.XXXXXX)
 trap '[ -n "${TRELLION_ARDOUR_KEEP:-}" ] || rm -rf "$home"' EXIT
@@ -61,33 +78,46 @@ run() {
 }
 # Ardour's sessions list plug-ins from its scanners' caches.
 run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f "$bundle"
-run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q -f \
-  "$module/trellion_plugin.so"
+if [ "$name" = trellion_plugin ]; then
+  run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q -f \
+    "$module/trellion_plugin.so"
+fi
 mkdir -p "$home/work-vst2"
 # Each step's summary line decides.
 failed=0
 # One script through one entry: its summary line decides; Ardour dying of a
-# signal (not the timeout's) before anything failed only marks the run.
+# signal (not the timeout's) before anything failed only marks the run when
+# the crashing thread's backtrace shows Ardour's own heap fault.
 died=0
 run_checked() {
   local format=$1 script=$2 summary=$3 folder="$home/$4" step=${5:-create}
   mkdir -p "$folder"
-  local status=0 log="$folder-$step.txt"
+  local status=0 log="$folder-$step.txt" verdict whose=
   run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset TRELLION_ARDOUR_STEP="$step" \
-    timeout 180 ardour7-lua "$here/$script" > "$log" 2>&1 || status=$?
+    TRELLION_ARDOUR_VST3_CLASS=$vst3_class \
+    timeout -k 10 180 gdb -batch -nx -x "$here/backtrace-on-signal.py" --args /bin/sh "$(command -v ardour7-lua)" \
+    "$here/$script" > "$log" 2>&1 || status=$?
   grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$log" || true
   grep -q "^$summary: all passed" "$log" && return 0
-  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && ! grep -q '^FAIL' "$log"; then
-    echo "skipped: Ardour ended by signal $((status - 128)) in $script ($format)"
-    died=1
-  else
-    failed=1
+  if [ "$status" -gt 128 ] && [ "$status" -ne 137 ]; then
+    grep -E '^crash' "$log" || true
+    verdict=$(awk -v bundle="$bundle" -f "$here/crash-verdict.awk" "$log") && whose=ardour
+    echo "crash verdict: $verdict"
+    if [ -n "$whose" ] && ! grep -q '^FAIL' "$log"; then
+      echo "skipped: Ardour ended by signal $((status - 128)) in $script ($format), its own heap fault"
+      died=1
+      return 0
+    fi
+    echo "failed: Ardour ended by signal $((status - 128)) in $script ($format)"
   fi
+  failed=1
 }
 if [ "${2:-}" = exports ] || [ "${2:-}" = edits ]; then
   if [ "$2" = exports ]; then
     run_checked vst3 ExportsInArdour.lua "ardour export check vst3" export-vst3
-    run_checked vst2 ExportsInArdour.lua "ardour export check vst2" export-vst2
+    if [ "$name" = trellion_plugin ]; then
+      run_checked vst2 ExportsInArdour.lua "ardour export check vst2" export-vst2
+    fi
   else
     run_checked vst3 EditOrdersInArdour.lua "ardour edit order check create" edits
     if [ "$failed" -eq 0 ] && [ "$died" -eq 0 ]; then
