@@ -198,6 +198,24 @@ bool LooksLike(juce::Rectangle<int> area, const std::string& name, double& share
     return Corvane::Test::WaitUntil([&] { return (share = ShareLikeReference(area, name)) >= 0.99; }, kSettle);
 }
 
+/** The share of a picture of the screen's area alike the same area of the
+    reference picture (within 8 per channel); 0 when it has no such area. */
+double AreaShareLikeReference(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area,
+                              const std::string& name)
+{
+    static std::map<std::string, juce::Image> pictures;
+    juce::Image& expected = pictures[name];
+    if (!expected.isValid())
+        expected = juce::ImageFileFormat::loadFrom(
+            juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png"));
+    if (!expected.getBounds().contains(area) || shown.width != area.getWidth() || shown.height != area.getHeight() ||
+        area.isEmpty())
+        return 0.0;
+    const long matching = Corvane::Test::CountPixelsNear(
+        shown, [&](int x, int y) { return expected.getPixelAt(area.getX() + x, area.getY() + y).getARGB(); }, 8);
+    return static_cast<double>(matching) / (static_cast<double>(shown.width) * shown.height);
+}
+
 /** Resident memory once the allocator gave back what it holds free, in kB:
     its anonymous and shared pages (a window picture is one or the other).
     Pages of mapped files (code, fonts) are left out: which of them a run
@@ -387,9 +405,14 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
         << "the host is asked to size its window";
     EXPECT_GT(asked.index, kWidth) << "a larger width";
     EXPECT_GT(asked.value, kHeight) << "a larger height";
-    const ERect rect = instance.Rect();
-    EXPECT_EQ(Width(rect), asked.index);
-    EXPECT_EQ(Height(rect), asked.value);
+    ERect rect{};
+    EXPECT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            rect = instance.Rect();
+            return Width(rect) == asked.index && Height(rect) == asked.value;
+        },
+        kSettle))
+        << "the rectangle answers the size the host was asked for: " << Width(rect) << "x" << Height(rect);
     int width = 0;
     int height = 0;
     EXPECT_TRUE(Corvane::Test::WaitUntil(
@@ -400,8 +423,22 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
     instance.Host().ClearEditorCalls();
     const float scale = static_cast<float>(asked.index) / kWidth;
     mHand.Click((Widget("Zoom Out Button").bounds.getCentre().toFloat() * scale).roundToInt());
-    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return Width(instance.Rect()) == kWidth; }, kSettle));
-    const std::vector<RawVst2Host::EditorCall> calls = instance.Host().EditorCalls();
+    // The rectangle answers the new size only once the host was asked for it.
+    std::vector<RawVst2Host::EditorCall> calls;
+    int answered = 0;
+    bool early = false;
+    EXPECT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            answered = Width(instance.Rect());
+            calls = instance.Host().EditorCalls();
+            const bool asked = !calls.empty() && calls.back().opcode == audioMasterSizeWindow &&
+                               calls.back().index == kWidth;
+            early = early || (!asked && answered == kWidth);
+            return asked && answered == kWidth;
+        },
+        kSettle))
+        << "the host is asked for the 100 % size, which the rectangle then answers: " << answered;
+    EXPECT_FALSE(early) << "the rectangle answered the size before the host was asked for it";
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().opcode, audioMasterSizeWindow);
     EXPECT_EQ(calls.back().index, kWidth);
@@ -448,20 +485,29 @@ TEST_F(Vst2Editor, AKnobDragIsOneHostGestureAndAHostValueMovesTheKnob)
     EXPECT_LT(calls[calls.size() - 2].opt, before - 0.05f) << "a drag down lowers the cutoff, automated";
     EXPECT_FLOAT_EQ(effect->getParameter(effect, cutoff), calls[calls.size() - 2].opt);
 
-    // The host sets the value back: the knob's picture follows.
+    // The host sets the value back to the default patch's: the knob's box
+    // comes to show what the reference picture shows there. The pointer
+    // rests away from it, so no hover mark is compared.
     Rest();
     const juce::Rectangle<int> area = Knob("Filter1_Cutoff").bounds;
-    const Corvane::Test::CapturedPixels dragged =
-        Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    const auto knobPicture = [&] {
+        return Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    };
+    const Corvane::Test::CapturedPixels dragged = knobPicture();
+    const double draggedShare = AreaShareLikeReference(dragged, area, "patch-100");
+    ASSERT_LT(draggedShare, 0.99) << "the dragged knob looks unlike the reference's knob at the default value";
     effect->setParameter(effect, cutoff, before);
+    Corvane::Test::CapturedPixels shown;
+    double knobShare = 0.0;
     EXPECT_TRUE(Corvane::Test::WaitUntil(
         [&] {
-            const Corvane::Test::CapturedPixels shown =
-                Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
-            return shown.argb != dragged.argb;
+            shown = knobPicture();
+            return (knobShare = AreaShareLikeReference(shown, area, "patch-100")) >= 0.99;
         },
         kSettle))
-        << "the knob shows the host's value";
+        << knobShare << " (dragged " << draggedShare
+        << "): the knob's box comes to look as the reference's knob at the host's value";
+    EXPECT_TRUE(shown.argb != dragged.argb) << "the knob no longer shows the dragged value";
     EXPECT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share << ": as before the drag";
     instance.CloseEditor();
 }

@@ -341,7 +341,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::getSize(Steinberg::ViewRect* size)
 {
     if (size == nullptr || mRoot == nullptr)
         return kResultFalse;
-    *size = Steinberg::ViewRect(0, 0, mRoot->getWidth(), mRoot->getHeight());
+    if (const std::uint64_t given = mHostSize.load(std::memory_order_acquire); given != 0)
+        *size = Steinberg::ViewRect(0, 0, static_cast<int>(given >> 32), static_cast<int>(given & 0xffffffffu));
+    else
+        *size = Steinberg::ViewRect(0, 0, mRoot->getWidth(), mRoot->getHeight());
     return kResultOk;
 }
 
@@ -350,6 +353,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize
     if (newSize == nullptr)
         return kResultOk;
     rect = *newSize;
+    NoteHostSize(newSize->getWidth(), newSize->getHeight());
     setBounds(getX(), getY(), newSize->getWidth(), newSize->getHeight());
     if (juce::ComponentPeer* peer = FindPeer())
         peer->handleMovedOrResized();
@@ -477,8 +481,8 @@ void JucedBaseView::ResizeHostWindow(bool force)
     const auto bounds = getLocalArea(mRoot->getParentComponent(), mRoot->getBounds());
     const int w = bounds.getWidth();
     const int h = bounds.getHeight();
-    if (getWidth() != w || getHeight() != h)
-        setBounds(getX(), getY(), w, h);
+    // The host is asked first: it sizes the view as it agrees (onSize), and
+    // until then the view and its answered size stay what the host has.
     const std::uint8_t hostType = mController.GetHostTypeCode();
     if (plugFrame != nullptr)
     {
@@ -487,8 +491,19 @@ void JucedBaseView::ResizeHostWindow(bool force)
             mController.IsVST2WrapperHost())
             onSize(&wanted);
     }
+    // A host that answered without sizing the view, or none yet.
+    if (getWidth() != w || getHeight() != h)
+        setBounds(getX(), getY(), w, h);
+    NoteHostSize(w, h);
     if (hostType >= 32 && hostType <= 36)
         setBounds(0, 0, w, h);
+}
+
+void JucedBaseView::NoteHostSize(int width, int height)
+{
+    if (width > 0 && height > 0)
+        mHostSize.store(static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height),
+                        std::memory_order_release);
 }
 
 //--- Notifier, rebuild, services ----------------------------------------------------

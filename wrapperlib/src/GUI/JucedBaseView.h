@@ -8,6 +8,7 @@
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -144,6 +145,8 @@ private:
     /** The editor's message bar; nullptr without one. */
     JuceCorvaneLib::MessageManager* FindMessageBar() const;
     juce::ComponentPeer* FindPeer() const;
+    /** The size getSize answers from now on. */
+    void NoteHostSize(int width, int height);
 
     BaseController& mController;
     JucedViewComp* mRoot;
@@ -151,6 +154,10 @@ private:
     std::string mAttachedType;
     int mResizingFromGui = 0;
     int mHeightBeforeGuiResize = 0;
+    /** The size the host's window was given (width << 32 | height), which
+        getSize answers from any thread: a root that grew is not the host's
+        size until the host was asked for it. 0 before the first. */
+    std::atomic<std::uint64_t> mHostSize{0};
     std::atomic<bool> mHostWindowVisible{true};
     std::atomic<bool> mHostWindowFocused{true};
     std::unique_ptr<ComputerKeyboard> mComputerKeyboard;
