@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/IsolatedEnvironment.h"
 
@@ -133,7 +134,8 @@ TEST(BaseControllerLifetime, FirstObjectRecordsTheBootMessage)
     std::string unit;
     float value = 0.0f;
     EXPECT_FALSE(controller.GetPerformanceManager().GetNamedValue("Boot first message", unit, value));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    // Recorded by a message the first object posted.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the posted messages ran";
     ASSERT_TRUE(controller.GetPerformanceManager().GetNamedValue("Boot first message", unit, value));
     EXPECT_EQ(unit, "s");
     EXPECT_GT(value, 0.0f);

@@ -1,6 +1,7 @@
 // The controller's own parameter listener: MIDI learn, keyboard notes, the
 // browse remapping and the command table of hardware and settings.
 
+#include "testsupport/PostedMessages.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
 #include <juce_events/juce_events.h>
@@ -80,7 +81,7 @@ TEST_F(CommandTest, FilterButtonsAndValidationFromAHostThreadGoOnDuringALoadAndA
         EXPECT_EQ(mController.setParamNormalized(validate, 1.0), Steinberg::kResultOk);
     });
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the host values posted to the message thread";
     EXPECT_EQ(Browser().mTypeFilters, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 7}}));
     EXPECT_FLOAT_EQ(Value(filters), 12.0f / 128.0f) << "the last value in force";
     EXPECT_FLOAT_EQ(Value(validate), 1.0f) << "in force during the load";

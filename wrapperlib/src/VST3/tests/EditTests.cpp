@@ -3,6 +3,7 @@
 // thread.
 
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
@@ -249,7 +250,7 @@ TEST_F(EditTest, ChangeFromAnotherThreadRunsLaterOnTheMessageThread)
     EXPECT_TRUE(listener.mCalls.empty()) << "not run on the posting thread";
     EXPECT_EQ(mController.Value(kPlain), 0.0f);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the change posted to the message thread";
     ASSERT_EQ(listener.mCalls.size(), 1u);
     EXPECT_EQ(listener.mCalls[0].mThread, std::this_thread::get_id());
     EXPECT_EQ(mController.Value(kPlain), 0.6f);

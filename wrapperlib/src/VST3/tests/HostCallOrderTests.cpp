@@ -9,6 +9,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -296,7 +297,9 @@ TEST(HostParameterTitles, AMacroRenamedInOneInstanceReachesItsHostAloneAndTheOth
     ASSERT_TRUE(WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         return HostTitle(first.Controller(), *macro).find(u"Sweep") != std::u16string::npos;
-    })) << "the renamed title reaches the host";
+    }, std::chrono::seconds(30))) << "the renamed title reaches the host";
+    // What the rename posted to either instance has run.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the messages the rename posted";
     EXPECT_GE(firstHost.mTitleRestarts.load(), 1) << "its host is told to read the titles again";
     EXPECT_EQ(secondHost.mTitleRestarts.load(), 0);
     EXPECT_EQ(HostTitle(second.Controller(), *macro), shared) << "the other instance keeps the content's title";
@@ -354,7 +357,7 @@ TEST(HostStateRun, TheHostReadsARestoresValuesOnlyOnceItsStateCallsReturned)
     EXPECT_TRUE(WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
         return std::abs(host.mValues[*drift] - 0.7) < 1e-6;
-    })) << "told once the run returned, the host reads the restored value";
+    }, std::chrono::seconds(30))) << "told once the run returned, the host reads the restored value";
     ASSERT_EQ(rig.Controller().setComponentHandler(nullptr), kResultOk);
 }
 

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/ScopedCountingThread.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "basictools/xml/XmlDocument.h"
@@ -336,8 +337,9 @@ TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return mController.mPresets.mLoaded.size() >= 3u;
-    }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }, std::chrono::seconds(30))) << "the state from another thread applied";
+    // A second application of those bytes would have been posted before this.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "what the host's thread posted";
     EXPECT_EQ(mController.mPresets.mLoaded.size(), 3u);
     EXPECT_EQ(mController.mPresets.mLoaded.back().id.name, "Other");
 }
@@ -383,7 +385,7 @@ TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUn
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return controller.IsPresetLoaderIdle() != 0;
-    }));
+    }, std::chrono::seconds(30))) << "the loader idle after the fade";
     ASSERT_EQ(controller.mPresets.mLoaded.size(), 1u);
     EXPECT_EQ(controller.mPresets.mLoaded[0].id.name, "Played");
 }
@@ -445,7 +447,7 @@ TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItApp
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return controller.IsPresetLoaderIdle() != 0;
-    }));
+    }, std::chrono::seconds(30))) << "the loader idle after the fade";
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75);
 }
 

@@ -8,6 +8,7 @@
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
 #include "wrapperlib/src/VST3/tests/PlaylistStateTestSupport.h"
+#include "testsupport/WaitUntil.h"
 
 #include <juce_events/juce_events.h>
 
@@ -39,11 +40,15 @@ TEST(HostStateThreads, StatesFromHostThreadsApplyOnTheMessageThreadNewestLast)
         });
     for (std::thread& host : hosts)
         host.join();
-    for (int pump = 0; pump < 500 && !controller.IsPresetLoaderIdle(); ++pump)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            return controller.IsPresetLoaderIdle() != 0;
+        },
+        std::chrono::seconds(30)))
+        << "the loader idle after the host threads' states";
 
     // A state still waiting gives way to a newer one: the newest is applied, last.
-    ASSERT_TRUE(controller.IsPresetLoaderIdle());
     ASSERT_FALSE(controller.mPresets.mLoaded.empty());
     EXPECT_LE(controller.mPresets.mLoaded.size(), static_cast<std::size_t>(kThreads * kStates));
     EXPECT_EQ(controller.mPresets.mLoaded.back().id.name, controller.mState.GetRecord().id.name);

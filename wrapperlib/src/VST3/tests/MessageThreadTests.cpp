@@ -66,7 +66,7 @@ std::thread::id RunPosted()
     auto ran = std::make_shared<std::promise<std::thread::id>>();
     std::future<std::thread::id> id = ran->get_future();
     juce::MessageManager::callAsync([ran] { ran->set_value(std::this_thread::get_id()); });
-    return id.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? id.get() : std::thread::id();
+    return id.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? id.get() : std::thread::id();
 }
 
 TEST(PluginMessageThread, RunsWhileAnEnteredModuleHasInstancesAndYieldsToAHostRunLoop)

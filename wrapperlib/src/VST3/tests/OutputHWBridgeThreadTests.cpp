@@ -11,6 +11,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -49,12 +50,18 @@ protected:
         return false;
     }
     OutputHWManager& Bridge() { return *dynamic_cast<OutputHWManager*>(mController.GetOutputHWManagerPtr()); }
-    /** Runs the message loop until the condition holds (bounded). */
+    /** Runs the message loop until the condition holds, 30 s at most (a
+        bound for a loaded machine, not a timing check). */
     bool PumpUntil(const std::function<bool()>& condition)
     {
-        for (int pump = 0; pump < 200 && !condition(); ++pump)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return condition();
+        }
+        return true;
     }
 
     RecordingListener mDisplays;

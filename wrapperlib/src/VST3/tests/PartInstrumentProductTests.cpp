@@ -205,7 +205,7 @@ protected:
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
             return presets.GetCurrentPresetId().name == name && loader.GetQueuedCount() == 0 && !loader.IsLoading() &&
                    !controller.IsPresetLoading();
-        }));
+        }, std::chrono::seconds(30))) << "the load of " << name << " ended";
     }
 
     /** Loads a single preset into part 1 on the loader's thread, as the
@@ -230,7 +230,7 @@ protected:
         EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
             return loader.GetQueuedCount() == 0 && !loader.IsLoading() && !controller.IsPresetLoading();
-        }));
+        }, std::chrono::seconds(30))) << "the loads ended";
     }
 
     /** Part 1 plays the second instrument: its parameters with the preset's
@@ -376,7 +376,7 @@ TEST_F(PartInstrumentRoad, AnEditSentStraightToAStoppedPartReturnsWhileALoadTake
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
         return controller.IsLoadHeld();
-    }));
+    }, std::chrono::seconds(30))) << "the load held";
     // No block runs: the editor's value goes straight to part 1's engine,
     // unless the load has the slot.
     controller.CrossAtNextCheck();

@@ -2,6 +2,7 @@
 // on the message thread; work handed off from several threads at once runs
 // once each.
 
+#include "testsupport/PostedMessages.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
@@ -37,9 +38,8 @@ TEST(PostingThreads, ChangesFromManyThreadsRunOnTheMessageThread)
         });
     for (std::thread& worker : workers)
         worker.join();
-    for (int pump = 0; pump < 100 && listener.mCalls.size() < kThreads * kPosts; ++pump)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-
+    // Every post was made before this marker: once it ran, they all did.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "the posted values";
     ASSERT_EQ(listener.mCalls.size(), static_cast<std::size_t>(kThreads * kPosts));
     std::vector<float> last(kThreads, 0.0f);
     for (const RecordingListener::Call& call : listener.mCalls)
@@ -77,9 +77,15 @@ TEST(PostingThreads, WorkHandedOffByTwoThreadsAtOnceRunsOnceEachWithItsOwnResult
                 EXPECT_TRUE(handOff.Run(work, stop));
         });
     // Both have handed off before the message thread takes either.
-    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return waiting[0] && waiting[1]; }));
-    for (int pump = 0; pump < 100 && runs[0] + runs[1] < 2; ++pump)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return waiting[0] && waiting[1]; }, std::chrono::seconds(30)))
+        << "both handed off";
+    EXPECT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            return runs[0] + runs[1] >= 2;
+        },
+        std::chrono::seconds(30)))
+        << "the message thread ran both";
     for (std::thread& worker : workers)
         worker.join();
 

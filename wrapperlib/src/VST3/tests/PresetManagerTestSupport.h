@@ -11,6 +11,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -247,13 +248,20 @@ private:
     std::vector<Write> mWrites;
 };
 
-/** Runs the message loop of the calling (message) thread until the predicate holds. */
+/** Runs the message loop of the calling (message) thread until the
+    predicate holds, 30 s at most (a bound for a loaded machine, not a timing
+    check). */
 template <typename Predicate>
 bool PumpUntil(Predicate predicate)
 {
-    for (int pump = 0; pump < 1000 && !predicate(); ++pump)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!predicate())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return predicate();
+    }
+    return true;
 }
 
 } // namespace Corvane::WrapperLib::Test

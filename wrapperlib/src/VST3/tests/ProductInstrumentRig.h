@@ -157,16 +157,20 @@ public:
     }
 
     /** Runs the message thread's work (this thread's) and the browser's poll
-        timer until the predicate holds, 2,000 rounds at most. */
+        timer until the predicate holds, 30 s at most (a bound for a loaded
+        machine, not a timing check). */
     template <typename Predicate, typename Browser>
     static bool PumpUntil(Predicate predicate, Browser& browser)
     {
-        for (int pump = 0; pump < 2000 && !predicate(); ++pump)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!predicate())
         {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
             browser.timerCallback(Browser::kPollTimer);
         }
-        return predicate();
+        return true;
     }
 
     /** The product's parameter id of a name. */
@@ -194,11 +198,12 @@ public:
         presets->LoadPreset(request);
         juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
         const bool pumps = messages != nullptr && messages->isThisTheMessageThread();
-        for (int turn = 0; turn < 10000 && told.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++turn)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (told.wait_for(std::chrono::seconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < end)
         {
             if (!pumps)
             {
-                told.wait_for(std::chrono::seconds(20));
+                told.wait_until(end);
                 break;
             }
             messages->runDispatchLoopUntil(2);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -113,12 +114,19 @@ protected:
         mRig.Rig().mOnWaitPause = nullptr;
     }
 
+    /** Runs the loop until the predicate holds, 30 s at most (a bound for a
+        loaded machine, not a timing check). */
     template <typename Predicate>
     static bool Pump(Predicate predicate)
     {
-        for (int turn = 0; turn < 4000 && !predicate(); ++turn)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!predicate())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        return predicate();
+        }
+        return true;
     }
     /** Asks for a load on the loader's worker and waits until the worker is
         held in it. */

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
@@ -132,8 +133,10 @@ std::string SavedState(BaseController& controller)
 void Settle(BaseController& controller)
 {
     const auto* presets = controller.GetPresetManager();
-    for (int pump = 0; pump < 2000 && presets->IsLoadUnderWay(); ++pump)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (presets->IsLoadUnderWay() && std::chrono::steady_clock::now() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    EXPECT_FALSE(presets->IsLoadUnderWay()) << "the load or restore under way ended";
 }
 
 Steinberg::IPtr<Steinberg::MemoryStream> StreamOf(const std::string& bytes)

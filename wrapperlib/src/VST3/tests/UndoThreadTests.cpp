@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -27,12 +28,18 @@ public:
     using BaseController::mProcessingActive;
 };
 
-/** Runs this thread's message loop until the condition holds, at most 5 s. */
+/** Runs this thread's message loop until the condition holds, at most 30 s
+    (a bound for a loaded machine, not a timing check). */
 bool DispatchUntil(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return condition();
+    }
+    return true;
 }
 
 /** A controller playing the fixture instrument in slot 0, initialised. */
