@@ -277,7 +277,46 @@ bool Database::OpenThreadConnection()
         mThreadConnections.erase(thread);
         throw;
     }
+    sqlite3_busy_handler(handle, &Database::WaitOutLock, this);
     return true;
+}
+
+int Database::WaitOutLock(void* database, int count)
+{
+    constexpr std::chrono::milliseconds kSlice{5};
+    Database& self = *static_cast<Database*>(database);
+    if (self.ThreadLockWaitsStopped() || count * kSlice.count() >= self.mBusyTimeoutMs.load())
+        return 0;
+    if (count == 0)
+        NoteLockWait();
+    std::this_thread::sleep_for(kSlice);
+    return 1;
+}
+
+bool Database::ThreadLockWaitsStopped() const
+{
+    const std::atomic<bool>* stop = mThreadLockWaitStop.load();
+    return stop != nullptr && stop->load();
+}
+
+namespace
+{
+std::atomic<std::uint64_t> gLockWaits{0};
+} // namespace
+
+void Database::NoteLockWait()
+{
+    ++gLockWaits;
+}
+
+std::uint64_t Database::CountLockWaits()
+{
+    return gLockWaits.load();
+}
+
+void Database::SetThreadLockWaitStop(const std::atomic<bool>* stop)
+{
+    mThreadLockWaitStop = stop;
 }
 
 void Database::CloseThreadConnection()

@@ -224,8 +224,7 @@ public:
         caller holds one); false when a statement failed. */
     bool DropEverything();
 
-    /** The busy timeout of the main connection and of thread connections
-        opened afterwards. */
+    /** The busy timeout of the main connection and of the thread connections. */
     void SetBusyTimeout(int milliseconds);
     int GetBusyTimeout() const { return mBusyTimeoutMs; }
     /** kDontWait: the main connection's statements meet another
@@ -240,6 +239,17 @@ public:
 
     /** Replaces the pause between busy retries (tests count the retries). */
     void SetRetrySleep(SleepFunction sleep);
+
+    /** Once *stop is set (from any thread), statements on the thread
+        connections give up another connection's lock at once, a wait under
+        way included: a population that stops leaves its rows for the next
+        start rather than hold up its owner. nullptr: they wait. */
+    void SetThreadLockWaitStop(const std::atomic<bool>* stop);
+    /** Waits for another connection's lock in every database of the
+        process, also of those gone: each statement attempt on a thread
+        connection that waited, each statement on a main connection counted
+        by GetMainLockWaits. */
+    static std::uint64_t CountLockWaits();
 
 private:
     friend class ScopedTransaction;
@@ -274,6 +284,11 @@ private:
     int Run(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
             RowCallback callback, void* data, StatementRowCallback rowCallback = nullptr);
     void CloseAll();
+    /** The thread connections' busy handler: the busy timeout in short
+        slices, so that a stop ends a wait under way. */
+    static int WaitOutLock(void* database, int count);
+    bool ThreadLockWaitsStopped() const;
+    static void NoteLockWait();
 
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionMutex; // guards mThreadConnections
@@ -283,6 +298,7 @@ private:
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
     std::atomic<bool> mWaitForLocks{true};
     std::atomic<std::uint64_t> mMainLockWaits{0};
+    std::atomic<const std::atomic<bool>*> mThreadLockWaitStop{nullptr};
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;
     bool mImmutable = false;

@@ -119,7 +119,7 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         message.clear();
         sqlite3* target = connection != nullptr ? connection : GetConnection();
         onMain = target == mMainConnection;
-        const bool mayWait = !onMain || mWaitForLocks;
+        const bool mayWait = onMain ? mWaitForLocks.load() : !ThreadLockWaitsStopped();
         try
         {
             result = RunOnce(target, sql, values, valueCount, callback, rowCallback, data, message);
@@ -144,7 +144,10 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
             break;
     }
     if (result == SQLITE_BUSY && onMain && waited)
+    {
         ++mMainLockWaits;
+        NoteLockWait();
+    }
     if (result != SQLITE_OK)
     {
         CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",

@@ -456,7 +456,9 @@ void PresetBrowserController::CheckDatabasePopulated()
 std::future<void> PresetBrowserController::StartPopulateDatabase()
 {
     // On a thread the module's unload stops and joins, should the host
-    // abandon this instance.
+    // abandon this instance. A stop gives up another program's lock at once:
+    // the host's thread waits for the task.
+    model.GetDatabase().SetThreadLockWaitStop(&abortPopulation);
     return PopulationTasks::Start([this] { PopulateDatabaseTask(); }, &abortPopulation);
 }
 

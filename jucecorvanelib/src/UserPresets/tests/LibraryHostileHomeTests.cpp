@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,10 +45,12 @@ namespace fs = std::filesystem;
 constexpr const char* kProduct = "Trellion 3";
 
 /** The product's browser over a data root, started with a synchronous
-    population. */
-std::unique_ptr<PresetBrowserController> StartBrowser(const std::string& databasePath, IPresetManager* manager)
+    population (clock: the controller's, when given). */
+std::unique_ptr<PresetBrowserController> StartBrowser(const std::string& databasePath, IPresetManager* manager,
+                                                      PresetBrowserModel::Clock clock = {})
 {
     PresetBrowserServices services;
+    services.clock = std::move(clock);
     services.population = std::make_unique<PlaylistPopulationHooks>();
     services.makePlaylistController = [](PresetBrowserController& owner) {
         return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
@@ -488,7 +491,8 @@ public:
         std::atomic<int> steps{0};
         std::atomic<bool> tagFilesInitialised{false};
         std::promise<void> held;
-        std::function<bool()> stopAsked;
+        /** The hold lasts until this holds. */
+        std::function<bool()> holdEnds;
     };
 
     explicit HeldPopulationHooks(Record& record) : mRecord(record) {}
@@ -498,7 +502,7 @@ public:
         if (++mRecord.steps != mRecord.holdAt)
             return;
         mRecord.held.set_value();
-        EXPECT_TRUE(Corvane::Test::WaitUntil(mRecord.stopAsked));
+        EXPECT_TRUE(Corvane::Test::WaitUntil(mRecord.holdEnds));
     }
     void InitTagFiles(PresetBrowserController& browser) override
     {
@@ -567,13 +571,17 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
         fullCount = CountPresets(root + "/db.db3");
     }
     ASSERT_GE(fullCount, 5 + LargeHome::kAdded);
-    // The walk visits the 2,005 files, then writes the 2,000 new rows.
+    // The walk visits the 2,005 files, then writes the 2,000 new rows. At
+    // the walk's last file another program may take the library's lock:
+    // the rows' transaction then waits for it when the stop comes.
     struct Case
     {
         const char* label;
         int holdAt;
+        bool otherProgramLocks;
     };
-    for (const Case& c : {Case{"during the walk", 700}, Case{"during the row writes", 2005 + 700}})
+    for (const Case& c : {Case{"during the walk", 700, false}, Case{"during the row writes", 2005 + 700, false},
+                          Case{"waiting for another program's lock on the rows", 2005, true}})
     {
         SCOPED_TRACE(c.label);
         const TempFolder folder;
@@ -584,25 +592,51 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
         Corvane::Test::RecordingPresetManager manager;
         auto browser = MakeHeldBrowser(databasePath, &manager, record);
         PresetBrowserController* owner = browser.get();
-        record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+        std::atomic<bool> locked{false};
+        record.holdEnds = [owner, &locked] { return owner->IsAbortRequested() || locked.load(); };
+        // The first pause between busy retries tells the population met the
+        // lock; it lasts until the stop is asked.
+        Database& database = browser->Model().GetDatabase();
+        std::promise<void> metLock;
+        std::atomic<bool> metLockTold{false};
+        database.SetRetrySleep([owner, &metLock, &metLockTold](std::chrono::milliseconds) {
+            if (!metLockTold.exchange(true))
+                metLock.set_value();
+            EXPECT_TRUE(Corvane::Test::WaitUntil([owner] { return owner->IsAbortRequested(); }));
+        });
         browser->Init(true);
         record.held.get_future().wait();
+        std::unique_ptr<Corvane::Test::RawConnection> otherProgram;
+        if (c.otherProgramLocks)
+        {
+            otherProgram = std::make_unique<Corvane::Test::RawConnection>(databasePath);
+            otherProgram->Exec("BEGIN EXCLUSIVE");
+            locked = true;
+            ASSERT_EQ(metLock.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready)
+                << "the rows' transaction met the other program's lock";
+        }
 
-        const auto before = std::chrono::steady_clock::now();
+        const std::uint64_t waits = Database::CountLockWaits();
         browser.reset();
-        ::testing::Test::RecordProperty(
-            "destruction_us",
-            static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                                  before)
-                                 .count()));
+        EXPECT_EQ(Database::CountLockWaits() - waits, 0u)
+            << "the destruction and the stop of its population waited for no lock";
+        otherProgram.reset();
         EXPECT_EQ(record.steps, c.holdAt) << "not one file read nor row written after the stop";
         EXPECT_FALSE(record.tagFilesInitialised) << "the passes after the walk are skipped";
         EXPECT_LT(CountPresets(databasePath), fullCount);
         EXPECT_EQ(TempFolder::ReadFile(root + "/Shared/Tags/Red.json"), large.Home().TagBytes());
 
         // The next start fills the library the stopped one left part-way.
+        // Under the other program's lock the stop could not mark it so: the
+        // start's mark counts as abandoned once old enough.
+        PresetBrowserModel::Clock later;
+        if (c.otherProgramLocks)
+            later = [] {
+                return static_cast<std::int64_t>(std::time(nullptr)) +
+                       PresetBrowserController::kAbandonedUpdateSeconds + 1;
+            };
         Corvane::Test::RecordingPresetManager next;
-        StartBrowser(databasePath, &next);
+        StartBrowser(databasePath, &next, later);
         EXPECT_EQ(CountPresets(databasePath), fullCount);
     }
 }
@@ -618,7 +652,7 @@ TEST(LibraryHostileHome, TheModulesUnloadStopsAndJoinsThePopulationOfAnAbandoned
     Corvane::Test::RecordingPresetManager manager;
     auto browser = MakeHeldBrowser(root + "/db.db3", &manager, record);
     PresetBrowserController* owner = browser.get();
-    record.stopAsked = [owner] { return owner->IsAbortRequested(); };
+    record.holdEnds = [owner] { return owner->IsAbortRequested(); };
     browser->Init(true);
     record.held.get_future().wait();
     ASSERT_EQ(PopulationTasks::CountThreads(), 1u);
