@@ -100,6 +100,9 @@ int ParameterByTitle(RawVst2Host& host, const std::string& title)
     return -1;
 }
 
+/** What the library's status row "DBUpdate" holds, as "value@timestamp". */
+std::string UpdateStatus(const std::string& database);
+
 /** The name of the factory preset a chunk holds ("<length> <name> 10
     Essentials" opens the archive), or empty. */
 std::string FactoryPresetName(const std::vector<char>& chunk)
@@ -472,20 +475,33 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
         ASSERT_TRUE(device.Await(AudioDevice::kBlocksPerSecond));
         EXPECT_GT(device.NoteLevel(), before / 2) << "a note a second after the restore sounds at its level";
 
-        // The library is indexed on a worker first: the button is pressed
-        // until a load follows, a second of audio apart.
-        std::string name = "Init";
-        for (int press = 0; press < 30 && name == "Init"; ++press)
-        {
-            host.Effect()->setParameter(host.Effect(), next, 1.0f);
-            for (int wait = 0; wait < 10 && name == "Init"; ++wait)
-            {
+        // The library is indexed on a worker first: the press means a step
+        // through it once the population marked it done ("0" at its time).
+        const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/" +
+                                     std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string() +
+                                     "/preset/db.db3";
+        std::string status;
+        ASSERT_TRUE(Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                status = UpdateStatus(database);
+                return status.rfind("0@", 0) == 0 && status != "0@0";
+            },
+            std::chrono::seconds(60)))
+            << "the library is indexed: DBUpdate holds \"" << status << "\"";
+
+        // One press steps from Init to the next preset of the library's
+        // order (by name).
+        host.Effect()->setParameter(host.Effect(), next, 1.0f);
+        std::string name;
+        EXPECT_TRUE(Corvane::Test::WaitUntil(
+            [&] {
                 device.Await(AudioDevice::kBlocksPerSecond / 10);
                 name = FactoryPresetName(host.GetChunk());
-            }
-        }
-        EXPECT_NE(name, "Init") << "Next Preset loaded another preset";
-        EXPECT_FALSE(name.empty()) << "a factory preset of the library";
+                return name == "Noise Hit";
+            },
+            std::chrono::seconds(30)))
+            << "one Next Preset loads \"Noise Hit\", the preset after Init; the chunk names \"" << name << "\"";
     }
     host.Close();
 }
