@@ -173,6 +173,19 @@ double AlikeBelowTheTopBar(const Corvane::Test::CapturedPixels& shown, const std
     return static_cast<double>(alike) / static_cast<double>(shown.width * (shown.height - kLibraryTopBarHeight));
 }
 
+/** How many pixels of an area are white (a selection's ground). */
+long LibraryWhitePixels(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area)
+{
+    long white = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour c(shown.At(x, y));
+            white += c.getRed() >= 0xF0 && c.getGreen() >= 0xF0 && c.getBlue() >= 0xF0 ? 1 : 0;
+        }
+    return white;
+}
+
 /** Files of that name anywhere below the folder. */
 std::vector<fs::path> LibraryFilesNamed(const std::string& folder, const std::string& name)
 {
@@ -217,15 +230,15 @@ protected:
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, tours);
         return mSession->IsReady() && mSession->OpenEditor();
     }
+    /** Clicks the page's button, then rests the pointer where nothing
+        reacts to it; the caller waits for what the page shows. */
     void ShowPage(const std::string& button)
     {
         mSession->Click(At(button));
-        Pump(300);
         mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-        Pump(300);
     }
     /** Each sound page shows when its button is clicked and looks as its
-        reference picture below the top bar. */
+        reference picture below the top bar (once the cables' sag settled). */
     void ExpectTheSoundPages()
     {
         for (const auto& [button, picture] : {std::pair<const char*, const char*>{"Page Effects Button", "effects-100"},
@@ -233,23 +246,74 @@ protected:
                                               {"Page Patch Button", "patch-100"}})
         {
             ShowPage(button);
-            // The cables hang still once their sag has settled.
-            Pump(3000);
+            PumpUntil([&] { return AlikeBelowTheTopBar(mSession->Capture(), picture) >= 0.99; }, kLibrarySettleMs);
             EXPECT_GE(AlikeBelowTheTopBar(mSession->Capture(), picture), 0.99) << picture;
         }
     }
-    /** Save As with a new name from the top bar: the popup, the name typed,
-        Ok. The picture with the name typed, before Ok. */
-    Corvane::Test::CapturedPixels SaveAs(const std::string& name)
+    /** The save popup's name editor shows the text, and a frame drawn since
+        is on the screen. */
+    void WaitForTheName(const std::string& shown)
     {
+        ASSERT_TRUE(PumpUntil([&] { return ShownText(*mSession, kSaveNameEditor) == shown; }, kLibrarySettleMs))
+            << "the name editor shows \"" << shown << "\": " << ShownText(*mSession, kSaveNameEditor);
+        const std::int64_t frames = mSession->FramesDrawn();
+        // The name editor's caret blinks: the editor keeps drawing.
+        ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > frames; }, kLibrarySettleMs))
+            << "a frame is drawn after the name shows";
+    }
+    /** Save As with a new name from the top bar: the popup, the name typed
+        (shown as the field keeps it), Ok, the reason's popup. The picture
+        with the name typed, before Ok. */
+    Corvane::Test::CapturedPixels SaveAs(const std::string& name, const std::string& shown,
+                                         const std::string& reason = {})
+    {
+        const Corvane::Test::CapturedPixels before = mSession->Capture();
         mSession->Click(At("Toolbar_SaveAs_Button"));
-        Pump(1000);
+        const juce::Rectangle<int> popup = Widget("PresetSavePopup").bounds;
+        EXPECT_TRUE(PumpUntil([&] { return AreaAlike(before, mSession->Capture(), popup) < 0.9; }, kLibrarySettleMs))
+            << "the save popup shows";
+        // The popup gives the name editor the keys a moment after it opens,
+        // the whole name selected (drawn on white) so that typing replaces it.
+        const juce::Rectangle<int> nameEditor = Widget(kSaveNameEditor).bounds;
+        EXPECT_TRUE(PumpUntil([&] { return LibraryWhitePixels(mSession->Capture(), nameEditor) >= 40; },
+                              kLibrarySettleMs))
+            << "the name editor takes the keys, its name selected";
+        const std::string offered = ShownText(*mSession, kSaveNameEditor);
         EXPECT_TRUE(mSession->Type(name));
-        Pump(300);
+        WaitForTheName(shown);
         const Corvane::Test::CapturedPixels typed = mSession->Capture();
         mSession->Click(At("PresetSavePopup Save Buttons Ok"));
-        Pump(1000);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const std::string text = ShownText(*mSession, "MessagePopup Message");
+                return !text.empty() && text.find(reason) != std::string::npos;
+            },
+            kLibrarySettleMs))
+            << "the reason shows: " << ShownText(*mSession, "MessagePopup Message") << " (the name editor offered \""
+            << offered << "\")";
+        const juce::Rectangle<int> message = Widget("MessagePopup").bounds.withHeight(28);
+        EXPECT_TRUE(PumpUntil([&] { return AreaAlike(typed, mSession->Capture(), message) < 0.9; }, kLibrarySettleMs))
+            << "the reason's popup shows";
         return typed;
+    }
+    /** Closes the reason's popup: the editor looks as it did before Ok
+        again, the save popup open over it. */
+    void CloseTheReason(const Corvane::Test::CapturedPixels& typed)
+    {
+        ClickPopupButton(*mSession, Widget("MessagePopup").bounds, Widget("MessagePopup Buttons 1").bounds);
+        const juce::Rectangle<int> whole{0, 0, typed.width, typed.height};
+        PumpUntil([&] { return AreaAlike(typed, mSession->Capture(), whole) >= 0.99; }, kLibrarySettleMs);
+        EXPECT_GE(AreaAlike(typed, mSession->Capture(), whole), 0.99)
+            << "the editor as before Ok, the save popup open over it";
+    }
+    /** Cancel closes the save popup: where its grey type selector was (in
+        the picture with the name typed), the editor shows again. */
+    void CancelTheSave(const Corvane::Test::CapturedPixels& typed)
+    {
+        mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
+        const juce::Rectangle<int> selector = Widget("PresetSavePopup Save Type Selector").bounds;
+        ASSERT_TRUE(PumpUntil([&] { return AreaAlike(typed, mSession->Capture(), selector) < 0.5; }, kLibrarySettleMs))
+            << "the save popup closes: " << AreaAlike(typed, mSession->Capture(), selector) << " alike";
     }
     /** The save popup is still open as the user left it, the reason's
         popup above it; once that is closed, the editor looks as it did
@@ -258,21 +322,15 @@ protected:
         name. */
     void ExpectTheSavePopupKeptWithTheReason(const Corvane::Test::CapturedPixels& typed)
     {
-        const Corvane::Test::CapturedPixels answered = mSession->Capture();
-        const juce::Rectangle<int> message = Widget("MessagePopup").bounds;
-        EXPECT_LT(AreaAlike(typed, answered, message.withHeight(28)), 0.9) << "the reason's popup shows";
         const std::string name = ShownText(*mSession, kSaveNameEditor);
-        ClickPopupButton(*mSession, message, Widget("MessagePopup Buttons 1").bounds);
-        Pump(1000);
+        CloseTheReason(typed);
         const Corvane::Test::CapturedPixels after = mSession->Capture();
-        EXPECT_GE(AreaAlike(typed, after, {0, 0, typed.width, typed.height}), 0.99)
-            << "the editor as before Ok, the save popup open over it";
         for (const char* field : {kSaveNameEditor, "PresetSavePopup Save Pack Selector",
                                   "PresetSavePopup Save Type Selector", "PresetSavePopup Save Author Name Editor",
                                   "PresetSavePopup Save Comment Name Editor"})
             EXPECT_GE(AreaAlike(typed, after, Widget(field).bounds), 0.97) << field << " as the user left it";
         EXPECT_TRUE(mSession->Type(" Two"));
-        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, kSaveNameEditor) == name + " Two"; }, 3000))
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, kSaveNameEditor) == name + " Two"; }, kLibrarySettleMs))
             << "the keys go on into the name: " << ShownText(*mSession, kSaveNameEditor);
     }
 
@@ -295,7 +353,9 @@ TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndIt
     // (the library is unavailable, and why), over the page's own ground.
     const Corvane::Test::CapturedPixels patch = mSession->Capture();
     ShowPage("Page Presets Button");
-    EXPECT_LT(AreaAlike(patch, mSession->Capture(), Widget("PRL Body").bounds), 0.9) << "the Presets page shows";
+    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(patch, mSession->Capture(), Widget("PRL Body").bounds) < 0.9; },
+                          kLibrarySettleMs))
+        << "the Presets page shows";
     EXPECT_TRUE(fs::is_directory(home / (std::string("Corvane/") + kLibraryModule + "/preset/db.db3/inside")))
         << "the user's directory is left as it was";
 }
@@ -330,7 +390,9 @@ TEST_F(ProductLibrary, ADamagedDatabaseIsToldOnceByTheEditorAfterTheHostsScanIns
     mSession.reset();
 
     ASSERT_TRUE(Open(Tours::kOffered));
-    Pump(3000);
+    // The notice would come with the database's opening, which the listing follows.
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << "listed again: " << ShownText(*mSession, "PRL Header");
     EXPECT_EQ(ShownText(*mSession, "Message Manager").find(told), std::string::npos) << "told once";
 }
 
@@ -344,25 +406,22 @@ TEST_F(ProductLibrary, SaveAsRefusesANameTheLibraryWouldNotListAndSaysWhatTheNam
         << ShownText(*mSession, "PRL Header");
 
     // A name the library would hide once it is rebuilt: refused, with why.
-    const Corvane::Test::CapturedPixels dotted = SaveAs(".Intro");
-    const std::string refusal = ShownText(*mSession, "MessagePopup Message");
-    EXPECT_NE(refusal.find("The preset name cannot start or end with a dot."), std::string::npos) << refusal;
+    const Corvane::Test::CapturedPixels dotted = SaveAs(".Intro", ".Intro", "The preset name cannot start or end with a dot.");
     ExpectTheSavePopupKeptWithTheReason(dotted);
+    // Refused before anything is written: the reason shown says it is done.
     EXPECT_TRUE(LibraryFilesNamed(presets.string(), ".Intro").empty());
-    mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
-    Pump(1000);
+    CancelTheSave(dotted);
 
     // What the name field left out is said before anything is saved; the
     // next Ok saves under the name shown.
-    SaveAs("a/b");
+    const Corvane::Test::CapturedPixels slashed = SaveAs("a/b", "ab", "\"/\" was left out");
     const std::string told = ShownText(*mSession, "MessagePopup Message");
-    EXPECT_NE(told.find("\"/\" was left out"), std::string::npos) << told;
     EXPECT_NE(told.find("Press Ok again to save \"ab\""), std::string::npos) << told;
     EXPECT_TRUE(LibraryFilesNamed(presets.string(), "ab").empty()) << "nothing saved yet";
-    ClickPopupButton(*mSession, Widget("MessagePopup").bounds, Widget("MessagePopup Buttons 1").bounds);
-    Pump(1000);
+    CloseTheReason(slashed);
     mSession->Click(At("PresetSavePopup Save Buttons Ok"));
-    EXPECT_TRUE(PumpUntil([&] { return !LibraryFilesNamed(presets.string(), "ab").empty(); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !LibraryFilesNamed(presets.string(), "ab").empty(); }, kLibrarySettleMs))
+        << "saved as ab";
 }
 
 TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolderAndWritesNothingAnywhere)
@@ -386,18 +445,15 @@ TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolde
         },
         kReadOnlySettleMs))
         << "the message bar shows: " << ShownText(*mSession, "Message Manager");
-    // Nothing remembers that the tours were offered: the welcome may come up.
+    // Nothing remembers that the tours were offered: the welcome may come
+    // up, and then covers the Patch page until it is answered.
     mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-    Pump(300);
-    if (AlikeBelowTheTopBar(mSession->Capture(), "patch-100") < 0.99)
-    {
+    if (!PumpUntil([&] { return AlikeBelowTheTopBar(mSession->Capture(), "patch-100") >= 0.99; }, kLibrarySettleMs))
         ClickPopupButton(*mSession, Widget("First Start MessagePopup").bounds,
                          Widget("First Start MessagePopup Buttons 2").bounds);
-        Pump(1000);
-    }
     ExpectTheSoundPages();
 
-    ExpectTheSavePopupKeptWithTheReason(SaveAs("Nowhere"));
+    ExpectTheSavePopupKeptWithTheReason(SaveAs("Nowhere", "Nowhere"));
     EXPECT_TRUE(fs::is_regular_file(home.DataFolder())) << "nothing was made in the data folder's place";
     EXPECT_EQ(home.WrittenInTheWorkingFolder(), std::vector<std::string>{});
     EXPECT_TRUE(LibraryFilesNamed(fs::path(home.DataFolder()).parent_path().parent_path().string(), "Nowhere").empty());
@@ -412,26 +468,35 @@ TEST_F(ProductLibrary, OnAFullDiskSaveAsKeepsItsPopupWithTheReasonAndATagThatCan
     ASSERT_TRUE(writes.IsReady());
     ShowPage("Page Presets Button");
     const juce::Rectangle<int> list = Widget("PRL Body").bounds;
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryTagFiles(home.Path()).empty(); }, 3 * kLibrarySettleMs)) << "the library is made";
-    Pump(3000);
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    // The library is made once its tags are written and its presets listed.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+        3 * kLibrarySettleMs))
+        << "the library is made: " << LibraryTagFiles(home.Path()).size() << " tag files, "
+        << ShownText(*mSession, "PRL Header");
     const std::map<std::string, std::string> tagsBefore = LibraryTagFiles(home.Path());
 
     writes.Fail(ENOSPC);
-    ExpectTheSavePopupKeptWithTheReason(SaveAs("Full Disk"));
+    const Corvane::Test::CapturedPixels typed = SaveAs("Full Disk", "Full Disk");
+    ExpectTheSavePopupKeptWithTheReason(typed);
     EXPECT_TRUE(LibraryFilesNamed(home.Path(), "Full Disk").empty()) << "no file, not even a half-written one";
-    mSession->Click(At("PresetSavePopup Save Buttons Cancel"));
-    Pump(1000);
+    CancelTheSave(typed);
 
     // Ctrl+1 on the first row tags it with the first tag: the tag's file
-    // cannot be written, and the message says so.
+    // cannot be written, and the message says so. The keys reach the list
+    // after the click that chose the row.
+    const Corvane::Test::CapturedPixels chosen = mSession->Capture();
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kLibraryRowHeight / 2));
-    Pump(2000);
-    const Corvane::Test::CapturedPixels chosen = mSession->Capture();
     ASSERT_TRUE(Corvane::Test::XTestKeyboard().PressKey("1", "Control_L"));
-    Pump(1000);
-    const juce::Rectangle<int> message = Widget("MessagePopup").bounds;
-    EXPECT_LT(AreaAlike(chosen, mSession->Capture(), message.withHeight(28)), 0.9) << "the failure shows";
+    EXPECT_TRUE(PumpUntil(
+        [&] { return ShownText(*mSession, "MessagePopup Message").find("could not be tagged") != std::string::npos; },
+        kLibrarySettleMs))
+        << "the failure is told: " << ShownText(*mSession, "MessagePopup Message");
+    const juce::Rectangle<int> message = Widget("MessagePopup").bounds.withHeight(28);
+    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(chosen, mSession->Capture(), message) < 0.9; }, kLibrarySettleMs))
+        << "the failure shows";
     EXPECT_EQ(LibraryTagFiles(home.Path()), tagsBefore) << "the tag files are as they were";
     writes.Fail(0);
 }
@@ -469,7 +534,8 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
                                    "tags and playlists are shown, saving is off.";
         EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == notice; }, kReadOnlySettleMs))
             << "the message bar shows: " << ShownText(session, "Message Manager");
-        EXPECT_EQ(ShownText(session, "PRL Header"), listed) << "every preset of the library";
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Header") == listed; }, kReadOnlySettleMs))
+            << "every preset of the library: " << ShownText(session, "PRL Header");
 
         // Asked for, the session's log cannot be written there either: said
         // where it was asked (the keyboard strip's bare edge takes the keys).
@@ -479,11 +545,14 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
         EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == noLog; }, kReadOnlySettleMs))
             << "the message bar shows: " << ShownText(session, "Message Manager");
 
-        // Once: the editor opened again does not bring the notice back.
+        // Once: the editor opened again does not bring the notice back. The
+        // notice is taken as the editor goes on the window, which its list
+        // shown follows.
         session.CloseEditor();
         ASSERT_TRUE(session.OpenEditor());
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Header") == listed; }, kReadOnlySettleMs))
+            << "listed again: " << ShownText(session, "PRL Header");
         EXPECT_NE(ShownText(session, "Message Manager"), notice);
-        EXPECT_EQ(ShownText(session, "PRL Header"), listed);
     }
 }
 

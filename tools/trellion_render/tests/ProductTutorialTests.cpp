@@ -8,6 +8,7 @@
 // the host table's). On a first opening the editor offers a tour once,
 // remembered in the real preferences file (ProductFirstRun).
 
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/TourPreferences.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +32,9 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kTourSettleMs = 10000;
+constexpr int kTourSettleMs = 20000;
+// Above the top bar the preset's name and the pointer's last hover may differ.
+constexpr int kTourTopBarHeight = 40;
 // "Your first patch" has six screens.
 constexpr int kSteps = 6;
 
@@ -79,6 +84,37 @@ long LightPixels(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int
     return light;
 }
 
+/** The share of pixels below the top bar that match the reference picture
+    within 8 per channel. */
+double TourAlikeBelowTheTopBar(const Corvane::Test::CapturedPixels& shown, const std::string& reference)
+{
+    const juce::Image expected =
+        juce::ImageFileFormat::loadFrom(juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/" + reference + ".png"));
+    if (!expected.isValid() || expected.getWidth() != shown.width || expected.getHeight() != shown.height)
+        return 0.0;
+    long alike = 0;
+    for (int y = kTourTopBarHeight; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+        {
+            const juce::Colour p(shown.At(x, y));
+            const juce::Colour q = expected.getPixelAt(x, y);
+            alike += std::abs(p.getRed() - q.getRed()) <= 8 && std::abs(p.getGreen() - q.getGreen()) <= 8 &&
+                             std::abs(p.getBlue() - q.getBlue()) <= 8
+                         ? 1
+                         : 0;
+        }
+    return static_cast<double>(alike) / static_cast<double>(shown.width * (shown.height - kTourTopBarHeight));
+}
+
+/** Whether the editor drew a frame since the moment `frames` and
+    `firstFrame` were read (its frame count and first frame's time): a
+    rebuilt GUI counts anew from its own first frame. */
+bool TourDrawnSince(const EditorSession& session, std::int64_t frames, std::int64_t firstFrame)
+{
+    const std::int64_t first = session.Statistics() != nullptr ? session.Statistics()->GetFirstFrameTime() : -1;
+    return first > 0 && (first != firstFrame || session.FramesDrawn() > frames);
+}
+
 /** Where the editor's widgets are, as the probe says, and what the screen
     shows of them. */
 struct EditorView
@@ -95,11 +131,8 @@ struct EditorView
     }
     juce::Rectangle<int> Area(const std::string& name) const { return Widget(name).bounds; }
     void ClickOn(const std::string& name) { session.Click(session.ScreenCentre(Widget(name))); }
-    void Rest()
-    {
-        session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-        Pump(300);
-    }
+    /** The pointer where nothing reacts to it; the caller waits for what it checks. */
+    void Rest() { session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8)); }
 
     /** The help panel's lower part, below its list's last entry, is bare
         panel. */
@@ -150,11 +183,25 @@ protected:
         ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
-        ASSERT_TRUE(mSession->OpenEditor());
-        // The cables settle and the pointer rests where nothing reacts to it.
+        ASSERT_TRUE(mSession->OpenEditor(0));
+        // The pointer rests where nothing reacts to it and the cables
+        // settle: the Patch page as its reference picture.
         mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-        Pump(1500);
-        mResting = mSession->Capture();
+        // At rest the editor draws no more frames and the screen holds still.
+        int still = 0;
+        std::int64_t frames = -1;
+        PumpUntil(
+            [&] {
+                Corvane::Test::CapturedPixels shown = mSession->Capture();
+                const bool same = mSession->FramesDrawn() == frames && shown.argb == mResting.argb;
+                still = same ? still + 1 : 0;
+                frames = mSession->FramesDrawn();
+                mResting = std::move(shown);
+                return still >= 10 && TourAlikeBelowTheTopBar(mResting, "patch-100") >= 0.99;
+            },
+            kTourSettleMs);
+        ASSERT_GE(still, 10) << "the editor holds still";
+        ASSERT_GE(TourAlikeBelowTheTopBar(mResting, "patch-100"), 0.99) << "the editor at rest on its Patch page";
     }
     void TearDown() override { mSession.reset(); }
 
@@ -185,16 +232,24 @@ protected:
     bool StartTheFirstPatchTutorial() { return StartTutorial("Your first patch"); }
 
     /** The editor looks as before the tutorial: no panel, no darkening. */
-    bool LooksAsAtRest()
+    ::testing::AssertionResult LooksAsAtRest()
     {
-        return PumpUntil(
-            [&] {
-                const Corvane::Test::CapturedPixels shown = mSession->Capture();
-                return AreaAlike(mResting, shown, Area("Tutorial_Main")) >= 0.97 &&
-                       AreaAlike(mResting, shown, Area("Filter 1 Panel")) >= 0.97 &&
-                       AreaAlike(mResting, shown, Area("Help Panel")) >= 0.97;
-            },
-            kTourSettleMs);
+        const auto shares = [&] {
+            const Corvane::Test::CapturedPixels shown = mSession->Capture();
+            return std::array<double, 3>{AreaAlike(mResting, shown, Area("Tutorial_Main")),
+                                         AreaAlike(mResting, shown, Area("Filter 1 Panel")),
+                                         AreaAlike(mResting, shown, Area("Help Panel"))};
+        };
+        if (PumpUntil(
+                [&] {
+                    const std::array<double, 3> alike = shares();
+                    return alike[0] >= 0.97 && alike[1] >= 0.97 && alike[2] >= 0.97;
+                },
+                kTourSettleMs))
+            return ::testing::AssertionSuccess();
+        const std::array<double, 3> alike = shares();
+        return ::testing::AssertionFailure() << "alike the resting editor: the tutorial's panel " << alike[0]
+                                             << ", Filter 1 " << alike[1] << ", the help panel " << alike[2];
     }
 
     static std::unique_ptr<ProbedLayout> sLayout;
@@ -209,7 +264,6 @@ TEST_F(ProductTutorial, HelpStartsYourFirstPatchWhoseStepsLightTheirPanelsAndNex
 {
     // HELP opens the help panel over the editor.
     ClickOn("Help Button");
-    Pump(1500);
     ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kTourSettleMs)) << "the help panel opens";
 
     ASSERT_TRUE(StartTheFirstPatchTutorial()) << "the tutorial's panel opens";
@@ -231,8 +285,14 @@ TEST_F(ProductTutorial, HelpStartsYourFirstPatchWhoseStepsLightTheirPanelsAndNex
     // Step 1 points at nothing: the whole editor is darkened under the
     // tutorial's panel, which the help panel no longer covers.
     Corvane::Test::CapturedPixels shown = mSession->Capture();
-    EXPECT_TRUE(darkened(shown, osc)) << Brightness(shown, osc) << " against " << Brightness(mResting, osc);
-    EXPECT_TRUE(darkened(shown, filter));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            shown = mSession->Capture();
+            return darkened(shown, osc) && darkened(shown, filter);
+        },
+        kTourSettleMs))
+        << Brightness(shown, osc) << " and " << Brightness(shown, filter) << " against " << Brightness(mResting, osc)
+        << " and " << Brightness(mResting, filter);
 
     // Each Next shows the next step's text and counter; the oscillator is
     // lit on step 2, the filter joins it on step 3.
@@ -284,8 +344,11 @@ TEST_F(ProductTutorial, CloseEndsTheTutorialAtAnyStepAndItStartsAgain)
 
     // The editor is usable again: the tutorial starts anew on its first step.
     ASSERT_TRUE(StartTheFirstPatchTutorial()) << "it starts again";
-    EXPECT_LT(Brightness(mSession->Capture(), Area("Osc 1 Panel")), 0.8 * Brightness(mResting, Area("Osc 1 Panel")))
-        << "on its first step, which lights nothing";
+    const juce::Rectangle<int> osc = Area("Osc 1 Panel");
+    EXPECT_TRUE(PumpUntil([&] { return Brightness(mSession->Capture(), osc) < 0.8 * Brightness(mResting, osc); },
+                          kTourSettleMs))
+        << "on its first step, which lights nothing: " << Brightness(mSession->Capture(), osc) << " against "
+        << Brightness(mResting, osc);
     ClickOn("tuto_TextBox_Close");
     Rest();
     EXPECT_TRUE(LooksAsAtRest());
@@ -305,7 +368,7 @@ TEST_F(ProductTutorial, TheHelpPanelsRoutingHelpOffersUnknownHostWhichStarts)
     ClickOn("Help Button");
     ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kTourSettleMs)) << "the help panel opens";
     for (const char* tutorial : {"Unknown Host", "What's New", "Your first patch"})
-        EXPECT_TRUE(View().ListShows(tutorial)) << tutorial << " is listed";
+        EXPECT_TRUE(PumpUntil([&] { return View().ListShows(tutorial); }, kTourSettleMs)) << tutorial << " is listed";
     ASSERT_TRUE(StartTutorial("Unknown Host")) << "its entry starts it";
     ClickOn("tuto_TextBox_Close");
     Rest();
@@ -419,10 +482,21 @@ protected:
         if (run.restored)
         {
             EXPECT_TRUE(session->LoadPresetFile(ProjectState().string()));
-            Pump(1000);
+            // The editor asks whether the project was restored: the restore
+            // is applied first.
+            const HostedLoadProbe loader(session->Plugin());
+            EXPECT_TRUE(loader.IsReady());
+            EXPECT_TRUE(loader.IsReady() && PumpUntil([&] { return loader.IsIdle(); }, kTourSettleMs))
+                << "the restore is applied";
         }
-        EXPECT_TRUE(session->OpenEditor());
+        const std::int64_t frames = session->FramesDrawn();
+        const std::int64_t firstFrame =
+            session->Statistics() != nullptr ? session->Statistics()->GetFirstFrameTime() : -1;
+        EXPECT_TRUE(session->OpenEditor(0));
         EditorView{*sWelcome, *session}.Rest();
+        // The offer is made as the GUI is built: a frame drawn since shows it.
+        EXPECT_TRUE(PumpUntil([&] { return TourDrawnSince(*session, frames, firstFrame); }, kTourSettleMs))
+            << "the editor draws";
         return session;
     }
 
@@ -474,16 +548,21 @@ TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
     ASSERT_NE(session, nullptr);
     if (run.popup == Popup::kNone)
     {
-        Pump(1500);
         EXPECT_TRUE(NoTourPopup(*session)) << "no popup";
         EXPECT_EQ(ReadText(preferences).find(R"("StartTutoOnLaunch" value="1)"), std::string::npos);
         return;
     }
     EditorView view{run.popup == Popup::kWelcome ? *sWelcome : *sUpdate, *session};
     ASSERT_TRUE(PumpUntil([&] { return view.TourPopupShown(); }, kTourSettleMs)) << "the popup is on the screen";
-    const std::string remembered = ReadText(preferences);
-    EXPECT_NE(remembered.find(R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)"), std::string::npos) << remembered;
-    EXPECT_NE(remembered.find(R"(<gui name="StartNewsTuto" value="3.000000"/>)"), std::string::npos) << remembered;
+    std::string remembered;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            remembered = ReadText(preferences);
+            return remembered.find(R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)") != std::string::npos &&
+                   remembered.find(R"(<gui name="StartNewsTuto" value="3.000000"/>)") != std::string::npos;
+        },
+        kTourSettleMs))
+        << "both offers remembered: " << remembered;
 
     view.ClickOn(run.yes ? "First Start MessagePopup Buttons 1" : "First Start MessagePopup Buttons 2");
     view.Rest();
@@ -505,13 +584,13 @@ TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
     }
     else if (run.yes)
     {
+        // The answer's own handler would start a tutorial with the panel.
         EXPECT_TRUE(PumpUntil([&] { return view.HelpPanelShown(); }, kTourSettleMs)) << "Yes opens the help panel";
-        Pump(1000);
         EXPECT_FALSE(view.TutorialPanelShown()) << "and runs no tutorial";
     }
     else
     {
-        Pump(1000);
+        // The popup closed on the screen: the answer's handler is done.
         EXPECT_FALSE(view.HelpPanelShown()) << "No only closes";
         EXPECT_FALSE(view.TutorialPanelShown());
     }
@@ -519,14 +598,16 @@ TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
     // Offered once: neither the editor opened again nor a new instance over
     // the same home offers it again.
     session->CloseEditor();
-    ASSERT_TRUE(session->OpenEditor());
+    const std::int64_t frames = session->FramesDrawn();
+    const std::int64_t firstFrame = session->Statistics() != nullptr ? session->Statistics()->GetFirstFrameTime() : -1;
+    ASSERT_TRUE(session->OpenEditor(0));
     view.Rest();
-    Pump(1000);
+    ASSERT_TRUE(PumpUntil([&] { return TourDrawnSince(*session, frames, firstFrame); }, kTourSettleMs))
+        << "the editor opened again draws";
     EXPECT_TRUE(NoTourPopup(*session)) << "the editor opened again";
     session.reset();
     session = Open(run);
     ASSERT_NE(session, nullptr);
-    Pump(1500);
     EXPECT_TRUE(NoTourPopup(*session)) << "the next opening";
 }
 
