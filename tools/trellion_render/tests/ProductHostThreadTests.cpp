@@ -13,6 +13,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,12 @@ TEST_F(ProductHostThreads, AutomationAfterTheEditorClosedReachesNoWidgetOffTheMe
         for (const double rate : {22050.0, 44100.0, 192000.0})
             for (const int block : {1, 17, 480, 4096})
                 Automate(rate, block, std::max(1, 2048 / block), random);
-    Pump(300);
+    // What the automation started (loads, posted values) has ended before
+    // the log is read: a breach could only come from there.
+    const HostedLoadProbe probe(mSession->Plugin());
+    ASSERT_TRUE(probe.IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs)) << "the loads the automation asked for end";
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages(3)) << "the messages posted meanwhile run";
     const std::vector<std::string> breaches = PluginLogLinesWith(kBreach, before);
     EXPECT_TRUE(breaches.empty()) << breaches.size() << " GUI calls off the message thread:\n" << FirstLinesJoined(breaches);
 }
@@ -128,19 +134,24 @@ std::string StateBytes(juce::AudioPluginInstance& plugin)
     return std::string(static_cast<const char*>(state.getData()), state.getSize());
 }
 
-/** Runs the host's loop until the saved state stays the same for half a
-    second (the loads asked for ended and their values are in force). */
+/** Runs the host's loop until the instrument's state is `wanted` (a
+    read-back or a settle posted may still change it), at most kSettleMs;
+    the state last read. */
+std::string StateOnceItIs(juce::AudioPluginInstance& plugin, const std::string& wanted)
+{
+    std::string state;
+    PumpUntil([&] { return (state = StateBytes(plugin)) == wanted; }, kSettleMs);
+    return state;
+}
+
+/** Runs the host's loop until the loads asked for ended and what they
+    posted ran (their values are in force); the state then. */
 std::string SettledState(juce::AudioPluginInstance& plugin)
 {
-    std::string state = StateBytes(plugin);
-    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
-    {
-        Pump(100);
-        std::string now = StateBytes(plugin);
-        still = now == state ? still + 1 : 0;
-        state = std::move(now);
-    }
-    return state;
+    const HostedLoadProbe probe(plugin);
+    EXPECT_TRUE(probe.IsReady() && PumpUntil([&] { return probe.IsIdle(); }, kSettleMs)) << "the loader is idle";
+    EXPECT_TRUE(Corvane::Test::RunPostedMessages(3)) << "the messages the loads posted run";
+    return StateBytes(plugin);
 }
 
 /** The host's parameters whose instrument's answer differs from the host's
@@ -217,7 +228,8 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
     const std::string saved = StateBytes(plugin);
     plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
     EXPECT_TRUE(StateBytes(plugin) == saved) << "state, restore, state at once";
-    const std::string settled = SettledState(plugin);
+    SettledState(plugin);
+    const std::string settled = StateOnceItIs(plugin, saved);
     EXPECT_TRUE(settled == saved) << "state, restore, state once it is in force; "
                                   << ComponentStatesApart(juce::MemoryBlock(saved.data(), saved.size()),
                                                           juce::MemoryBlock(settled.data(), settled.size()));
@@ -311,7 +323,9 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
     ASSERT_TRUE(BrowseOnceTheDatabaseIsFilled(controller, *next, probe)) << "Next Preset loads a preset";
     const std::int64_t before = loadsTaken();
     mSession->Param("Master Tune")->setValue(0.92f);
-    Pump(100);
+    std::string apartBefore;
+    ASSERT_TRUE(PumpUntil([&] { return HostAndInstrumentAgree(plugin, controller, apartBefore); }, kSettleMs))
+        << "the host and the instrument agree before the save: " << apartBefore;
     juce::MemoryBlock saved;
     plugin.getStateInformation(saved);
     const InstrumentAnswers restored = ReadAnswers(plugin, controller);
@@ -502,8 +516,7 @@ TEST_F(ProductHostThreads, AStateReadAtAnyStepOfALoadAfterABurstWinsWholeWhenRes
             probe.Observe(nullptr);
         }
         ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-        Pump(50);
-        const std::string settled = StateBytes(plugin);
+        const std::string settled = StateOnceItIs(plugin, saved);
         EXPECT_TRUE(settled == saved) << ComponentStatesApart(savedBlock,
                                                               juce::MemoryBlock(settled.data(), settled.size()));
         EXPECT_TRUE(inTurn == settled) << "read in the restore's turn: "
@@ -558,8 +571,7 @@ TEST_F(ProductHostThreads, ADamagedStateRestoredWhileALoadIsUnderWayIsReadInTheR
                 latch.Stop();
                 probe.Observe(nullptr);
                 ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-                Pump(50);
-                const std::string settled = StateBytes(plugin);
+                const std::string settled = StateOnceItIs(plugin, inTurn);
                 const juce::MemoryBlock settledBlock(settled.data(), settled.size());
                 EXPECT_TRUE(inTurn == settled)
                     << ComponentStatesApart(juce::MemoryBlock(inTurn.data(), inTurn.size()), settledBlock);
@@ -702,10 +714,11 @@ TEST_F(ProductHostThreads, UnderBusyThreadsTheHostTheInstrumentAndTheStateAgreeT
     const HostedLoadProbe& probe = *mProbe;
     const std::map<Steinberg::Vst::ParamID, std::string> controls = StateNames(plugin, controller);
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-    Pump(50);
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
     std::size_t named = 0;
-    ASSERT_EQ(TraceStep(plugin, controller, controls, named), "") << "before the burst";
+    std::string before;
+    PumpUntil([&] { return (before = TraceStep(plugin, controller, controls, named)).empty(); }, kSettleMs);
+    ASSERT_EQ(before, "") << "before the burst, once the host read the instrument back";
     ASSERT_GT(named, 500u) << "the state names the controls";
 
     const BusyThreads busy(8);
@@ -838,8 +851,7 @@ TEST_F(ProductHostThreads, AStateReadAtOnceAfterABurstIsWhatTwentyRestoresOfItSa
                 plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
             }
             ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-            Pump(20);
-            const std::string now = StateBytes(plugin);
+            const std::string now = StateOnceItIs(plugin, saved);
             ASSERT_TRUE(now == saved) << ComponentStatesApart(savedBlock, juce::MemoryBlock(now.data(), now.size()));
         }
     }
