@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +42,22 @@ std::string LinkBundleWithDemoGui(const Corvane::Test::TempFolder& folder)
 }
 
 void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+/** Pumps until the condition holds, at most the given time; whether it held. */
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10)
+    {
+        if (condition())
+            return true;
+        Pump(10);
+    }
+    return condition();
+}
+
+// How long a check waits for the editor to show a change: the waits end as
+// soon as it shows, so the limit only matters on a loaded machine.
+constexpr int kSettleMs = 20000;
 
 CapturedPixels Capture(const juce::Component& editor)
 {
@@ -97,9 +114,31 @@ TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
     window->setContentNonOwned(editor.get(), true);
     window->setTopLeftPosition(20, 20);
     window->setVisible(true);
-    Pump(2000);
 
-    const CapturedPixels shown = Capture(*editor);
+    // The editor is drawn at no fixed time after the window shows: once it
+    // looks as its reference picture, or, writing that picture, once it
+    // holds still.
+    const fs::path reference = fs::path(TRELLION_EDITOR_REFERENCE);
+    const bool writing = std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr;
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(juce::File(reference.string()));
+    const auto matchingPixels = [&](const CapturedPixels& pixels) {
+        return Corvane::Test::CountPixelsNear(
+            pixels, [&](int x, int y) { return expected.getPixelAt(x, y).getARGB(); }, 8);
+    };
+    CapturedPixels shown = Capture(*editor);
+    int alike = 0;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            CapturedPixels now = Capture(*editor);
+            alike = now.argb == shown.argb ? alike + 1 : 0;
+            shown = std::move(now);
+            if (writing || !expected.isValid() || expected.getWidth() != shown.width ||
+                expected.getHeight() != shown.height)
+                return alike >= 10;
+            return matchingPixels(shown) * 100 >= 99L * shown.width * shown.height;
+        },
+        kSettleMs))
+        << "the editor is drawn";
     ASSERT_EQ(shown.width, 960);
     ASSERT_EQ(shown.height, 600);
     std::set<std::uint32_t> colours(shown.argb.begin(), shown.argb.end());
@@ -108,20 +147,21 @@ TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
     EXPECT_EQ(shown.At(44, 44), kTitleBar);
     EXPECT_EQ(shown.At(44, 144), kValueBar);
 
-    const fs::path reference = fs::path(TRELLION_EDITOR_REFERENCE);
-    if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
+    if (writing)
     {
         juce::FileOutputStream out(juce::File(reference.string()));
         out.setPosition(0);
         out.truncate();
         juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
+        out.flush();
     }
-    const juce::Image expected = juce::ImageFileFormat::loadFrom(juce::File(reference.string()));
-    ASSERT_TRUE(expected.isValid()) << reference;
-    ASSERT_EQ(expected.getWidth(), shown.width);
-    ASSERT_EQ(expected.getHeight(), shown.height);
+    const juce::Image written =
+        writing ? juce::ImageFileFormat::loadFrom(juce::File(reference.string())) : expected;
+    ASSERT_TRUE(written.isValid()) << reference;
+    ASSERT_EQ(written.getWidth(), shown.width);
+    ASSERT_EQ(written.getHeight(), shown.height);
     const long matching = Corvane::Test::CountPixelsNear(
-        shown, [&](int x, int y) { return expected.getPixelAt(x, y).getARGB(); }, 8);
+        shown, [&](int x, int y) { return written.getPixelAt(x, y).getARGB(); }, 8);
     EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << matching << " matching pixels";
 
     // A value set by the host reaches the label an expression feeds.
@@ -132,13 +172,7 @@ TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
     ASSERT_NE(tune, nullptr);
     const auto before = Crop(shown, kValueLabel);
     tune->setValueNotifyingHost(tune->getValue() > 0.5f ? 0.1f : 0.9f);
-    bool changed = false;
-    for (int i = 0; i < 200 && !changed; ++i)
-    {
-        Pump(10);
-        changed = Crop(Capture(*editor), kValueLabel) != before;
-    }
-    EXPECT_TRUE(changed) << "the label follows the parameter through the plug-in's own loop";
+    EXPECT_TRUE(PumpUntil([&] { return Crop(Capture(*editor), kValueLabel) != before; }, kSettleMs)) << "the label follows the parameter through the plug-in's own loop";
 
     window->clearContentComponent();
     window.reset();

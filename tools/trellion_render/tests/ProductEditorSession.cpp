@@ -303,6 +303,37 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
     return condition();
 }
 
+bool WaitForIdleLoader(EditorSession& session, int milliseconds)
+{
+    auto* probe = FindComponentInterface<Corvane::WrapperLib::IPresetLoadProbe>(session.Plugin());
+    if (probe == nullptr)
+        return false;
+    const bool idle = PumpUntil([&] { return probe->IsPresetLoaderIdle() != 0; }, milliseconds);
+    probe->release();
+    return idle;
+}
+
+Corvane::Test::CapturedPixels StillCapture(const EditorSession& session, juce::Rectangle<int> area, bool& still,
+                                           int milliseconds)
+{
+    Corvane::Test::CapturedPixels last = session.Capture();
+    int alike = 0;
+    still = PumpUntil(
+        [&] {
+            Corvane::Test::CapturedPixels now = session.Capture();
+            bool same = now.width == last.width && now.height == last.height;
+            const juce::Rectangle<int> inside = area.getIntersection({0, 0, now.width, now.height});
+            for (int y = inside.getY(); same && y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); same && x < inside.getRight(); ++x)
+                    same = now.At(x, y) == last.At(x, y);
+            alike = same ? alike + 1 : 0;
+            last = std::move(now);
+            return alike >= 10;
+        },
+        milliseconds);
+    return last;
+}
+
 ParameterRecorder::ParameterRecorder(juce::AudioProcessorParameter& parameter) : mParameter(parameter)
 {
     mParameter.addListener(this);

@@ -234,6 +234,17 @@ private:
     std::thread mThread;
 };
 
+/** Pumps until the instance's preset loader is idle: no load or host state
+    is queued or under way (the start-up preset is applied). Whether it was
+    within the time. */
+bool WaitForIdleLoader(EditorSession& session, int milliseconds = 20000);
+
+/** The editor's picture once an area of it holds still: captured with the
+    loop running between until ten captures in a row are alike pixel for
+    pixel there. `still` says whether that came within the time. */
+Corvane::Test::CapturedPixels StillCapture(const EditorSession& session, juce::Rectangle<int> area, bool& still,
+                                           int milliseconds = 20000);
+
 /** The file of a factory preset of the "Essentials" bank below the
     factory presets' folder; throws when there is none of that name. */
 std::string FactoryPreset(const std::string& factoryFolder, const std::string& name);

@@ -150,7 +150,6 @@ protected:
         // The keys are made in the editor's last building phase: a press
         // waits until they show.
         ASSERT_TRUE(PumpUntil([&] { return Near(PixelAt(KeyPoint(60, 0.85f)), kWhiteFace, 24); }, kSettleMs));
-        Pump(300);
     }
 
     /** A point of the key in editor coordinates, at a fraction of the
@@ -200,7 +199,20 @@ TEST_F(ProductKeyboard, AKeyHeldWithTheMousePlaysItsNoteAndTheOctaveShiftMovesIt
 
     const ProbedWidget* shift = sLayout->Find("Keyboard_OctaveShift");
     ASSERT_NE(shift, nullptr);
+    // The shift shows its new octave before a key is pressed.
+    const auto unshifted = mSession->Capture();
     mSession->Wheel(mSession->ScreenCentre(*shift), 1);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto shown = mSession->Capture();
+            for (int y = shift->bounds.getY(); y < shift->bounds.getBottom(); ++y)
+                for (int x = shift->bounds.getX(); x < shift->bounds.getRight(); ++x)
+                    if (shown.At(x, y) != unshifted.At(x, y))
+                        return true;
+            return false;
+        },
+        kSettleMs))
+        << "the octave shift shows its new octave";
     // Known fault: after a shift the released key sometimes stays lit; its
     // rest is not asserted here until that is fixed.
     EXPECT_NEAR(PlayedWhileHolding(60, false), 523.25, 523.25 * 0.01) << "the same key one octave up";
@@ -249,7 +261,11 @@ protected:
     }
     /** The history takes no change for 3 s after the start-up preset load
         cleared it, and joins the changes of one moment into one step. */
-    static void LetTheHistorySettle() { Pump(3200); }
+    void LetTheHistorySettle()
+    {
+        ASSERT_TRUE(WaitForIdleLoader(*mSession, kSettleMs)) << "the start-up preset is applied";
+        Pump(3200);
+    }
     static void NextMoment() { Pump(1200); }
 };
 
@@ -400,6 +416,13 @@ std::string SettledHostState(juce::AudioPluginInstance& plugin)
     return state;
 }
 
+/** The opened editor has drawn its first frame and no preset load is
+    under way: what opening it sets off has begun and the loads are done. */
+bool DrewAndIdle(EditorSession& session)
+{
+    return PumpUntil([&] { return session.FramesDrawn() > 0; }, kSettleMs) && WaitForIdleLoader(session, kSettleMs);
+}
+
 /** The records of the component's state (name and value between spaces)
     that differ, a line each; where the two part when the records do not
     line up. */
@@ -527,6 +550,7 @@ TEST_P(ProductEditorOpening, OpeningTheEditorLeavesTheHostStateAsItWas)
     GetParam().run(*mSession);
     const std::string before = SettledHostState(mSession->Plugin());
     ASSERT_TRUE(mSession->OpenEditor(300));
+    ASSERT_TRUE(DrewAndIdle(*mSession)) << "the editor drew with no load under way";
     const std::string opened = SettledHostState(mSession->Plugin());
     EXPECT_TRUE(opened == before) << StatesApart(before, opened);
     EXPECT_EQ(Hosted(*mSession, "Rack Osc Slot 8").getCurrentValueAsText(),
@@ -539,6 +563,7 @@ TEST_F(ProductOpenEditor, TheHostsSlotValuesAreKeptAsSetWhileTheEditorShowsThem)
     // the rack places the module and writes nothing, so the instrument
     // saves what the host set, as it would with the editor closed.
     ASSERT_TRUE(mSession->OpenEditor(300));
+    ASSERT_TRUE(DrewAndIdle(*mSession)) << "the editor drew with no load under way";
     const std::string opened = SettledHostState(mSession->Plugin());
     TwoSlotsOnOneModule(*mSession);
     const std::string set = SettledHostState(mSession->Plugin());
@@ -548,6 +573,7 @@ TEST_F(ProductOpenEditor, TheHostsSlotValuesAreKeptAsSetWhileTheEditorShowsThem)
     EXPECT_FALSE(set == opened) << "the host's value went in";
     mSession->CloseEditor();
     ASSERT_TRUE(mSession->OpenEditor(300));
+    ASSERT_TRUE(DrewAndIdle(*mSession)) << "the editor drew with no load under way";
     const std::string reopened = SettledHostState(mSession->Plugin());
     EXPECT_TRUE(reopened == set) << StatesApart(set, reopened);
 }
