@@ -114,8 +114,39 @@ juce::Rectangle<int> ChangedAreaBelow(const Corvane::Test::CapturedPixels& befor
     return juce::Rectangle<int>::leftTopRightBottom(left, first, right + 1, bottom + 1);
 }
 
+/** How many pixels of an area differ between two pictures. */
+long PixelsChangedIn(const Corvane::Test::CapturedPixels& before, const Corvane::Test::CapturedPixels& after,
+                     juce::Rectangle<int> area)
+{
+    const juce::Rectangle<int> inside = area.getIntersection({0, 0, after.width, after.height});
+    long changed = 0;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+    return changed;
+}
+
+/** The band of a menu's rows lit along its left edge against its resting
+    picture: empty when none is. */
+juce::Range<int> LitBand(const Corvane::Test::CapturedPixels& shown, const Corvane::Test::CapturedPixels& resting,
+                         juce::Rectangle<int> menu)
+{
+    const int x = menu.getX() + 6;
+    int top = -1, bottom = -1;
+    for (int row = menu.getY(); row < menu.getBottom(); ++row)
+        if (shown.At(x, row) != resting.At(x, row))
+        {
+            if (top < 0)
+                top = row;
+            bottom = row + 1;
+        }
+    return top < 0 ? juce::Range<int>() : juce::Range<int>(top, bottom);
+}
+
 /** The entries of a shown menu, top to bottom, as the row bands that light
-    up under the pointer moved down its left edge (separators light none). */
+    up under the pointer moved down its left edge (separators light none).
+    The menu answers a move on its own timer: a step that shows no band
+    under the pointer looks again once the menu holds still. */
 std::vector<juce::Range<int>> MenuEntries(EditorSession& session, juce::Rectangle<int> menu)
 {
     const int x = menu.getX() + 6;
@@ -124,19 +155,17 @@ std::vector<juce::Range<int>> MenuEntries(EditorSession& session, juce::Rectangl
     for (int y = menu.getY() + 2; y < menu.getBottom() - 2; y += 3)
     {
         session.Hover(session.ScreenBounds().getPosition() + juce::Point<int>(x, y));
-        const Corvane::Test::CapturedPixels shown = session.Capture();
-        int top = -1, bottom = -1;
-        for (int row = menu.getY(); row < menu.getBottom(); ++row)
-            if (shown.At(x, row) != resting.At(x, row))
-            {
-                if (top < 0)
-                    top = row;
-                bottom = row + 1;
-            }
-        if (top < 0 || top > y || bottom <= y)
+        juce::Range<int> band = LitBand(session.Capture(), resting, menu);
+        if (!band.contains(y))
+        {
+            bool still = false;
+            band = LitBand(StillCapture(session, menu, still), resting, menu);
+            EXPECT_TRUE(still) << "the menu holds still with the pointer at " << y;
+        }
+        if (!band.contains(y))
             continue;
-        if (entries.empty() || entries.back().getStart() != top)
-            entries.push_back({top, bottom});
+        if (entries.empty() || entries.back().getStart() != band.getStart())
+            entries.push_back(band);
     }
     return entries;
 }
@@ -190,10 +219,95 @@ protected:
     }
     juce::Point<int> At(const ProbedWidget& widget) const { return mSession->ScreenCentre(widget); }
     void ShowModulationPage() { ShowPage("Page Modulation Button"); }
+    /** Shows a page other than the one shown and waits until it is drawn. */
     void ShowPage(const std::string& button)
     {
+        const auto before = mSession->Capture();
         mSession->Click(At(Widget(button)));
-        Pump(300);
+        ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), before, PageArea()) < 0.98; }, kPageSettleMs))
+            << button << " shows its page";
+    }
+    /** The editor's picture once the area holds still. */
+    Corvane::Test::CapturedPixels Settled(juce::Rectangle<int> area) const
+    {
+        bool still = false;
+        Corvane::Test::CapturedPixels shown = StillCapture(*mSession, area, still, kPageSettleMs);
+        EXPECT_TRUE(still) << "the picture holds still in " << area.toString();
+        return shown;
+    }
+    /** The undo history takes no change for 3 s after the start-up preset
+        cleared it: a user's first edits come later. */
+    void LetTheHistorySettle()
+    {
+        ASSERT_TRUE(WaitForIdleLoader(*mSession, kPageSettleMs)) << "the start-up preset is applied";
+        Pump(3200);
+    }
+    /** Clicks a button and waits until its look shows the click taken. */
+    void Switch(const std::string& button)
+    {
+        const juce::Rectangle<int> area = Widget(button).bounds;
+        mSession->Hover(At(Widget(button)));
+        const auto hovered = Settled(area);
+        mSession->Click(At(Widget(button)));
+        ASSERT_TRUE(PumpUntil([&] { return PixelsChangedIn(hovered, mSession->Capture(), area) > 10; }, kPageSettleMs))
+            << button << " shows it is on";
+    }
+    /** Waits for the save popup (opened after `before`), then types the
+        name into it and saves. */
+    void SaveInPopup(const Corvane::Test::CapturedPixels& before, const std::string& name)
+    {
+        const juce::Rectangle<int> popup = Widget("PresetSavePopup").bounds;
+        ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), before, popup) < 0.9; }, kPageSettleMs))
+            << "the save popup shows";
+        TypeAndSave(name);
+    }
+    /** Types the name into the shown save popup and saves once the popup
+        shows it. The popup hands its name box the keys a moment after it
+        shows: the box then draws the selected name in white. */
+    void TypeAndSave(const std::string& name)
+    {
+        const juce::Rectangle<int> box = Widget("PresetSavePopup Save Preset Name Editor").bounds;
+        Corvane::Test::CapturedPixels editing;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                editing = mSession->Capture();
+                return ColourShare(editing, box, juce::Colours::white, 0x20) * box.getWidth() * box.getHeight() > 20;
+            },
+            kPageSettleMs))
+            << "the name box takes the keys";
+        ASSERT_TRUE(mSession->Type(name));
+        ASSERT_TRUE(PumpUntil([&] { return PixelsChangedIn(editing, mSession->Capture(), box) > 20; }, kPageSettleMs))
+            << "the popup shows the name typed";
+        Settled(Widget("PresetSavePopup").bounds);
+        mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    }
+    /** A menu opened after `closed`, below a line, once it is whole: the
+        same area changed over polls in a row. */
+    juce::Rectangle<int> OpenedMenu(const Corvane::Test::CapturedPixels& closed, int top,
+                                    const std::vector<juce::Rectangle<int>>& ignored)
+    {
+        juce::Rectangle<int> menu, last;
+        int same = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                menu = ChangedAreaBelow(closed, mSession->Capture(), top, ignored);
+                same = !menu.isEmpty() && menu == last ? same + 1 : 0;
+                last = menu;
+                return same >= 5;
+            },
+            kPageSettleMs))
+            << "a menu shows, " << menu.toString();
+        return menu;
+    }
+    /** Moves the pointer onto a menu's entry and waits until it lights up. */
+    void HoverEntry(juce::Rectangle<int> menu, juce::Point<int> at)
+    {
+        const auto before = mSession->Capture();
+        const int x = menu.getX() + 6;
+        const int y = at.y - mSession->ScreenBounds().getY();
+        mSession->Hover(at);
+        ASSERT_TRUE(PumpUntil([&] { return mSession->Capture().At(x, y) != before.At(x, y); }, kPageSettleMs))
+            << "the entry at " << y << " lights up";
     }
     /** Rows with text in the list under a header: the list itself is only
         as tall as its rows. */
@@ -204,6 +318,9 @@ protected:
     }
     int PresetRows() const { return Rows("PRL Header", kPresetRowHeight, kPresetListHeight); }
     int MidiRows() const { return Rows("MIDI Assignment Header", kMidiRowHeight, 650); }
+
+    /** The pages' area, below the top bar. */
+    static juce::Rectangle<int> PageArea() { return {0, 40, 1280, 760}; }
 
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
@@ -274,11 +391,13 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
         mSession->ScreenBounds().getPosition() + shape.bounds.getPosition() +
         juce::Point<int>(static_cast<int>(0.15f / 3.0f * static_cast<float>(shape.bounds.getWidth()) * 2.0f / 3.0f),
                          kPointRadius);
-    // The history takes changes 3 s after the start-up preset cleared it.
-    Pump(3200);
+    LetTheHistorySettle();
     {
         ParameterRecorder recorder(attack);
         mSession->Drag(point, point + juce::Point<int>(30, 0));
+        ASSERT_TRUE(PumpUntil([&] { return !recorder.events.empty() && recorder.events.back() == "end"; },
+                              kPageSettleMs))
+            << "the drag's gesture ends";
         ASSERT_GE(recorder.events.size(), 3u);
         EXPECT_EQ(recorder.events.front(), "begin");
         EXPECT_EQ(recorder.events.back(), "end");
@@ -319,7 +438,7 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
         steps.push_back(&Param(StepBar(step, 1)));
     for (juce::AudioProcessorParameter* step : steps)
         ASSERT_FLOAT_EQ(step->getValue(), 0.5f) << "every step starts at 0";
-    Pump(3200);
+    LetTheHistorySettle();
     {
         // A right-click on a bar offers MIDI learn like any control; the
         // menu dismissed, the bar is as it was and the editor draws again.
@@ -331,9 +450,12 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
         mSession->RightClick(pointer);
         EXPECT_TRUE(PumpUntil([&] { return ChangedArea(shown, capture()).getWidth() > 60; }, kPageSettleMs))
             << "the learn menu opens";
+        // The toolkit's menu ignores a release in its first 250 ms.
         Pump(300);
         mSession->Click(At(Widget("Sequencer Mod Panel Title")));
-        Pump(300);
+        // Gone, the menu has handled the click that could have set the bar.
+        EXPECT_TRUE(PumpUntil([&] { return ChangedArea(shown, capture()).getWidth() <= 60; }, kPageSettleMs))
+            << "the learn menu closes";
         EXPECT_EQ(steps[3]->getValue(), 0.5f);
         EXPECT_EQ(std::count(rightClicked.events.begin(), rightClicked.events.end(), "begin"),
                   std::count(rightClicked.events.begin(), rightClicked.events.end(), "end"))
@@ -345,6 +467,10 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
             recorders.push_back(std::make_unique<ParameterRecorder>(*step));
         // From step 1 to step 3 a quarter down: each takes 0.75 (+0.5).
         mSession->Drag(OnBar(*mSession, Widget(StepBar(1, 1)), 0.25f), OnBar(*mSession, Widget(StepBar(3, 1)), 0.25f));
+        // The release ends the last step's gesture after the others'.
+        ASSERT_TRUE(PumpUntil([&] { return !recorders[2]->events.empty() && recorders[2]->events.back() == "end"; },
+                              kPageSettleMs))
+            << "the stroke ends on step 3";
         for (std::size_t i = 0; i < 3; ++i)
         {
             EXPECT_NEAR(steps[i]->getValue(), 0.75f, 0.02f) << "step " << i + 1;
@@ -369,14 +495,22 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
 TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayingStepIsLit)
 {
     ShowModulationPage();
-    mSession->Click(At(Widget("Seq Row 2 Button")));
-    mSession->Click(At(Widget("Seq Line Button")));
-    Pump(300);
+    Switch("Seq Row 2 Button");
+    Switch("Seq Line Button");
     ParameterRecorder otherRow(Param(StepBar(2, 1)));
     // A line from step 1 three quarters down (0.25) to step 5 a quarter
     // down (0.75) sets the steps between on it.
     mSession->Drag(OnBar(*mSession, Widget(StepBar(1, 2)), 0.75f), OnBar(*mSession, Widget(StepBar(5, 2)), 0.25f));
     const std::vector<float> line{0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.5f, 0.5f, 0.5f};
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            for (int step = 1; step <= 8; ++step)
+                if (std::abs(Param(StepBar(step, 2)).getValue() - line[static_cast<std::size_t>(step - 1)]) > 0.02f)
+                    return false;
+            return true;
+        },
+        kPageSettleMs))
+        << "the line is set";
     for (int step = 1; step <= 8; ++step)
         EXPECT_NEAR(Param(StepBar(step, 2)).getValue(), line[static_cast<std::size_t>(step - 1)], 0.02f) << step;
     EXPECT_TRUE(otherRow.events.empty()) << "row 1 stays as it was";
@@ -409,10 +543,10 @@ TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayi
             Param("SeqStep" + std::to_string(other) + "_Jump").setValueNotifyingHost(other == step ? 1.0f : 0.0f);
         mSession->Render(2, false);
     };
-    EXPECT_TRUE(green(4));
+    EXPECT_TRUE(PumpUntil([&] { return green(4); }, kPageSettleMs)) << "the shifted bar is drawn green";
     jump(4);
     EXPECT_TRUE(PumpUntil([&] { return lit(4); }, kPageSettleMs)) << "the playing step's bar is lit";
-    EXPECT_TRUE(green(3));
+    EXPECT_TRUE(PumpUntil([&] { return green(3); }, kPageSettleMs)) << "the others stay green";
     jump(1);
     EXPECT_TRUE(PumpUntil([&] { return green(4); }, kPageSettleMs)) << "and turns green again when the step moves on";
 }
@@ -444,12 +578,12 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     // Its cables are drawn as in an editor opened on it (one editor open
     // at a time).
     ShowPage("Page Patch Button");
-    Pump(3000);
-    const auto loaded = mSession->Capture();
+    const juce::Rectangle<int> page(0, 40, mSession->ScreenBounds().getWidth(), 760);
+    const auto loaded = Settled(page);
     mSession->CloseEditor();
     ASSERT_TRUE(reference.OpenEditor());
-    Pump(3000);
-    const juce::Rectangle<int> page(0, 40, loaded.width, 760);
+    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(reference.Capture(), loaded, page) >= 0.99; }, kPageSettleMs))
+        << "the reference editor draws the same cables";
     EXPECT_GE(AreaAlike(reference.Capture(), loaded, page), 0.99);
 }
 
@@ -488,7 +622,6 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     ShowPage("Page Presets Button");
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
     const juce::Rectangle<int> name = Widget("Toolbar_Preset_Preset").bounds;
-    const auto shownName = [&] { return mSession->Capture(); };
 
     // Each step shows its preset's name and loads it once the steps pause.
     std::map<std::string, float> values = InstrumentValues(*sLayout, *mSession);
@@ -505,9 +638,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
             },
             kPageSettleMs))
             << button << " loads a preset";
-        Pump(500);
+        ASSERT_TRUE(WaitForIdleLoader(*mSession, kPageSettleMs)) << button << "'s load ends";
         loaded.push_back(InstrumentValues(*sLayout, *mSession));
-        names.push_back(shownName());
+        names.push_back(Settled(name));
     }
     EXPECT_NE(loaded[0], loaded[1]);
     EXPECT_EQ(loaded[2], loaded[0]) << "previous comes back to the first step's preset";
@@ -516,11 +649,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
 
     // Save As: the popup opens with the name selected; typing replaces it.
     ASSERT_TRUE(UserPresetFiles("My Bass").empty());
+    const auto beforeSave = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
-    Pump(1000);
-    ASSERT_TRUE(mSession->Type("My Bass"));
-    Pump(300);
-    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    SaveInPopup(beforeSave, "My Bass");
     EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kPageSettleMs))
         << "the preset's file is written";
     EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows with My Bass";
@@ -530,12 +661,11 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     // "Save Preset", "Save Preset As...", "Save as Opening Preset",
     // "Import...", "Export", "Resize Window", "Tutorials", "Help" and "About"
     // (the data folder has no new-preset file).
-    const Corvane::Test::CapturedPixels closed = mSession->Capture();
+    const Corvane::Test::CapturedPixels closed = Settled(PageArea());
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
-    Pump(1000);
     // The search box has the focus after the save: its caret blinks.
     const juce::Rectangle<int> menu =
-        ChangedAreaBelow(closed, mSession->Capture(), 40, {Widget("searchbar").bounds, Widget("Message Bar").bounds});
+        OpenedMenu(closed, 40, {Widget("searchbar").bounds, Widget("Message Bar").bounds});
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
     EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
@@ -547,23 +677,26 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     const juce::Point<int> saveAsAt = mSession->ScreenBounds().getPosition() +
                                       juce::Point<int>(menu.getX() + 20, saveAs.getStart() + saveAs.getLength() / 2);
     // The menu follows the pointer on its own timer: the entry lights up before the click.
-    mSession->Hover(saveAsAt);
-    Pump(300);
+    HoverEntry(menu, saveAsAt);
     mSession->Click(saveAsAt);
-    Pump(1000);
-    const Corvane::Test::CapturedPixels chosen = mSession->Capture();
-    EXPECT_GE(AreaAlike(closed, chosen, Widget("Toolbar_Settings_Button").bounds), 0.99) << "the button is off";
-    EXPECT_LT(AreaAlike(closed, chosen, Widget("PresetSavePopup").bounds), 0.9) << "the save popup shows";
     // The menu's place above the popup is as before.
     const juce::Rectangle<int> abovePopup =
         menu.getIntersection(juce::Rectangle<int>(0, 0, 1280, Widget("PresetSavePopup").bounds.getY()));
     ASSERT_FALSE(abovePopup.isEmpty());
+    Corvane::Test::CapturedPixels chosen;
+    const auto answered = [&] {
+        chosen = mSession->Capture();
+        return AreaAlike(closed, chosen, Widget("Toolbar_Settings_Button").bounds) >= 0.99 &&
+               AreaAlike(closed, chosen, Widget("PresetSavePopup").bounds) < 0.9 &&
+               AreaAlike(closed, chosen, abovePopup) >= 0.99;
+    };
+    EXPECT_TRUE(PumpUntil(answered, kPageSettleMs)) << "the menu closes and the save popup shows";
+    EXPECT_GE(AreaAlike(closed, chosen, Widget("Toolbar_Settings_Button").bounds), 0.99) << "the button is off";
+    EXPECT_LT(AreaAlike(closed, chosen, Widget("PresetSavePopup").bounds), 0.9) << "the save popup shows";
     EXPECT_GE(AreaAlike(closed, chosen, abovePopup), 0.99) << "the menu is gone";
     // Typed at once, the name goes into the popup's field, as after the
     // toolbar's own button.
-    ASSERT_TRUE(mSession->Type("Menu Bass"));
-    Pump(300);
-    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    TypeAndSave("Menu Bass");
     EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Menu Bass").size() == 1; }, kPageSettleMs))
         << "the name typed after the menu's entry names the file";
     EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 15; }, kPageSettleMs)) << PresetRows() << " rows with Menu Bass";
@@ -586,6 +719,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
 TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
 {
     ShowPage("Page MIDI Button");
+    Settled(PageArea());
     const int before = MidiRows();
 
     // Learn from the knob's menu, then a controller from the host.
@@ -616,11 +750,10 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     // Learning shows on every assignable control and ends once the
     // controller is learned: the page's picture is the latch, since the
     // host's controller is applied later on the plug-in's message thread.
-    const juce::Rectangle<int> page(0, 40, 1280, 760);
+    const juce::Rectangle<int> page = PageArea();
     const auto rest = [&] { mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8)); };
     rest();
-    Pump(3000);
-    const auto idle = mSession->Capture();
+    const auto idle = Settled(page);
     menuItem(0, 1);
     rest();
     ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) < 0.98; }, kPageSettleMs))
@@ -640,8 +773,7 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     // turns it down step by step and back.
     ShowPage("Page Patch Button");
     rest();
-    Pump(1000);
-    const auto open = mSession->Capture();
+    const auto open = Settled(page);
     const auto turn = [&](int value, bool back) {
         juce::MidiBuffer move;
         move.addEvent(juce::MidiMessage::controllerEvent(1, 20, value), 0);
@@ -684,11 +816,9 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
 {
     ShowPage("Page Presets Button");
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
+    const auto beforeSave = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
-    Pump(1000);
-    ASSERT_TRUE(mSession->Type("Short Lived"));
-    Pump(300);
-    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    SaveInPopup(beforeSave, "Short Lived");
     ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").size() == 1; }, kPageSettleMs));
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows";
     // The user preset is the one shown and selected: the search finds it alone.
@@ -698,48 +828,54 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
     const juce::Rectangle<int> list = Widget("PRL Body").bounds;
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
-    Pump(1000);
+    ASSERT_TRUE(WaitForIdleLoader(*mSession, kPageSettleMs)) << "the clicked preset is loaded";
 
     // The preset's menu opens at the pointer: "Save Preset", "Save Preset
     // As..." and "Delete Preset" (all three light up for a user preset),
-    // then the tags. The pointer rests on the button first, so only the
-    // menu changes the picture.
+    // then the tags. The button's own look under the pointer is left out,
+    // so only the menu changes the picture.
+    const juce::Rectangle<int> info = Widget("Toolbar_Preset_Info").bounds;
     mSession->Hover(At(Widget("Toolbar_Preset_Info")));
-    Pump(300);
-    const Corvane::Test::CapturedPixels closed = mSession->Capture();
+    const Corvane::Test::CapturedPixels closed = Settled(PageArea());
     mSession->Click(At(Widget("Toolbar_Preset_Info")));
-    Pump(1000);
     const juce::Rectangle<int> menu =
-        ChangedAreaBelow(closed, mSession->Capture(), 0, {Widget("searchbar").bounds, Widget("Message Bar").bounds});
+        OpenedMenu(closed, 0, {Widget("searchbar").bounds, Widget("Message Bar").bounds, info});
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows";
-    // Opened at the pointer, its first entry lights up: the pointer leaves it.
+    // Opened at the pointer, whose entry could light up: the pointer leaves
+    // it, and the menu holds still.
     mSession->Hover(mSession->ScreenBounds().getPosition() + juce::Point<int>(menu.getRight() + 40, menu.getY() + 4));
-    Pump(300);
+    Settled(menu);
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
     ASSERT_GE(entries.size(), 3u);
     const juce::Point<int> deleteAt =
         mSession->ScreenBounds().getPosition() +
         juce::Point<int>(menu.getX() + 20, entries[2].getStart() + entries[2].getLength() / 2);
-    mSession->Hover(deleteAt);
-    Pump(300);
+    HoverEntry(menu, deleteAt);
     mSession->Click(deleteAt);
-    Pump(1000);
-    // Asked first: nothing goes before the answer.
-    EXPECT_EQ(UserPresetFiles("Short Lived").size(), 1u);
     // The question fits its message and opens in the editor's middle: its
     // bottom edge is found down the popup's left margin, and "Ok" keeps its
     // distance from it (its top 40 above it, 26 high).
-    const Corvane::Test::CapturedPixels asking = mSession->Capture();
     const ProbedWidget& popup = Widget("MessagePopup");
     const int left = popup.bounds.getX() + 8;
-    const int middle = asking.height / 2;
-    const juce::Colour inside(asking.At(left, middle));
-    int bottom = middle;
-    while (bottom < asking.height &&
-           std::abs(juce::Colour(asking.At(left, bottom)).getBrightness() - inside.getBrightness()) < 0.03f)
-        ++bottom;
+    int middle = 0, bottom = 0, height = 0;
+    const auto asked = [&] {
+        const Corvane::Test::CapturedPixels asking = mSession->Capture();
+        height = asking.height;
+        middle = asking.height / 2;
+        const juce::Colour inside(asking.At(left, middle));
+        bottom = middle;
+        while (bottom < asking.height &&
+               std::abs(juce::Colour(asking.At(left, bottom)).getBrightness() - inside.getBrightness()) < 0.03f)
+            ++bottom;
+        return bottom > middle + 40 && bottom < asking.height;
+    };
+    ASSERT_TRUE(PumpUntil(asked, kPageSettleMs)) << "the question shows in the middle, bottom at " << bottom;
+    Settled(PageArea());
+    ASSERT_TRUE(asked()) << "the question stays, bottom at " << bottom;
     ASSERT_GT(bottom, middle + 40) << "the question shows in the middle";
-    ASSERT_LT(bottom, asking.height);
+    ASSERT_LT(bottom, height);
+    // Asked first: nothing goes before the answer.
+    EXPECT_EQ(UserPresetFiles("Short Lived").size(), 1u);
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(Widget("MessagePopup Buttons 1").bounds.getCentreX(), bottom - 27));
     EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").empty(); }, kPageSettleMs)) << "the file goes";
@@ -809,21 +945,29 @@ TEST_F(ProductEditorPages, TheFiltersInForceShowAboveTheListWhereAClickOrClearAl
     ASSERT_TRUE(PumpUntil([&] { return entries() == 2; }, kPageSettleMs)) << entries() << " entries";
     clickFirst("List Packs Filter");
     ASSERT_TRUE(PumpUntil([&] { return entries() == 3; }, kPageSettleMs)) << entries() << " entries";
-    EXPECT_EQ(PresetRows(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kPageSettleMs)) << PresetRows() << " rows of both";
     clickEntryOf(2, 3);
 }
 
 TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)
 {
-    const juce::Rectangle<int> page(0, 40, 1280, 760);
-    const auto patch = mSession->Capture();
-    for (const char* button : {"Page Presets Button", "Page Modulation Button", "Page MIDI Button"})
+    const juce::Rectangle<int> page = PageArea();
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kPageSettleMs)) << "the editor draws";
+    const auto patch = Settled(page);
+    for (const std::string button : {"Page Presets Button", "Page Modulation Button", "Page MIDI Button"})
     {
         ShowPage(button);
-        const auto shown = mSession->Capture();
+        // The presets are indexed on a worker at the first start.
+        if (button == "Page Presets Button")
+        {
+            ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
+        }
+        const auto shown = Settled(page);
         EXPECT_LT(AreaAlike(shown, patch, page), 0.98) << button << " shows a page of its own";
         mSession->CloseEditor();
         ASSERT_TRUE(mSession->OpenEditor());
+        EXPECT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), shown, page) >= 0.99; }, kPageSettleMs))
+            << button << " shows again";
         EXPECT_GE(AreaAlike(mSession->Capture(), shown, page), 0.99) << button;
     }
 }
@@ -911,11 +1055,9 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // shown, it lights every entry of the settings menu.
     ShowPage("Page Presets Button");
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
+    const auto beforeSave = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
-    Pump(1000);
-    ASSERT_TRUE(mSession->Type("My Bass"));
-    Pump(300);
-    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    SaveInPopup(beforeSave, "My Bass");
     ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kPageSettleMs));
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows";
     const fs::path mine = UserPresetFiles("My Bass").front();
@@ -924,16 +1066,14 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // "Import..." is the settings menu's fourth entry. The pointer rests on
     // the button first, so only the menu changes the picture there.
     mSession->Hover(At(Widget("Toolbar_Settings_Button")));
-    Pump(300);
-    const Corvane::Test::CapturedPixels closed = mSession->Capture();
+    const Corvane::Test::CapturedPixels closed = Settled({0, 0, 1280, 800});
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
-    Pump(1000);
     // Looked for under its button only: opening it also lists the new
     // user bank on the page.
     const juce::Rectangle<int> settings = Widget("Toolbar_Settings_Button").bounds;
     const juce::Rectangle<int> menu =
-        ChangedAreaBelow(closed, mSession->Capture(), 40,
-                         {juce::Rectangle<int>(0, 0, settings.getX() - 40, closed.height), Widget("Message Bar").bounds});
+        OpenedMenu(closed, 40,
+                   {juce::Rectangle<int>(0, 0, settings.getX() - 40, closed.height), Widget("Message Bar").bounds});
     ASSERT_FALSE(menu.isEmpty()) << "the settings menu shows";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
     ASSERT_EQ(entries.size(), 9u);
@@ -941,8 +1081,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
         mSession->ScreenBounds().getPosition() +
         juce::Point<int>(menu.getX() + 20, entries[3].getStart() + entries[3].getLength() / 2);
     const std::vector<Corvane::Test::TopLevelWindow> windows = Corvane::Test::MappedTopLevelWindows();
-    mSession->Hover(importAt);
-    Pump(300);
+    HoverEntry(menu, importAt);
     mSession->Click(importAt);
 
     // The file dialog opens in a window of its own; the user clicks into
@@ -951,13 +1090,29 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     std::optional<Corvane::Test::TopLevelWindow> dialog;
     ASSERT_TRUE(PumpUntil([&] { return (dialog = NewWindow(windows, 300)).has_value(); }, kPageSettleMs))
         << "the file dialog opens";
-    Pump(1000);
+    // Its folder is listed on a worker: the dialog is drawn once it holds still.
+    const auto dialogPicture = [&] {
+        return Corvane::Test::CaptureScreenArea(dialog->x, dialog->y, dialog->width, dialog->height);
+    };
+    {
+        Corvane::Test::CapturedPixels last = dialogPicture();
+        int alike = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                Corvane::Test::CapturedPixels now = dialogPicture();
+                alike = now.argb == last.argb && !now.argb.empty() ? alike + 1 : 0;
+                last = std::move(now);
+                return alike >= 10;
+            },
+            kPageSettleMs))
+            << "the file dialog holds still";
+    }
+    // The server hands the click and the keys over in order.
     mSession->Click({dialog->x + dialog->width / 2, dialog->y + dialog->height - 60});
-    Pump(300);
     ASSERT_TRUE(mSession->Type(pack.string()));
+    // The box takes the typed path on the first key, at once.
     Corvane::Test::XTestKeyboard keys;
     ASSERT_TRUE(keys.PressKey("Return"));
-    Pump(500);
     ASSERT_TRUE(keys.PressKey("Return"));
     EXPECT_TRUE(PumpUntil([&] { return !NewWindow(windows, 300).has_value(); }, kPageSettleMs))
         << "the dialog closes on the typed file";
@@ -1000,8 +1155,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
         },
         kPageSettleMs))
         << "a popup with the list shows, " << bottom - top << " high";
-    Pump(500);
-    shown = mSession->Capture();
+    shown = Settled({0, 0, shown.width, shown.height});
     ASSERT_TRUE(measure(shown));
     EXPECT_GE(top, 0) << "inside the editor";
 

@@ -122,7 +122,17 @@ protected:
     /** The undo history takes no change for 3 s after it was cleared (the
         instrument's start loads its default preset); a user's first edits
         come later. */
-    static void LetTheHistorySettle() { Pump(3200); }
+    void LetTheHistorySettle()
+    {
+        ASSERT_TRUE(WaitForIdleLoader(*mSession, kSettleMs)) << "the start-up preset is applied";
+        Pump(3200);
+    }
+    /** Waits until the recorder saw a gesture end last: the drag that made
+        it is over. */
+    static bool GestureEnded(const ParameterRecorder& recorder)
+    {
+        return PumpUntil([&] { return !recorder.events.empty() && recorder.events.back() == "end"; }, kSettleMs);
+    }
     std::string Text(const std::string& name) const { return Param(name).getCurrentValueAsText().toStdString(); }
     juce::Point<int> At(const ProbedWidget& widget) const { return mSession->ScreenCentre(widget); }
 
@@ -145,6 +155,10 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
 {
     const std::size_t before = PluginLogLines().size();
     ASSERT_TRUE(mSession->OpenEditor());
+    // Built and drawn, with the start-up preset applied: what the build
+    // could log is logged.
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kSettleMs)) << "the editor draws";
+    ASSERT_TRUE(WaitForIdleLoader(*mSession, kSettleMs)) << "the start-up preset is applied";
     EXPECT_EQ(mSession->Editor()->getWidth(), 1280);
     EXPECT_EQ(mSession->Editor()->getHeight(), 880);
     const std::vector<std::string> lines = PluginLogLines();
@@ -256,7 +270,7 @@ TEST_F(ProductEditor, ADragCutOffByClosingTheEditorEndsItsGestureOnce)
         ASSERT_TRUE(PumpUntil([&] { return count(recorder, "begin") == 1; }, kSettleMs)) << "the drag began";
         mSession->CloseEditor();
         mSession->Release();
-        Pump(300);
+        EXPECT_TRUE(PumpUntil([&] { return count(recorder, "end") >= 1; }, kSettleMs)) << "the close ends the gesture";
         EXPECT_EQ(count(recorder, "begin"), 1);
         EXPECT_EQ(count(recorder, "end"), 1) << "the host holds the parameter touched no longer";
         EXPECT_EQ(recorder.events.back(), "end");
@@ -266,6 +280,7 @@ TEST_F(ProductEditor, ADragCutOffByClosingTheEditorEndsItsGestureOnce)
     ParameterRecorder recorder(cutoff);
     const juce::Point<int> from = At(Knob("Filter1_Cutoff"));
     mSession->Drag(from, from + juce::Point<int>(0, -60));
+    EXPECT_TRUE(GestureEnded(recorder)) << "the drag ends its gesture";
     EXPECT_EQ(count(recorder, "begin"), 1);
     EXPECT_EQ(count(recorder, "end"), 1);
 }
@@ -298,6 +313,7 @@ TEST_F(ProductEditor, AKnobDragIsOneGestureShowsItsTextAndUndoesAndResets)
     {
         ParameterRecorder recorder(cutoff);
         mSession->Drag(At(knob), At(knob) + juce::Point<int>(0, 60));
+        ASSERT_TRUE(GestureEnded(recorder)) << "the drag ends its gesture";
         ASSERT_GE(recorder.events.size(), 3u);
         EXPECT_EQ(recorder.events.front(), "begin");
         EXPECT_EQ(recorder.events.back(), "end");
@@ -348,15 +364,27 @@ TEST_F(ProductEditor, CablesPatchUnpatchUndoAndSurviveEveryPage)
 
     const std::map<std::string, float> cables = CableValues();
     const auto patchPicture = mSession->Capture();
+    const juce::Image patchImage = ToImage(patchPicture);
+    const long mostPixels = long(patchPicture.width) * patchPicture.height * 9 / 10;
     for (const char* page : {"Page Modulation Button", "Page Effects Button", "Page Patch Button"})
     {
+        // Each page shows before the next click: the Patch page, back, is
+        // the last switch done.
+        const bool patch = std::string(page) == "Page Patch Button";
+        const auto before = ToImage(mSession->Capture());
         mSession->Click(At(Widget(page)));
-        Pump(300);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const auto shown = mSession->Capture();
+                return patch ? MatchingPixels(shown, patchImage, 8) >= mostPixels
+                             : MatchingPixels(shown, before, 8) < mostPixels;
+            },
+            kSettleMs))
+            << page << " shows its page";
         if (std::string(page) == "Page Modulation Button")
         {
             const auto shown = mSession->Capture();
-            EXPECT_LT(MatchingPixels(shown, ToImage(patchPicture), 8), long(shown.width) * shown.height * 9 / 10)
-                << "another page shows";
+            EXPECT_LT(MatchingPixels(shown, patchImage, 8), mostPixels) << "another page shows";
         }
     }
     EXPECT_EQ(CableValues(), cables) << "switching pages changes no cable";
@@ -378,7 +406,8 @@ TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
 
     const ProbedWidget& cutoff = Knob("Filter1_Cutoff");
     mSession->Drag(At(cutoff), At(cutoff) + juce::Point<int>(0, 220), 20);
-    ASSERT_LT(Param("Filter1_Cutoff").getValue(), 0.3f) << Text("Filter1_Cutoff");
+    ASSERT_TRUE(PumpUntil([&] { return Param("Filter1_Cutoff").getValue() < 0.3f; }, kSettleMs))
+        << Text("Filter1_Cutoff");
     const std::vector<float> closed = mSession->Render(600, false);
     const float closedLevel = Rms(closed, kSettled);
     const float closedBrightness = Brightness(closed, kSettled);
@@ -519,12 +548,6 @@ TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
     EXPECT_EQ(presets, 13);
 }
 
-/** Moving cables settle before a picture is taken. */
-void LetTheCablesSettle()
-{
-    Pump(3000);
-}
-
 /** Compares the editor with its reference picture (data/product/<name>.png),
     which TRELLION_WRITE_EDITOR_REFERENCE=1 writes instead. */
 void ExpectPicture(EditorSession& session, const std::string& name, juce::Rectangle<int> size)
@@ -532,21 +555,32 @@ void ExpectPicture(EditorSession& session, const std::string& name, juce::Rectan
     // The pointer rests where nothing reacts to it (the Patch page's empty
     // bottom left).
     session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-    Pump(300);
     EXPECT_EQ(session.ScreenBounds().getWidth(), size.getWidth()) << name;
     EXPECT_EQ(session.ScreenBounds().getHeight(), size.getHeight()) << name;
-    const auto shown = session.Capture();
     const juce::File reference(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png");
     if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
     {
+        // Moving cables come to rest before the picture is taken.
+        bool still = false;
+        const auto settled = StillCapture(session, {0, 0, size.getWidth(), size.getHeight()}, still, kSettleMs);
+        ASSERT_TRUE(still) << name << " holds still";
         reference.getParentDirectory().createDirectory();
         reference.deleteFile();
         juce::FileOutputStream out(reference);
-        juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
+        juce::PNGImageFormat().writeImageToStream(ToImage(settled), out);
     }
     const juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
     ASSERT_TRUE(expected.isValid()) << reference.getFullPathName();
-    const long matching = MatchingPixels(shown, expected, 8);
+    // The page is drawn, and its moving cables come to rest, at no fixed time.
+    Corvane::Test::CapturedPixels shown;
+    long matching = 0;
+    PumpUntil(
+        [&] {
+            shown = session.Capture();
+            matching = MatchingPixels(shown, expected, 8);
+            return matching * 100 >= 99L * shown.width * shown.height;
+        },
+        kSettleMs);
     EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << name << ": " << matching << " pixels alike";
 }
 
@@ -577,7 +611,6 @@ TEST_P(ProductEditorPictures, EachPageAndSizeLooksAsItsReferencePicture)
         GetParam().policy != nullptr ? IEditorStatistics::kOpenGL : IEditorStatistics::kSoftwareChosen;
     ASSERT_TRUE(PumpUntil([&] { return mSession->Statistics()->GetRendering() == expected; }, kSettleMs))
         << GetParam().name << ": " << mSession->Statistics()->GetRendering();
-    LetTheCablesSettle();
     ExpectPicture(*mSession, "patch-100", {1280, 880});
     mSession->Click(At(Widget("Page Modulation Button")));
     ExpectPicture(*mSession, "modulation-100", {1280, 880});
@@ -611,12 +644,17 @@ TEST_P(ProductEditorPictures, EachPageAndSizeLooksAsItsReferencePicture)
             EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, kSettleMs))
                 << step.name << " click " << i;
             // The window grows first; the editor lays its widgets out at the
-            // new size after it, so the next click waits for that too.
-            Pump(500);
+            // new size after it, so the next click waits for that too: a
+            // frame drawn at the new size, and its picture holding still.
+            const std::int64_t frames = mSession->FramesDrawn();
+            EXPECT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > frames; }, kSettleMs))
+                << step.name << " click " << i << " draws the new size";
+            bool still = false;
+            StillCapture(*mSession, mSession->ScreenBounds().withZeroOrigin(), still, kSettleMs);
+            EXPECT_TRUE(still) << step.name << " click " << i << " lays the editor out";
         }
         EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, kSettleMs))
             << step.name << ": " << mSession->ScreenBounds().toString();
-        LetTheCablesSettle();
         ExpectPicture(*mSession, step.name, step.bounds);
     }
 }

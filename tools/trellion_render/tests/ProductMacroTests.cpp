@@ -158,10 +158,12 @@ protected:
     }
 
     /** The host state a host saves once the instance has run what its last
-        edit left queued on the host's loop: two saves a pass of the loop
-        apart are the same. */
-    static juce::MemoryBlock SettledState(juce::AudioPluginInstance& plugin)
+        edit left queued on the host's loop: no preset load or host state
+        under way, and two saves a pass of the loop apart the same. */
+    static juce::MemoryBlock SettledState(EditorSession& session)
     {
+        EXPECT_TRUE(WaitForIdleLoader(session, kSettleMs)) << "no load is under way";
+        juce::AudioPluginInstance& plugin = session.Plugin();
         juce::MemoryBlock last;
         plugin.getStateInformation(last);
         for (int waited = 0; waited < kSettleMs; waited += 50)
@@ -176,9 +178,9 @@ protected:
         return last;
     }
     /** The Perform page an editor shows over the instance's host state. */
-    MacroView ProbeState(juce::AudioPluginInstance& plugin) const
+    MacroView ProbeState(EditorSession& session) const
     {
-        const std::string file = mFolder.WriteFile("project.state", ComponentState(SettledState(plugin)));
+        const std::string file = mFolder.WriteFile("project.state", ComponentState(SettledState(session)));
         return ViewOf(ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", kPerformPage, file, true));
     }
 
@@ -216,7 +218,7 @@ TEST_F(ProductMacros, DestinationsAddedDeletedAndBentOnThePerformPageComeBackWit
     session.Click(At(session, Knob("Lfo1_Rate")));
     EXPECT_TRUE(PumpUntil([&] { return Looks(session.Capture(), patchAtOpen, drift); }, kSettleMs))
         << "the assign mode ends";
-    EXPECT_EQ(ProbeState(session.Plugin()).destinations, withRate);
+    EXPECT_EQ(ProbeState(session).destinations, withRate);
     session.Click(At(session, Perform("Page Perform Button")));
     EXPECT_TRUE(RowsShow({1, 2, 3}));
 
@@ -227,10 +229,11 @@ TEST_F(ProductMacros, DestinationsAddedDeletedAndBentOnThePerformPageComeBackWit
     session.Click(At(session, Perform("Macro 2 Knob")));
     EXPECT_TRUE(PumpUntil([&] { return !Looks(session.Capture(), patchAtOpen, drift); }, kSettleMs))
         << "still in assign mode";
-    EXPECT_EQ(ProbeState(session.Plugin()).destinations, withRate);
     session.Click(At(session, Perform("Panel Macro Add Destination")));
     EXPECT_TRUE(PumpUntil([&] { return Looks(session.Capture(), patchAtOpen, drift); }, kSettleMs))
         << "the assign mode ends";
+    // Ended by the click after it, the assign mode has taken the macro's click.
+    EXPECT_EQ(ProbeState(session).destinations, withRate);
     EXPECT_EQ(ShownRows(session.Capture()), (std::vector<int>{1, 2, 3}));
 
     // Delete takes the selected row's destination away and the preset shows
@@ -242,13 +245,13 @@ TEST_F(ProductMacros, DestinationsAddedDeletedAndBentOnThePerformPageComeBackWit
     session.Click(session.ScreenBounds().getPosition() + juce::Point<int>(second.getX() + 100, second.getCentreY()));
     ASSERT_TRUE(keys.PressKey("Delete"));
     EXPECT_TRUE(RowsShow({1, 3}));
-    const MacroView deleted = ProbeState(session.Plugin());
+    const MacroView deleted = ProbeState(session);
     EXPECT_EQ(deleted.destinations, (std::vector<std::string>{"Filter 1 Cutoff", "LFO 1 Rate"}));
     EXPECT_EQ(deleted.preset, "Init*");
     EXPECT_FALSE(Looks(session.Capture(), patchAtOpen, Perform("Toolbar_Preset_Preset")));
     session.Click(At(session, Perform("Undo Button")));
     EXPECT_TRUE(RowsShow({1, 2, 3}));
-    EXPECT_EQ(ProbeState(session.Plugin()).destinations, withRate);
+    EXPECT_EQ(ProbeState(session).destinations, withRate);
     for (const char* range : {"Macro Min 2 Knob", "Macro Max 2 Knob"})
         EXPECT_TRUE(Looks(session.Capture(), beforeDelete, Perform(range))) << range << " as before the deletion";
 
@@ -287,12 +290,12 @@ TEST_F(ProductMacros, DestinationsAddedDeletedAndBentOnThePerformPageComeBackWit
     // rests where nothing reacts to it (a row left empty).
     session.Hover(At(session, Perform("Macro Container 7")));
     const auto edited = session.Capture();
-    const MacroView saved = ProbeState(session.Plugin());
+    const MacroView saved = ProbeState(session);
     EXPECT_EQ(saved.name, "Bright");
     EXPECT_EQ(saved.destinations, withRate);
     EXPECT_EQ(saved.firstPoint, point - juce::Point<int>(0, 100)) << "the point stays where it was dropped";
     const float bent = Param(session, "Filter 1 Cutoff").getValue();
-    const juce::MemoryBlock project = SettledState(session.Plugin());
+    const juce::MemoryBlock project = SettledState(session);
     mSession.reset();
 
     // A new instance restored from it shows the same macro, rows, ranges and
@@ -303,7 +306,7 @@ TEST_F(ProductMacros, DestinationsAddedDeletedAndBentOnThePerformPageComeBackWit
     ASSERT_TRUE(PumpUntil([&] { return restored.Param("Bright") != nullptr; }, kSettleMs));
     EXPECT_EQ(Param(restored, "Bright").getValue(), 0.5f);
     EXPECT_FLOAT_EQ(Param(restored, "Filter 1 Cutoff").getValue(), bent);
-    EXPECT_EQ(ProbeState(restored.Plugin()), saved);
+    EXPECT_EQ(ProbeState(restored), saved);
     ASSERT_TRUE(restored.OpenEditor());
     restored.Click(At(restored, Perform("Page Perform Button")));
     restored.Hover(At(restored, Perform("Macro Container 7")));

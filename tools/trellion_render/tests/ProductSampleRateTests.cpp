@@ -61,12 +61,15 @@ protected:
         mSession->Plugin().releaseResources();
         mSession->Plugin().prepareToPlay(rate, kBlockSize);
     }
-    /** Opens the editor and keeps its settled picture as the one without a popup. */
+    /** Opens the editor and keeps its settled picture as the one without a
+        popup: drawn, its cables come to rest where the popup would be. */
     void OpenEditor()
     {
         ASSERT_TRUE(mSession->OpenEditor());
-        Pump(500);
-        mClean = mSession->Capture();
+        ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kRateSettleMs)) << "the editor draws";
+        bool still = false;
+        mClean = StillCapture(*mSession, mPopup, still, kRateSettleMs);
+        ASSERT_TRUE(still) << "the editor holds still where the popup would show";
     }
     /** The popup darkens the editor and draws itself in the middle, where
         about 55 % of the pixels stay alike (the theme is dark); without it
@@ -111,7 +114,8 @@ TEST_F(ProductSampleRate, AnEditorOpenedAfterAnUnsupportedPrepareShowsThePopupAt
     OpenEditor();
     mSession->CloseEditor();
     Prepare(22050.0);
-    Pump(300);
+    // Silent, the instance has taken the rate before the editor opens.
+    ASSERT_EQ(Peak(mSession->Render(200, true)), 0.0) << "silence at 22050 Hz";
     ASSERT_TRUE(mSession->OpenEditor());
     EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kRateSettleMs)) << "the popup shows with the editor";
 }
