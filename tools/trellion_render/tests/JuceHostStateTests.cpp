@@ -38,6 +38,20 @@ DEF_CLASS_IID(IPresetLoadProbe)
 namespace
 {
 namespace fs = std::filesystem;
+
+/** Runs the host's loop until the condition holds, at most the given time
+    (a bound for a loaded machine, not a timing check); whether it held. */
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    }
+    return true;
+}
 using Corvane::Tools::Test::ArchivedValue;
 using Corvane::Tools::Test::BlobWith;
 using Corvane::Tools::Test::DamagedChunk;
@@ -226,7 +240,8 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
     const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
     ASSERT_NE(plugin, nullptr) << error;
     const Corvane::Tools::Test::HostedEditController answers(*plugin);
-    ASSERT_TRUE(answers.IsReady());
+    Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
+    ASSERT_TRUE(answers.IsReady() && probe.IsReady());
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin->getParameters();
     int browsing = 0;
     for (juce::AudioProcessorParameter* parameter : parameters)
@@ -249,29 +264,33 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
         if (Corvane::Tools::Test::HostedEditController::IsHoldButton(*parameter))
             parameter->setValue(0.0f);
 
-    // Quiet once the loads the flood asked for have ended and the host has
-    // read what they changed: the state stays the same across a while.
-    std::string state = StateBytes(*plugin);
-    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
-        std::string now = StateBytes(*plugin);
-        still = now == state ? still + 1 : 0;
-        state = std::move(now);
-    }
-
     int differing = 0;
     std::string firstDifference;
-    for (juce::AudioProcessorParameter* parameter : parameters)
-    {
-        const double answer = answers.Answer(*parameter);
-        if (std::abs(answer - static_cast<double>(parameter->getValue())) > 1e-6)
+    const auto compare = [&] {
+        differing = 0;
+        for (juce::AudioProcessorParameter* parameter : parameters)
         {
-            if (differing++ == 0)
-                firstDifference = parameter->getName(64).toStdString() + ": host " +
-                                   std::to_string(parameter->getValue()) + ", instrument " + std::to_string(answer);
+            const double answer = answers.Answer(*parameter);
+            if (std::abs(answer - static_cast<double>(parameter->getValue())) > 1e-6)
+            {
+                if (differing++ == 0)
+                    firstDifference = parameter->getName(64).toStdString() + ": host " +
+                                       std::to_string(parameter->getValue()) + ", instrument " + std::to_string(answer);
+            }
         }
-    }
+        return differing == 0;
+    };
+    // Quiet once the loads the flood asked for have ended and the host has
+    // read what they changed. A state read from this thread passes through
+    // the instrument's queue (it holds its message thread), so a press still
+    // waiting there has started its load once the read returns.
+    const auto quiet = [&] {
+        if (!probe.IsIdle())
+            return false;
+        StateBytes(*plugin);
+        return probe.IsIdle() && compare();
+    };
+    EXPECT_TRUE(PumpUntil(quiet, 30000)) << "the loader idle and the host reading the instrument's values";
     EXPECT_EQ(differing, 0) << firstDifference;
 
     // The saved state holds those values: restored, it answers the same and
@@ -283,17 +302,11 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
         before.push_back(parameter->getValue());
     plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     // The restore is applied on the message thread, in its own time on a
-    // loaded machine: the state is read once it is the saved one, and must
-    // then stay so (a load finishing late would change it again).
+    // loaded machine: the state is read once the loader is done with it (a
+    // load finishing late would change it again).
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, 30000)) << "the loader idle after the restore";
     juce::MemoryBlock again;
-    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
-        juce::MemoryBlock now;
-        plugin->getStateInformation(now);
-        still = now == saved ? still + 1 : 0;
-        again = std::move(now);
-    }
+    plugin->getStateInformation(again);
     EXPECT_TRUE(again == saved) << "state, restore, state: the same bytes, "
                                 << (again == saved ? std::string() : Corvane::Tools::Test::ComponentStatesApart(saved, again));
     int changed = 0;
@@ -491,12 +504,7 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryCh
     Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
     const juce::MemoryBlock& saved = instance.mSaved;
     const std::string& archive = instance.mArchive;
-    const auto pumpUntilIdle = [&] {
-        for (int turn = 0; turn < 1000 && !probe.IsIdle(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-        return probe.IsIdle();
-    };
+    const auto pumpUntilIdle = [&] { return PumpUntil([&] { return probe.IsIdle(); }, 30000); };
     for (const char* key : {"Rack_Osc1", "RingMod_Depth", "Filter1_Cutoff", "Filter3_KeyFollow", "__Macro1_Env1_X1",
                             "__Macro3_Max1", "Amp1_AMAmount"})
         ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
@@ -528,9 +536,8 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreIsTheStateItSettlesOnForEveryCh
             plugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
             if (playing)
             {
-                for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
-                    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-                ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
+                ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt().has_value(); }, 30000))
+                    << "the restore waits for the loader";
             }
             const std::string atOnce = StateBytes(*plugin);
             latch.Stop();
@@ -615,9 +622,7 @@ TEST(JuceHostState, ARestoreWaitingForTheFadeIsHeardOnlyAfterIt)
     Corvane::Tools::Test::LoaderLatch latch({Corvane::Tools::Test::LoadStep::kApplicationTaken});
     probe.Observe(&latch);
     plugin->setStateInformation(silencing.getData(), static_cast<int>(silencing.getSize()));
-    for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
+    ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt().has_value(); }, 30000)) << "the restore waits for the loader";
     const std::string inTurn = StateBytes(*plugin);
     EXPECT_EQ(ArchivedValue(Corvane::Tools::Test::ComponentState(juce::MemoryBlock(inTurn.data(), inTurn.size())),
                             "Amp1_Level"),
@@ -771,11 +776,7 @@ TEST(JuceHostState, ARestoreWhileARealAudioThreadPlaysAChordFadesAndNeverCutsThe
         ASSERT_NE(next, nullptr);
         const std::size_t settle = static_cast<std::size_t>(48000 / 4 / row.mBlockSize);
         const std::size_t window = std::max<std::size_t>(1, 1024 / static_cast<std::size_t>(row.mBlockSize));
-        const auto pumpUntil = [](const std::function<bool()>& done) {
-            for (int turn = 0; turn < 2000 && !done(); ++turn)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-            return done();
-        };
+        const auto pumpUntil = [](const std::function<bool()>& done) { return PumpUntil(done, 30000); };
 
         for (int restore = 0; restore < row.mRestores; ++restore)
         {

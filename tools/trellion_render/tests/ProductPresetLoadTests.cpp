@@ -32,7 +32,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kSettleMs = 15000;
+constexpr int kSettleMs = 30000;
 /** Longer than the host's hold of a value before it sends it on. */
 constexpr int kHostSendMs = 60;
 /** What the GUI library logs when it is called off the message thread. */
@@ -197,8 +197,12 @@ TEST_F(ProductPresetLoad, BrowsingWithTheEditorOpenEndsOnTheLastPresetAskedForAn
     host.join();
     EXPECT_TRUE(PumpUntil([&] { return CurrentPreset() == neighbour(130); }, kSettleMs)) << CurrentPreset();
 
+    // Only the loader's worker could still touch the GUI off its thread:
+    // the log is read once it is idle.
+    HostedLoadProbe probe(mSession->Plugin());
+    ASSERT_TRUE(probe.IsReady());
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs)) << "the loader idle after the presses";
     mSession->CloseEditor();
-    Pump(200);
     const std::vector<std::string> breaches = PluginLogLinesWith(kBreach);
     EXPECT_TRUE(breaches.empty()) << breaches.size() << " GUI calls off the message thread:\n" << FirstLinesJoined(breaches);
 }
@@ -206,6 +210,8 @@ TEST_F(ProductPresetLoad, BrowsingWithTheEditorOpenEndsOnTheLastPresetAskedForAn
 TEST_F(ProductPresetLoad, ALoadAndARestoreUnderTheOpenEditorLogNoError)
 {
     ASSERT_TRUE(mSession->OpenEditor());
+    HostedLoadProbe probe(mSession->Plugin());
+    ASSERT_TRUE(probe.IsReady());
     ASSERT_TRUE(PumpUntil([&] { return !CurrentPreset().empty(); }, kSettleMs)) << "the default preset";
     const std::size_t before = PluginLogLines().size();
 
@@ -218,7 +224,8 @@ TEST_F(ProductPresetLoad, ALoadAndARestoreUnderTheOpenEditorLogNoError)
     ASSERT_TRUE(PumpUntil([&] { return CurrentPreset() == "Warm Bass"; }, kSettleMs)) << CurrentPreset();
     mSession->Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     EXPECT_TRUE(PumpUntil([&] { return CurrentPreset() == "Delay Pluck"; }, kSettleMs)) << CurrentPreset();
-    Pump(300);
+    // The restore's last steps, and what they could log, are done once the loader is idle.
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs)) << "the loader idle after the restore";
 
     const std::vector<std::string> errors = PluginLogLinesWith("| error |", before);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << FirstLinesJoined(errors);
@@ -285,11 +292,14 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
     const std::int64_t loads = probe.Count(LoadStep::kApplied) - applied;
     EXPECT_GE(loads, 1);
     EXPECT_LE(loads, 2) << "the preset being applied, if any, and the last target";
-    // Every press was taken: nothing of the burst starts a load later.
+    // Every press was taken: nothing of the burst starts a load later. A
+    // state read from this thread passes through the instrument's queue,
+    // so a press still waiting there has started its load once it returns.
     const std::int64_t takenByTheBurst = probe.Count(LoadStep::kTaken) - taken;
     EXPECT_LE(takenByTheBurst, 9);
-    EXPECT_FALSE(PumpUntil([&] { return probe.Count(LoadStep::kTaken) != taken + takenByTheBurst; }, 500));
-    EXPECT_EQ(CurrentPreset(), neighbour(18));
+    ASSERT_EQ(CurrentPreset(), neighbour(18));
+    EXPECT_TRUE(probe.IsIdle());
+    EXPECT_EQ(probe.Count(LoadStep::kTaken), taken + takenByTheBurst);
 
     // Twenty presses, 200 ms apart: each steps on.
     pressFromAHostThread(20, 200);
@@ -336,7 +346,8 @@ TEST_F(ProductPresetLoad, AHostsValueGivesWayToALoadAskedAfterItAndStaysOverOneA
         probe.Observe(nullptr);
     }
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[2]; }, kSettleMs)) << CurrentPreset();
-    Pump(200);
+    // The instrument answers the values it still holds back as they will be
+    // once in force: with the loader idle, its answers are final.
     EXPECT_NEAR(controller.Answer(*tune), kTune, 1e-6) << "asked after both loads";
     const double landed = controller.Answer(*resonance);
     EXPECT_GT(std::abs(landed - kResonance), 1e-4) << "the second load was asked after it";
@@ -347,7 +358,6 @@ TEST_F(ProductPresetLoad, AHostsValueGivesWayToALoadAskedAfterItAndStaysOverOneA
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[0]; }, kSettleMs));
     ASSERT_TRUE(mSession->LoadPresetFile((bank / order[2]).string()));
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == order[2]; }, kSettleMs));
-    Pump(200);
     EXPECT_NEAR(landed, controller.Answer(*resonance), 1e-6);
 }
 
@@ -416,8 +426,11 @@ TEST_F(ProductPresetLoad, AStateReadAtEveryStepOfTheLoaderIsWhatTheInstrumentAns
     {
         SCOPED_TRACE(steps[n]);
         plugin.setStateInformation(readings[n].blob.getData(), static_cast<int>(readings[n].blob.getSize()));
-        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
-        Pump(50);
+        // The host takes the restored values in when the instrument tells it to read them again.
+        EXPECT_TRUE(PumpUntil(
+            [&] { return probe.IsIdle() && AnswersApart(ReadAnswers(plugin, controller), readings[n], controls).empty(); },
+            kSettleMs))
+            << "the restore in force and read by the host";
         EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), readings[n], controls), "");
     }
 }
