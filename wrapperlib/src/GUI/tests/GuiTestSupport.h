@@ -99,14 +99,19 @@ public:
     std::vector<std::pair<int, float>> notified;
 };
 
-/** Runs the message loop of the calling thread until the predicate holds (a
-    bound, not a timing check). */
+/** Runs the message loop of the calling thread until the predicate holds,
+    30 s at most (a bound for a loaded machine, not a timing check). */
 template <typename Predicate>
-bool PumpUntil(Predicate predicate, int rounds = 500)
+bool PumpUntil(Predicate predicate)
 {
-    for (int i = 0; i < rounds && !predicate(); ++i)
+    const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    while (!predicate())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return predicate();
+    }
+    return true;
 }
 
 } // namespace Corvane::WrapperLib::Test

@@ -108,18 +108,19 @@ protected:
         EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
             return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        }));
+        }, std::chrono::seconds(30))) << "the console's answer to " << line;
         return answer.get();
     }
 
-    static void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
     template <typename Predicate>
     static bool PumpUntil(Predicate predicate)
     {
-        return Corvane::Test::WaitUntil([&] {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            return predicate();
-        });
+        return Corvane::Test::WaitUntil(
+            [&] {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+                return predicate();
+            },
+            std::chrono::seconds(30));
     }
 
     static JuceCorvaneLib::DeclarativeUI::SmartComponent* Find(const std::string& name)
@@ -159,7 +160,7 @@ TEST_F(ProductConsole, APlaylistClickMakesThatPlaylistCurrent)
         ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {})) << error;
     }
     playlists->RefreshPlaylists();
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return playlists->playlists.size() == 2u; })) << "the refreshed playlists";
     ASSERT_EQ(playlists->playlists.size(), 2u);
     const std::string first = playlists->GetPlaylist(0).name;
     const std::string second = playlists->GetPlaylist(1).name;
@@ -186,7 +187,7 @@ TEST_F(ProductConsole, ATypeClickFiltersTheListAndATitleButtonIsTheItemsFirstChi
     const std::string type = types->GetItems()[0]->GetText();
 
     EXPECT_EQ(Ask("click smartfilled \"List Types Filter\" 0"), "MouseClick " + item);
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return !results.empty() && results.size() < all; })) << "the list filtered by the type";
     ASSERT_FALSE(results.empty());
     EXPECT_LT(results.size(), all);
     for (const JuceCorvaneLib::PresetListEntry& entry : results)
@@ -196,7 +197,7 @@ TEST_F(ProductConsole, ATypeClickFiltersTheListAndATitleButtonIsTheItemsFirstChi
     JuceCorvaneLib::DeclarativeUI::SmartComponent* title = types->GetItem(0)->GetNamedChildAt(0);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(Ask("click smartfilledchild \"List Types Filter\" 0"), "MouseClick " + title->getName().toStdString());
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return results.size() == all; })) << "the filter lifted";
     EXPECT_EQ(results.size(), all) << "the title button toggled the type off";
     EXPECT_EQ(Ask("click smartfilledchild \"List Types Filter\" 99"), "Error: Component not found");
 }

@@ -6,6 +6,9 @@
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/Vst3TestQueues.h"
 #include "wrapperlib/src/Params/IParamListener.h"
@@ -53,12 +56,18 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(sOpen) << "the product's editor was built"; }
 
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-    static bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 20000)
+    /** Runs the loop until the condition holds, at most the given time (a
+        bound for a loaded machine, not a timing check). */
+    static bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 30000)
     {
-        for (int waited = 0; waited < milliseconds && !condition(); waited += 10)
-            Pump(10);
-        return condition();
+        const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        }
+        return true;
     }
     static std::uint32_t HostId(const std::string& displayName)
     {
@@ -169,6 +178,15 @@ TEST_F(ProductGuiWhilePlaying, NextPressesFromAHostThreadEndOnTheLastPresetAsked
     EXPECT_GT(otherPauses.load(), 0) << "the loader's worker waited for the fades";
 }
 
+/** Counts the ticks of the editor's frame clock from its making on. */
+class FrameTicks : public JuceCorvaneLib::DeclarativeUI::FrameClock::IClient
+{
+public:
+    explicit FrameTicks(JuceCorvaneLib::DeclarativeUI::FrameClock& clock) { clock.Attach(*this); }
+    void OnFrame() override { ++mTicks; }
+    int mTicks = 0;
+};
+
 /** A widget's listener of one parameter that counts its calls. */
 class FloodCountingWidget : public IParamListener
 {
@@ -191,15 +209,25 @@ TEST_F(ProductGuiWhilePlaying, AFloodOfHostValuesReachesTheShownEditorsWidgetsOn
     FloodCountingWidget widget;
     controller.GetParameterNotifier().AddListener(*cutoff, &widget, false);
     ASSERT_TRUE(PumpUntil([&] { return !controller.GetPresetManager()->IsLoadUnderWay(); }));
-    Pump(100);
+    // What the editor held back for its next frame has reached the widget
+    // once a whole frame has passed.
+    JuceCorvaneLib::DeclarativeUI::FrameClock& clock = sRig->Root()->GetFrameClock();
+    {
+        const FrameTicks ticks(clock);
+        ASSERT_TRUE(PumpUntil([&] { return ticks.mTicks >= 2; })) << "two frames of the editor";
+    }
     widget.mCalls = 0;
 
     for (int value = 0; value < 1000; ++value)
         controller.setParamNormalized(*cutoff, 0.2 + value * 0.0005);
     EXPECT_EQ(widget.mCalls, 0) << "nothing until the frame";
     EXPECT_FLOAT_EQ(sRig->GetNormalised("Filter1_Cutoff"), 0.2f + 999 * 0.0005f) << "the parameter itself at once";
-    ASSERT_TRUE(PumpUntil([&] { return widget.mCalls > 0; }, 2000));
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([&] { return widget.mCalls > 0; })) << "the flood shown";
+    // A second update would come at a later frame.
+    {
+        const FrameTicks ticks(clock);
+        ASSERT_TRUE(PumpUntil([&] { return ticks.mTicks >= 2; })) << "two frames after the first update";
+    }
     EXPECT_EQ(widget.mCalls, 1) << "one update for the whole flood";
     EXPECT_FLOAT_EQ(widget.mLast, 0.2f + 999 * 0.0005f) << "the newest value";
 

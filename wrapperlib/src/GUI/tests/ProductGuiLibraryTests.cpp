@@ -61,7 +61,19 @@ protected:
         auto* builder = mRig->Controller().GetEditorUIBuilder();
         return builder != nullptr ? builder->FindComponent(name) : nullptr;
     }
-    void Pump() const { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
+    /** Runs the loop until the condition holds, 30 s at most (a bound for a
+        loaded machine, not a timing check). */
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        }
+        return true;
+    }
 
     const juce::ScopedJuceInitialiser_GUI mLibrary;
     std::unique_ptr<ProductGuiRig> mRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
@@ -90,7 +102,8 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
     for (const auto& page : pages)
     {
         mRig->SetNormalised("EditorPage", page.page);
-        Pump();
+        EXPECT_TRUE(PumpUntil([&] { return Find(page.shown) != nullptr && Find(page.shown)->isVisible(); }))
+            << page.shown << " shown";
         for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page", "Perform Page"})
         {
             ASSERT_NE(Find(name), nullptr) << name;
@@ -109,7 +122,7 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
     ASSERT_TRUE(choose) << "the list opens";
     const float before = mRig->GetNormalised("Filter1_Type");
     choose(before > 0.0f ? 1 : 2);
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return mRig->GetNormalised("Filter1_Type") != before; })) << "the choice made";
     EXPECT_NE(mRig->GetNormalised("Filter1_Type"), before) << "the choice reaches the parameter";
 
     // The browser's places: without a browser they stand in for it and say why.
@@ -157,11 +170,12 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
     ASSERT_NE(ok, nullptr);
     ok->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, ok}));
     ok->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, ok}));
-    Pump();
-    EXPECT_TRUE(popup->isVisible()) << "the popup stays open";
-    EXPECT_EQ(name->GetText(), "Kept Name");
     auto* message = dynamic_cast<JuceCorvaneLib::MessagePopup*>(Find("MessagePopup"));
     ASSERT_NE(message, nullptr);
+    // The refusal is handled once its reason shows.
+    EXPECT_TRUE(PumpUntil([&] { return message->isVisible(); })) << "the reason shown";
+    EXPECT_TRUE(popup->isVisible()) << "the popup stays open";
+    EXPECT_EQ(name->GetText(), "Kept Name");
     ASSERT_NE(message->GetMessageComponent(), nullptr);
     EXPECT_TRUE(message->isVisible()) << "the reason shows above it";
     const std::string shown = message->GetMessageComponent()->GetText();

@@ -19,7 +19,11 @@
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "testsupport/PostedMessages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,6 +48,30 @@ std::string OneLine(const std::string& text)
     for (const char c : text)
         line += c == '\n' ? std::string("\\n") : std::string(1, c);
     return line;
+}
+
+/** Counts the ticks of a frame clock from its making on. */
+class FrameTicks : public Corvane::JuceCorvaneLib::DeclarativeUI::FrameClock::IClient
+{
+public:
+    explicit FrameTicks(Corvane::JuceCorvaneLib::DeclarativeUI::FrameClock& clock) { clock.Attach(*this); }
+    void OnFrame() override { ++mTicks; }
+    int mTicks = 0;
+};
+
+/** Runs the loop until the shown root's frame clock ticked that often, 30 s
+    at most (a bound for a loaded machine); whether it did. */
+bool PassFrames(Corvane::WrapperLib::JucedViewComp& root, int frames)
+{
+    const FrameTicks ticks(root.GetFrameClock());
+    const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    while (ticks.mTicks < frames)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    }
+    return true;
 }
 } // namespace
 
@@ -139,7 +167,13 @@ int main(int argc, char** argv)
             }
             rig.SetNormalised("EditorPage", static_cast<float>(page) / 5.0f);
             rig.SetResolution(size);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+            // What the page and the size posted has run, and a shown editor
+            // has given its widgets what it held back for a frame.
+            if (!Corvane::Test::RunPostedMessages(2) || (shown && root != nullptr && !PassFrames(*rig.Root(), 2)))
+            {
+                std::cerr << "the editor did not settle\n";
+                status = 1;
+            }
             if (layout)
             {
                 for (const auto& c : rig.Components())

@@ -375,12 +375,18 @@ protected:
         return dynamic_cast<JuceCorvaneLib::PresetBrowserController&>(*Presets().FindPresetBrowserController());
     }
     static std::string Current() { return Presets().GetCurrentPresetId().name; }
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-    static bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 20000)
+    /** Runs the loop until the condition holds, 30 s at most (a bound for a
+        loaded machine, not a timing check). */
+    static bool PumpUntil(const std::function<bool()>& condition)
     {
-        for (int waited = 0; waited < milliseconds && !condition(); waited += 5)
-            Pump(5);
-        return condition();
+        const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        }
+        return true;
     }
 
     /** A load as the host's preset list asks it, waited for. */
@@ -411,7 +417,7 @@ protected:
         if (!LoadAsTheHostDoes("Init"))
             return {"the default preset did not load"};
         sHost->StrikeNote();
-        if (!PumpUntil([] { return sHost->RecentPeak(4 * kHostBlock) > 0.02f; }, 5000))
+        if (!PumpUntil([] { return sHost->RecentPeak(4 * kHostBlock) > 0.02f; }))
             return {"the note does not sound"};
         // The note's own steps, over blocks the audio thread rendered after it settled.
         const std::size_t sounding = sHost->Mark();

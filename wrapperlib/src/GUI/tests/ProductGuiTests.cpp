@@ -11,6 +11,7 @@
 #include "wrapperlib/src/GUI/tests/HostEditCounter.h"
 
 #include "basictools/timing/CTiming.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/WaitUntil.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
@@ -75,6 +76,18 @@ namespace
 {
 namespace fs = std::filesystem;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+/** Runs this thread's message loop until the condition holds, at most 30 s
+    (a bound for a loaded machine, not a timing check). */
+bool DispatchUntil(const std::function<bool()>& condition)
+{
+    return Corvane::Test::WaitUntil(
+        [&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            return condition();
+        },
+        std::chrono::seconds(30));
+}
 
 class ProductGui : public ProductGuiSuite
 {
@@ -255,7 +268,7 @@ TEST_F(ProductGui, PagesFollowTheEditorPageAndHideNoCableOfThePatch)
     for (const auto& page : pages)
     {
         sRig->SetNormalised("EditorPage", page.page);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        EXPECT_TRUE(DispatchUntil([&] { return Find(page.shown)->isVisible(); })) << page.shown << " shown";
         for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page", "Perform Page"})
             EXPECT_EQ(Find(name)->isVisible(), std::string(name) == page.shown) << page.page << " " << name;
         EXPECT_EQ(sRig->GetNormalised("Filter1_AudioIn"), input);
@@ -342,14 +355,6 @@ TEST_F(ProductGui, TheOctaveBoxTakesOnlyAWholeTypedNumberAndLeavesAnyOtherTextTo
     EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 1.0f) << "past the last name, the last";
     EXPECT_EQ(octave->GetText(), "+2");
     sRig->SetNormalised(param, 0.5f);
-}
-
-/** Runs this thread's message loop until the condition holds, at most 5 s. */
-bool DispatchUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return condition();
 }
 
 TEST_F(ProductGui, HoveringAnEnvelopesShapeNamesItsParameters)
@@ -676,7 +681,8 @@ TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpName
     const auto send = [&](Steinberg::Vst::ParamID id, double value) {
         controller.setParamNormalized(id, value);
         controller.ApplyPendingHostValues();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        // What the value and its learning posted has run.
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages(2)) << "the messages the host value posted";
     };
     // Knobs and a list, which opens no drop-down then.
     for (const char* param : {"Filter1_Cutoff", "Filter1_Mode", "Global_MasterTune"})
@@ -700,17 +706,23 @@ TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpName
         Steinberg::Vst::ParamID helper = 0;
         ASSERT_EQ(controller.getMidiControllerAssignment(0, 0, 20, helper), Steinberg::kResultTrue);
         send(helper, 100.0 / 127.0);
-        EXPECT_FALSE(controller.IsMidiLearnActive()) << "learning from the menu ends with the controller learned";
-        EXPECT_NE(help(*control).find("(CC 20)"), std::string::npos) << help(*control);
+        // The shown widgets take the learnt controller at their next frame,
+        // and end the learning from there.
+        EXPECT_TRUE(DispatchUntil([&] { return !controller.IsMidiLearnActive(); }))
+            << "learning from the menu ends with the controller learned";
+        EXPECT_TRUE(DispatchUntil([&] { return help(*control).find("(CC 20)") != std::string::npos; }))
+            << help(*control);
         send(helper, 0.0);
-        EXPECT_EQ(sRig->GetNormalised(param), 0.0f) << "the controller moves the parameter";
+        EXPECT_TRUE(DispatchUntil([&] { return sRig->GetNormalised(param) == 0.0f; }))
+            << "the controller moves the parameter";
 
         shown = rightClick(*control);
         ASSERT_EQ(shown.items, (std::vector<std::string>{"Learn MIDI CC", "Forget CC 20 (channel 1)"}));
         shown.answer(JucedGuiParamController::kForgetItem);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-        EXPECT_TRUE(controller.GetMidiConfigManager().GetControllersAssignedToParam(*id, false).empty());
-        EXPECT_EQ(help(*control).find("CC 20"), std::string::npos) << help(*control);
+        EXPECT_TRUE(DispatchUntil([&] {
+            return controller.GetMidiConfigManager().GetControllersAssignedToParam(*id, false).empty() &&
+                   help(*control).find("CC 20") == std::string::npos;
+        })) << "the controller forgotten: " << help(*control);
         send(helper, 1.0);
         EXPECT_EQ(sRig->GetNormalised(param), 0.0f) << "forgotten: the controller moves nothing";
         sRig->SetNormalised(param, value);
@@ -1091,7 +1103,9 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
 
     // The developers' rebuild takes the knob down before its release.
     EXPECT_TRUE(sRig->Controller().RebuildEditorGui());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_TRUE(DispatchUntil([&] { return host.ends[*id] >= 1; })) << "the gesture ended";
+    // A second end would have been posted with the first.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages()) << "what the rebuild posted";
     EXPECT_EQ(host.begins[*id], 1);
     EXPECT_EQ(host.ends[*id], 1) << "the host holds the parameter touched no longer";
 
@@ -1116,10 +1130,12 @@ TEST_F(ProductGui, AfterTheGuiIsBuiltAgainARestoredPresetIsSelectedInTheNewList)
         sRig->Controller().GetPresetManager()->FindPresetBrowserController());
     ASSERT_NE(browser, nullptr);
     const auto pumpUntil = [](const std::function<bool()>& done) {
-        return Corvane::Test::WaitUntil([&] {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            return done();
-        });
+        return Corvane::Test::WaitUntil(
+            [&] {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+                return done();
+            },
+            std::chrono::seconds(30));
     };
     ASSERT_TRUE(pumpUntil([&] {
         browser->RefreshPresetList(true, true);
@@ -1427,11 +1443,7 @@ TEST_F(ProductGui, TheBrowserKeysLoadTheNextPresetAndShowTheLikedListAndATagsPre
         return view->onKeyDown(static_cast<Steinberg::char16>(letter), 0, modifiers) == Steinberg::kResultTrue;
     };
     const auto current = [] { return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name; };
-    const auto loaded = [&](const std::string& name) {
-        for (int round = 0; round < 400 && (current() != name || sRig->Controller().IsPresetLoading()); ++round)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return current() == name;
-    };
+    const auto loaded = [&](const std::string& name) { return DispatchUntil([&] { return current() == name; }); };
     JuceCorvaneLib::PresetBrowserModel& model = browser->Model();
     ASSERT_TRUE(browser->LoadResultAtIndex(0));
     const std::string first = model.results.at(0).id.name;
@@ -1564,7 +1576,7 @@ TEST_F(ProductGui, ThePresetNameOpensTheColumnBrowserWhoseChoiceLoadsFiltersAndC
     EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
         return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name == "Warm Bass";
-    }, std::chrono::seconds(20)));
+    }, std::chrono::seconds(30))) << "Warm Bass loaded";
 
     // Opened again, a new size closes it.
     toolbar->ShowPresetMenu();

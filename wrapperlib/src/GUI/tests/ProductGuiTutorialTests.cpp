@@ -121,12 +121,14 @@ TEST_P(ProductRoutingHelp, TheListOffersTheTutorialNamedLikeTheHostElseUnknownHo
 
     rig.SetNormalised("PluginHostType", HostValue(host.host));
     std::vector<std::string> offered;
-    for (int waited = 0; waited < 5000; waited += 20)
+    const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    for (;;)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
         offered = Offered(rig);
-        if (std::find(offered.begin(), offered.end(), host.offered) != offered.end())
+        if (std::find(offered.begin(), offered.end(), host.offered) != offered.end() ||
+            juce::Time::getMillisecondCounterHiRes() > end)
             break;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     }
     const auto count = [&](const std::string& name) { return std::count(offered.begin(), offered.end(), name); };
     EXPECT_EQ(count(host.offered), 1) << host.host;

@@ -90,12 +90,18 @@ protected:
         control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
         control->SetSimulatedHover(false);
     }
-    /** Runs this thread's message loop until the condition holds, at most 5 s. */
+    /** Runs this thread's message loop until the condition holds, at most 30
+        s (a bound for a loaded machine, not a timing check). */
     static bool DispatchUntil(const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 500 && !condition(); ++i)
+        const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return condition();
+        }
+        return true;
     }
     static JuceCorvaneLib::PlaylistComponent& Editor()
     {

@@ -195,9 +195,10 @@ protected:
     /** The message loop until the screen has drawn what its values say. */
     static Curve Drawn(IFilterScreen& screen)
     {
-        for (int round = 0; round < 200 && (screen.IsCurveDirty() || screen.GetCurvePoints().empty()); ++round)
+        const double end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+        while ((screen.IsCurveDirty() || screen.GetCurvePoints().empty()) && juce::Time::getMillisecondCounterHiRes() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        EXPECT_FALSE(screen.IsCurveDirty());
+        EXPECT_FALSE(screen.IsCurveDirty()) << "the screen drew its curve";
         return DrawnCurve(screen);
     }
     /** The tones at the drawn curve's frequencies from 20 Hz to 16 kHz. */
