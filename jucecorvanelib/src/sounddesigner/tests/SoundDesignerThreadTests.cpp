@@ -1,6 +1,7 @@
 // The validation on the worker beside the message thread, and the
 // controller going away while its worker waits for the message thread.
 #include "SoundDesignerTestSupport.h"
+#include "testsupport/PostedMessages.h"
 
 #include <future>
 
@@ -44,7 +45,7 @@ TEST_F(SoundDesignerTest, AValidationOnTheWorkerBesideTheMessageThread)
             const std::lock_guard<std::mutex> lock(controller.taskMutex);
             errors = controller.errors.Count();
             return controller.GetTaskState() == SoundDesignerModeController::kFinished;
-        }));
+        }, std::chrono::seconds(30))) << "the validation finished";
         controller.AcknowledgeFinishedTask();
         EXPECT_EQ(errors, 12u) << source << ": issue 8 once per preset";
         EXPECT_EQ(controller.warnings.GetIssues(19).size(), 12u) << source;
@@ -80,6 +81,7 @@ TEST_F(SoundDesignerTest, DestroyingTheControllerReleasesAWorkerWaitingToSave)
     EXPECT_FALSE(saved.load());
     EXPECT_EQ(stateAfter.load(), SoundDesignerModeController::kCancelRequested) << "counted as a cancel";
     EXPECT_EQ(mManager.saves.load(), 0);
-    for (int i = 0; i < 5; ++i)
-        Dispatch(); // the abandoned lock request and posted messages find no controller
+    // The abandoned lock request and the posted messages, all posted before
+    // this marker, find no controller.
+    EXPECT_TRUE(RunPostedMessages()) << "the messages posted before the controller went";
 }

@@ -33,7 +33,9 @@ protected:
     void Release() { mRelease.set_value(); }
     void WaitFinished()
     {
-        ASSERT_TRUE(WaitUntil([this] { return mController->GetTaskState() == SoundDesignerModeController::kFinished; }));
+        ASSERT_TRUE(WaitUntil([this] { return mController->GetTaskState() == SoundDesignerModeController::kFinished; },
+                              std::chrono::seconds(30)))
+            << "the task finished";
     }
 
     std::promise<void> mStarted;
@@ -153,6 +155,6 @@ TEST_F(TaskRunnerTest, MessagesFromTheWorkerReachTheBarOnTheMessageThread)
     ASSERT_TRUE(WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         return mObserver.messagesShown > before;
-    }));
+    }, std::chrono::seconds(30))) << "the worker's message shown";
     EXPECT_EQ(controller.GetMessageAndKind(), std::make_pair(std::string("Working"), 2));
 }

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <thread>
 
 namespace Corvane::WrapperLib::Test
@@ -25,13 +26,19 @@ protected:
         ASSERT_TRUE(Manager().Init(&mController->Presets(), kMacroInstrument));
     }
 
-    /** Runs the message loop until the condition holds (or a bound of rounds). */
+    /** Runs the message loop until the condition holds, 30 s at most (a
+        bound for a loaded machine, not a timing check). */
     template <typename Condition>
     bool PumpUntil(Condition&& condition)
     {
-        for (int round = 0; round < 200 && !condition(); ++round)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return condition();
+        }
+        return true;
     }
 };
 

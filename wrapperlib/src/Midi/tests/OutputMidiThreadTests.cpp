@@ -90,7 +90,7 @@ struct SenderWaits
     bool Reach(int count)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(20), [this, count] { return mCount >= count; });
+        return mChanged.wait_for(lock, std::chrono::seconds(30), [this, count] { return mCount >= count; });
     }
     void Release()
     {
