@@ -228,7 +228,9 @@ protected:
     bool Open(Tours tours)
     {
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, tours);
-        return mSession->IsReady() && mSession->OpenEditor();
+        // The pointer's clicks land once the editor's window is on the screen.
+        return mSession->IsReady() && mSession->OpenEditor(0) &&
+               PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kLibrarySettleMs);
     }
     /** Clicks the page's button, then rests the pointer where nothing
         reacts to it; the caller waits for what the page shows. */
@@ -433,7 +435,8 @@ TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolde
     mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, Tours::kAsInTheHome);
     ASSERT_TRUE(mSession->IsReady());
     ASSERT_TRUE(mSession->LoadPresetFile(FactoryPreset(TRELLION_FACTORY_PRESETS, "Init")));
-    ASSERT_TRUE(mSession->OpenEditor());
+    ASSERT_TRUE(mSession->OpenEditor(0));
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kLibrarySettleMs)) << "the editor draws";
     // The message bar says why the Presets page is empty.
     const std::string why = "The presets folder " + home.PresetsFolder() + " could not be made: ";
     const std::string what = ": no preset is listed and none can be saved.";

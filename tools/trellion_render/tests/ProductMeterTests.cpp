@@ -25,7 +25,9 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kMeterSettleMs = 10000;
+constexpr int kMeterSettleMs = 20000;
+// Above the top bar the preset's name and the meters may differ.
+constexpr int kMeterTopBarHeight = 40;
 // The meters' bar: the modulation accent of the colour roles.
 constexpr std::uint32_t kMeterBar = 0xFF79D36Au;
 
@@ -66,6 +68,55 @@ int TracedRows(const Corvane::Test::CapturedPixels& shown, const ProbedWidget& w
     return rows;
 }
 
+/** Whether the editor's first frames are on the screen: a frame drawn and
+    the Patch page below the top bar as its reference picture (within 8 per
+    channel for 99 % of the pixels). */
+bool MeterEditorShown(EditorSession& session)
+{
+    if (session.FramesDrawn() <= 0)
+        return false;
+    static const juce::Image expected = juce::ImageFileFormat::loadFrom(
+        juce::File(juce::String(TRELLION_EDITOR_PICTURES) + "/patch-100.png"));
+    const Corvane::Test::CapturedPixels shown = session.Capture();
+    if (!expected.isValid() || expected.getWidth() != shown.width || expected.getHeight() != shown.height)
+        return false;
+    long alike = 0;
+    for (int y = kMeterTopBarHeight; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+        {
+            const juce::Colour p(shown.At(x, y));
+            const juce::Colour q = expected.getPixelAt(x, y);
+            alike += std::abs(p.getRed() - q.getRed()) <= 8 && std::abs(p.getGreen() - q.getGreen()) <= 8 &&
+                             std::abs(p.getBlue() - q.getBlue()) <= 8
+                         ? 1
+                         : 0;
+        }
+    return alike >= static_cast<long>(0.99 * shown.width * (shown.height - kMeterTopBarHeight));
+}
+
+/** The editor's picture once an area of it holds still: alike pixel for
+    pixel there over five captures in a row, the loop run between them. */
+Corvane::Test::CapturedPixels MeterStillCapture(EditorSession& session, juce::Rectangle<int> area, int limitMs)
+{
+    Corvane::Test::CapturedPixels last = session.Capture();
+    int still = 0;
+    const bool held = PumpUntil(
+        [&] {
+            Corvane::Test::CapturedPixels shown = session.Capture();
+            bool same = shown.width == last.width && shown.height == last.height;
+            const juce::Rectangle<int> inside = area.getIntersection({0, 0, shown.width, shown.height});
+            for (int y = inside.getY(); same && y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); same && x < inside.getRight(); ++x)
+                    same = shown.At(x, y) == last.At(x, y);
+            still = same ? still + 1 : 0;
+            last = std::move(shown);
+            return still >= 5;
+        },
+        limitMs);
+    EXPECT_TRUE(held) << "the area holds still";
+    return last;
+}
+
 class ProductMeters : public ::testing::Test
 {
 protected:
@@ -81,7 +132,7 @@ protected:
         ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
-        ASSERT_TRUE(mSession->OpenEditor());
+        ASSERT_TRUE(mSession->OpenEditor(0));
     }
     void TearDown() override { mSession.reset(); }
 
@@ -106,7 +157,7 @@ TEST_F(ProductMeters, APlayedNoteMovesTheMetersAndDrawsTheScope)
     const ProbedWidget& left = Widget("Output Meter Left");
     const ProbedWidget& right = Widget("Output Meter Right");
     ASSERT_TRUE(scope.shown && left.shown && right.shown);
-    Pump(500);
+    ASSERT_TRUE(PumpUntil([&] { return MeterEditorShown(*mSession); }, kMeterSettleMs)) << "the editor is drawn";
     const Corvane::Test::CapturedPixels idle = mSession->Capture();
     EXPECT_EQ(PixelsOf(idle, left, kMeterBar), 0) << "silence shows no level";
     EXPECT_EQ(PixelsOf(idle, right, kMeterBar), 0);
@@ -129,7 +180,7 @@ TEST_F(ProductMeters, APlayedNoteMovesTheMetersAndDrawsTheScope)
                        << " pixels, scope " << TracedRows(last, scope) << " rows";
 }
 
-constexpr int kDisplaySettleMs = 10000;
+constexpr int kDisplaySettleMs = 20000;
 // The accents the displays draw in (the GUI's colour roles).
 const juce::Colour kFilterAccent(0xFF4DB2ECu);
 const juce::Colour kEffectsAccent(0xFFD86EC8u);
@@ -176,7 +227,7 @@ protected:
     {
         ProductMeters::SetUp();
         // The editor's first frames drawn before the host changes anything.
-        Pump(500);
+        ASSERT_TRUE(PumpUntil([&] { return MeterEditorShown(*mSession); }, kMeterSettleMs)) << "the editor is drawn";
     }
     juce::AudioProcessorParameter& Param(const std::string& name) const { return HostParam(*sLayout, *mSession, name); }
     /** A list parameter set to one of its values, by its text. */
@@ -190,7 +241,8 @@ protected:
         Param(name).setValueNotifyingHost(index / static_cast<float>(parameter->items.size() - 1));
     }
     /** The host sets a value; the editor draws it (the screens redraw
-        asynchronously), so the area is taken once it changed. */
+        asynchronously), so the area is taken once it changed and holds
+        still. */
     Corvane::Test::CapturedPixels SetAndCapture(const std::string& name, float value, juce::Rectangle<int> area)
     {
         const Corvane::Test::CapturedPixels before = mSession->Capture();
@@ -199,14 +251,14 @@ protected:
             return before;
         parameter.setValueNotifyingHost(value);
         Corvane::Test::CapturedPixels after = before;
-        PumpUntil(
+        EXPECT_TRUE(PumpUntil(
             [&] {
                 after = mSession->Capture();
                 return AreaAlike(before, after, area) < 1.0;
             },
-            kDisplaySettleMs);
-        Pump(200);
-        return mSession->Capture();
+            kDisplaySettleMs))
+            << name << " redraws";
+        return MeterStillCapture(*mSession, area, kDisplaySettleMs);
     }
     /** Plays on for about `audioMs` of audio, a host's block at a time, the
         editor given its turns in between; true as soon as the condition
@@ -284,8 +336,7 @@ TEST_F(ProductDisplays, AFollowersTraceMovesWhileANotePlaysAndComesBackToRestAft
     // Follower 1 reads oscillator 1's sine; LFO 2 reads the follower, so it runs.
     Choose("Follower1_AudioIn", "Oscillator 1 Sine");
     Choose("Lfo2_FMIn", "Follower 1");
-    Pump(300);
-    const Corvane::Test::CapturedPixels rest = mSession->Capture();
+    const Corvane::Test::CapturedPixels rest = MeterStillCapture(*mSession, trace.bounds, kDisplaySettleMs);
 
     mSession->Render(1, true);
     Corvane::Test::CapturedPixels playing = rest;
