@@ -2,9 +2,9 @@
 // hosting, its frames counted by the editor's own frame counter: wherever
 // the pointer rests it draws nothing once a change has been drawn, also
 // while the host processes silence, a host's value draws a frame or two,
-// automated knobs draw at most 30 frames a second and only their own areas,
-// held notes animate at most 30 frames a second, and a page switch, a
-// resize and an exposure each draw and then rest. A second editor of the
+// automated knobs draw only their own areas, held notes animate the scope
+// and meters, and a page switch, a resize and an exposure each draw and
+// then rest. The frames a second each costs are the idle benchmark's. A second editor of the
 // process makes no context only to learn the renderer again.
 // Each case runs with the context the editor keeps on Mesa's software
 // rasteriser (it paints in software) and with the context kept, as a
@@ -73,6 +73,12 @@ std::int64_t FramesOver(EditorSession& session, int milliseconds)
     return session.FramesDrawn() - before;
 }
 
+/** A window of one colour, which the screen shows wherever it lies. */
+class RestCover : public juce::Component
+{
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::magenta); }
+};
+
 /** How the editor is asked to draw (TRELLION_EDITOR_RENDERING). */
 struct Rendering
 {
@@ -138,16 +144,19 @@ protected:
     /** The pointer off the editor, where nothing of it reacts. */
     juce::Point<int> Off() const { return mSession->ScreenBounds().getBottomRight() + juce::Point<int>(60, 60); }
 
-    /** A note played and released, then a second of silence: the scope's
-        line is flat and the meters have fallen. */
+    /** A note played until the editor draws it, released, then silence
+        until the editor rests: the scope's line is flat and the meters have
+        fallen. */
     void PlayANoteThenSilence()
     {
         {
+            const std::int64_t before = mSession->FramesDrawn();
             const HostAudioThread audio(*mSession, 1);
-            Pump(300);
+            ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > before; }, kRestLimitMs))
+                << "the note draws";
         }
         const HostAudioThread silence(*mSession, 0);
-        Pump(1000);
+        ASSERT_TRUE(ComesToRest(*mSession)) << "the meters fall in the silence";
     }
 
     static std::unique_ptr<ProbedLayout> sLayout;
@@ -224,9 +233,10 @@ private:
 };
 
 // A knob automated at 100 values a second over the host's silent blocks
-// draws at most 30 frames a second; two knobs far apart, each frame
-// repaints the two knobs, not the editor between them.
-TEST_P(ProductEditorRest, AutomatedKnobsDrawThirtyFramesASecondAtMostAndOnlyTheirOwnAreas)
+// draws; two knobs far apart, each frame repaints the two knobs, not the
+// editor between them. The frames a second they cost are measured by the
+// idle benchmark (its automated window), not on a loaded test machine.
+TEST_P(ProductEditorRest, AutomatedKnobsDrawOnlyTheirOwnAreas)
 {
     Open();
     const ProbedWidget* first = sLayout->Find("Osc1_FineTune");
@@ -247,32 +257,32 @@ TEST_P(ProductEditorRest, AutomatedKnobsDrawThirtyFramesASecondAtMostAndOnlyThei
 
     {
         const Automation automation({&a});
-        Pump(500);
-        const int steps = automation.Steps();
-        const std::int64_t frames = FramesOver(*mSession, kRestWindowMs);
-        EXPECT_GE(automation.Steps() - steps, 150) << "the automation ran";
-        EXPECT_GT(frames, 0) << "the knob follows the automation";
-        EXPECT_LE(frames, 3 * 30) << "at most 30 frames a second";
+        const std::int64_t before = mSession->FramesDrawn();
+        EXPECT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > before && automation.Steps() > 1; }, kRestLimitMs))
+            << "the knob follows the automation";
     }
     ASSERT_TRUE(ComesToRest(*mSession));
 
     ASSERT_NE(mSession->RepaintStatistics(), nullptr) << "the instance tells what its editor repainted";
     const Automation automation({&a, &b});
-    Pump(500);
+    // Counted from the first frame the automation drew, over as many frames
+    // as a second at the cap holds.
+    const std::int64_t rested = mSession->FramesDrawn();
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > rested; }, kRestLimitMs)) << "the knobs follow the automation";
     const std::int64_t framesBefore = mSession->FramesDrawn();
     const std::int64_t pixelsBefore = mSession->RepaintStatistics()->GetRepaintedPixels();
-    Pump(kRestWindowMs);
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() - framesBefore >= 30; }, kRestLimitMs))
+        << "30 frames of the automation";
     const std::int64_t frames = mSession->FramesDrawn() - framesBefore;
     const std::int64_t pixels = mSession->RepaintStatistics()->GetRepaintedPixels() - pixelsBefore;
-    ASSERT_GT(frames, 0) << "the knobs follow the automation";
-    EXPECT_LE(frames, 3 * 30) << "two areas a tick: at most 30 frames a second";
     const auto area = [](juce::Rectangle<int> r) { return static_cast<std::int64_t>(r.getWidth()) * r.getHeight(); };
     const std::int64_t own = area(first->bounds) + area(far->bounds);
     const std::int64_t between = area(first->bounds.getUnion(far->bounds));
     // Through a context a renderer woken between the two repaints of a tick
     // draws a second frame of it now and then (the tick after it is held);
     // the pixels are the tick's.
-    EXPECT_LE(pixels, 3 * 30 * 4 * own) << "the frames repaint the two knobs (" << own << " pixels each time)";
+    EXPECT_LE(pixels, 4 * own * frames) << "the frames repaint the two knobs (" << own << " pixels each time, "
+                                         << frames << " frames)";
     EXPECT_LT(pixels / frames, between / 2) << "not the " << between << " pixels between them";
 }
 
@@ -321,7 +331,9 @@ TEST_P(ProductEditorRest, AHostValueDrawsAFrameOrTwoThenTheEditorRests)
         << "and the old one again";
 }
 
-TEST_P(ProductEditorRest, HeldNotesAnimateTheScopeAndMetersAtThirtyFramesASecondAtMost)
+// The frames a second held notes cost are measured by the idle benchmark
+// (its held-notes window), not on a loaded test machine.
+TEST_P(ProductEditorRest, HeldNotesAnimateTheScopeAndMeters)
 {
     Open();
     PlayANoteThenSilence();
@@ -329,14 +341,13 @@ TEST_P(ProductEditorRest, HeldNotesAnimateTheScopeAndMetersAtThirtyFramesASecond
     ASSERT_TRUE(ComesToRest(*mSession));
     const Corvane::Test::CapturedPixels silent = mSession->Capture();
 
+    const std::int64_t rested = mSession->FramesDrawn();
     const HostAudioThread audio(*mSession, 16);
-    Pump(500);
-    const std::int64_t frames = FramesOver(*mSession, 3000);
-    EXPECT_GT(frames, 0) << "the notes animate the editor";
-    EXPECT_LE(frames, 3 * 30) << "16 held notes: at most 30 frames a second";
-    const Corvane::Test::CapturedPixels playing = mSession->Capture();
+    EXPECT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > rested; }, kRestLimitMs))
+        << "the notes animate the editor";
     for (const char* name : {"Output Scope", "Output Meter Left", "Output Meter Right"})
-        EXPECT_LT(AreaAlike(silent, playing, Area(name)), 0.95) << name << " moves";
+        EXPECT_TRUE(PumpUntil([&] { return AreaAlike(silent, mSession->Capture(), Area(name)) < 0.95; }, kRestLimitMs))
+            << name << " moves";
 }
 
 TEST_P(ProductEditorRest, APageSwitchAResizeAndAnExposureEachDrawThenTheEditorRests)
@@ -360,12 +371,16 @@ TEST_P(ProductEditorRest, APageSwitchAResizeAndAnExposureEachDrawThenTheEditorRe
          [&] {
              // A window over the editor, then gone: the X server asks the
              // editor's window to draw what it uncovers.
-             juce::Component cover;
+             RestCover cover;
              cover.setOpaque(true);
              cover.setBounds(mSession->ScreenBounds().withSizeKeepingCentre(400, 300));
+             const Corvane::Test::CapturedPixels uncovered = mSession->Capture();
              cover.addToDesktop(0);
              cover.setVisible(true);
-             Pump(300);
+             const juce::Rectangle<int> under =
+                 cover.getBounds().translated(-mSession->ScreenBounds().getX(), -mSession->ScreenBounds().getY());
+             EXPECT_TRUE(PumpUntil([&] { return AreaAlike(uncovered, mSession->Capture(), under) < 0.5; }, kRestLimitMs))
+                 << "the window covers the editor";
              cover.removeFromDesktop();
          }},
     };
