@@ -28,7 +28,7 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kSettleMs = 10000;
+constexpr int kSettleMs = 20000;
 constexpr int kPresetsPage = 3;
 // Rows at 100 %: the picker's (shared.xml) and the preset list's.
 constexpr int kPickerRowHeight = 24;
@@ -107,7 +107,9 @@ protected:
         ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors;
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
-        ASSERT_TRUE(mSession->OpenEditor());
+        ASSERT_TRUE(mSession->OpenEditor(0));
+        // A click lands once the editor's window is on the screen.
+        ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > 0; }, kSettleMs)) << "the editor draws";
         mSession->Click(At(Widget("Page Presets Button")));
         // The library is indexed on a worker at the first start.
         ASSERT_TRUE(PumpUntil([&] { return PresetRows() == kFactoryPresets; }, 3 * kSettleMs))
@@ -257,7 +259,6 @@ TEST_F(ProductColumnBrowser, ANewEditorSizeClosesAnOpenPicker)
     ASSERT_TRUE(Corvane::Test::XTestKeyboard().PressKey("minus", "Control_L"));
     ASSERT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == 960; }, kSettleMs))
         << "the editor at 75 %: " << mSession->ScreenBounds().toString() << " after " << width;
-    Pump(500);
     EXPECT_TRUE(PumpUntil([&] { return !PickerShows(0.75f); }, kSettleMs)) << "the picker closed at the new size";
     // It opens again at the new size.
     const float scale = 0.75f;

@@ -29,7 +29,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kSettleMs = 10000;
+constexpr int kSettleMs = 20000;
 constexpr int kPresetsPage = 3;
 constexpr int kPerformPage = 5;
 /** The heights of a list row and of a playlist editor row at 100 %. */
@@ -156,6 +156,29 @@ protected:
     {
         return AreaAlike(mSession->Capture(), before, W(widget).bounds) >= share;
     }
+    /** The editor's picture once a widget's area holds still: alike pixel
+        for pixel there over five captures in a row, the loop run between. */
+    Corvane::Test::CapturedPixels StillCapture(const std::string& widget) const
+    {
+        const juce::Rectangle<int> area = W(widget).bounds;
+        Corvane::Test::CapturedPixels last = mSession->Capture();
+        int still = 0;
+        const bool held = PumpUntil(
+            [&] {
+                Corvane::Test::CapturedPixels shown = mSession->Capture();
+                bool same = shown.width == last.width && shown.height == last.height;
+                const juce::Rectangle<int> inside = area.getIntersection({0, 0, shown.width, shown.height});
+                for (int y = inside.getY(); same && y < inside.getBottom(); ++y)
+                    for (int x = inside.getX(); same && x < inside.getRight(); ++x)
+                        same = shown.At(x, y) == last.At(x, y);
+                still = same ? still + 1 : 0;
+                last = std::move(shown);
+                return still >= 5;
+            },
+            kSettleMs);
+        EXPECT_TRUE(held) << widget << " holds still";
+        return last;
+    }
     bool EntriesBecome(const std::string& playlist, const std::function<bool(const std::vector<Entry>&)>& holds) const
     {
         return PumpUntil([&] { return holds(PlaylistEntries(playlist)); }, kSettleMs);
@@ -181,12 +204,14 @@ TEST_F(ProductPlaylists, APlaylistMadeFromTheListShowsInPlaceOfItKeepsItsOrderAn
 {
     EditorSession& session = *mSession;
     Corvane::Test::XTestKeyboard keys;
-    ASSERT_TRUE(session.OpenEditor());
-    const auto patch = session.Capture();
+    ASSERT_TRUE(session.OpenEditor(0));
+    // The Patch page drawn, its cables still where the list will be.
+    ASSERT_TRUE(PumpUntil([&] { return session.FramesDrawn() > 0; }, kSettleMs)) << "the editor draws";
+    const auto patch = StillCapture("PRL Viewport");
     session.Click(At("Page Presets Button"));
     ASSERT_TRUE(PumpUntil([&] { return !Looks(patch, "PRL Viewport", 0.9); }, kSettleMs)) << "the Presets page shows";
-    Pump(300);
-    const auto list = session.Capture();
+    // The list is filled and drawn whole before it stands for the page.
+    const auto list = StillCapture("PRL Viewport");
 
     // "+ NEW" proposes "Playlist 1"; its Ok makes the playlist with a first song.
     session.Click(At("New Playlist Button"));
