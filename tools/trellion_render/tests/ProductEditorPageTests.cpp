@@ -227,13 +227,23 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), before, PageArea()) < 0.98; }, kPageSettleMs))
             << button << " shows its page";
     }
-    /** The editor's picture once the area holds still. */
-    Corvane::Test::CapturedPixels Settled(juce::Rectangle<int> area) const
+    /** The editor's picture once the area holds still, leaving out areas
+        that never do (a focused text box's blinking caret). */
+    Corvane::Test::CapturedPixels Settled(juce::Rectangle<int> area,
+                                          const std::vector<juce::Rectangle<int>>& ignored = {}) const
     {
-        bool still = false;
-        Corvane::Test::CapturedPixels shown = StillCapture(*mSession, area, still, kPageSettleMs);
-        EXPECT_TRUE(still) << "the picture holds still in " << area.toString();
-        return shown;
+        Corvane::Test::CapturedPixels last = mSession->Capture();
+        int alike = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                Corvane::Test::CapturedPixels now = mSession->Capture();
+                alike = ChangedAreaBelow(last, now, 0, ignored).getIntersection(area).isEmpty() ? alike + 1 : 0;
+                last = std::move(now);
+                return alike >= 10;
+            },
+            kPageSettleMs))
+            << "the picture holds still in " << area.toString();
+        return last;
     }
     /** The undo history takes no change for 3 s after the start-up preset
         cleared it: a user's first edits come later. */
@@ -278,7 +288,6 @@ protected:
         ASSERT_TRUE(mSession->Type(name));
         ASSERT_TRUE(PumpUntil([&] { return PixelsChangedIn(editing, mSession->Capture(), box) > 20; }, kPageSettleMs))
             << "the popup shows the name typed";
-        Settled(Widget("PresetSavePopup").bounds);
         mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
     }
     /** A menu opened after `closed`, below a line, once it is whole: the
@@ -661,7 +670,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     // "Save Preset", "Save Preset As...", "Save as Opening Preset",
     // "Import...", "Export", "Resize Window", "Tutorials", "Help" and "About"
     // (the data folder has no new-preset file).
-    const Corvane::Test::CapturedPixels closed = Settled(PageArea());
+    const Corvane::Test::CapturedPixels closed = Settled(PageArea(), {Widget("searchbar").bounds});
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
     // The search box has the focus after the save: its caret blinks.
     const juce::Rectangle<int> menu =
@@ -719,7 +728,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
 TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
 {
     ShowPage("Page MIDI Button");
-    Settled(PageArea());
+    Settled(PageArea(), {Widget("searchbar").bounds});
     const int before = MidiRows();
 
     // Learn from the knob's menu, then a controller from the host.
@@ -836,7 +845,7 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
     // so only the menu changes the picture.
     const juce::Rectangle<int> info = Widget("Toolbar_Preset_Info").bounds;
     mSession->Hover(At(Widget("Toolbar_Preset_Info")));
-    const Corvane::Test::CapturedPixels closed = Settled(PageArea());
+    const Corvane::Test::CapturedPixels closed = Settled(PageArea(), {Widget("searchbar").bounds});
     mSession->Click(At(Widget("Toolbar_Preset_Info")));
     const juce::Rectangle<int> menu =
         OpenedMenu(closed, 0, {Widget("searchbar").bounds, Widget("Message Bar").bounds, info});
@@ -870,7 +879,7 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
         return bottom > middle + 40 && bottom < asking.height;
     };
     ASSERT_TRUE(PumpUntil(asked, kPageSettleMs)) << "the question shows in the middle, bottom at " << bottom;
-    Settled(PageArea());
+    Settled(PageArea(), {Widget("searchbar").bounds});
     ASSERT_TRUE(asked()) << "the question stays, bottom at " << bottom;
     ASSERT_GT(bottom, middle + 40) << "the question shows in the middle";
     ASSERT_LT(bottom, height);
@@ -1066,7 +1075,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // "Import..." is the settings menu's fourth entry. The pointer rests on
     // the button first, so only the menu changes the picture there.
     mSession->Hover(At(Widget("Toolbar_Settings_Button")));
-    const Corvane::Test::CapturedPixels closed = Settled({0, 0, 1280, 800});
+    const Corvane::Test::CapturedPixels closed = Settled({0, 0, 1280, 800}, {Widget("searchbar").bounds});
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
     // Looked for under its button only: opening it also lists the new
     // user bank on the page.
@@ -1155,7 +1164,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
         },
         kPageSettleMs))
         << "a popup with the list shows, " << bottom - top << " high";
-    shown = Settled({0, 0, shown.width, shown.height});
+    shown = Settled({0, 0, shown.width, shown.height}, {Widget("searchbar").bounds});
     ASSERT_TRUE(measure(shown));
     EXPECT_GE(top, 0) << "inside the editor";
 
