@@ -10,6 +10,7 @@
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/PostedMessages.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XScreenCapture.h"
 
@@ -187,6 +188,9 @@ TEST_P(EditorLifetime, EachEditorLeavesNothingBehind)
 
     const std::unique_ptr<juce::DocumentWindow> window = HostWindow();
     ASSERT_EQ(Cycle(session, *window, c.openMs, true), "") << "the first editor";
+    // What the closed editors posted holds memory until it ran: the heap is
+    // read with the queue empty, however late a loaded machine runs it.
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages(3)) << "the messages the first editor posted run";
     const std::size_t heapFirst = HeapInUse();
     const std::size_t residentFirst = ResidentBytes();
     const std::map<std::string, int> threadsFirst = ThreadNames();
@@ -196,6 +200,7 @@ TEST_P(EditorLifetime, EachEditorLeavesNothingBehind)
     for (int i = 2; i <= c.cycles; ++i)
         ASSERT_EQ(Cycle(session, *window, c.openMs), "") << "editor " << i;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages(3)) << "the messages the last editor posted run";
     const std::size_t heapLast = HeapInUse();
     const std::map<std::string, int> threadsLast = ThreadNames();
     const std::size_t threadsLastCount = Threads().size();
