@@ -94,25 +94,11 @@ bool MeterEditorShown(EditorSession& session)
     return alike >= static_cast<long>(0.99 * shown.width * (shown.height - kMeterTopBarHeight));
 }
 
-/** The editor's picture once an area of it holds still: alike pixel for
-    pixel there over five captures in a row, the loop run between them. */
+/** The editor's picture once an area of it holds still. */
 Corvane::Test::CapturedPixels MeterStillCapture(EditorSession& session, juce::Rectangle<int> area, int limitMs)
 {
-    Corvane::Test::CapturedPixels last = session.Capture();
-    int still = 0;
-    const bool held = PumpUntil(
-        [&] {
-            Corvane::Test::CapturedPixels shown = session.Capture();
-            bool same = shown.width == last.width && shown.height == last.height;
-            const juce::Rectangle<int> inside = area.getIntersection({0, 0, shown.width, shown.height});
-            for (int y = inside.getY(); same && y < inside.getBottom(); ++y)
-                for (int x = inside.getX(); same && x < inside.getRight(); ++x)
-                    same = shown.At(x, y) == last.At(x, y);
-            still = same ? still + 1 : 0;
-            last = std::move(shown);
-            return still >= 5;
-        },
-        limitMs);
+    bool held = false;
+    Corvane::Test::CapturedPixels last = StillCapture(session, area, held, limitMs);
     EXPECT_TRUE(held) << "the area holds still";
     return last;
 }

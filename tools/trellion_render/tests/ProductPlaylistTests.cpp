@@ -156,26 +156,11 @@ protected:
     {
         return AreaAlike(mSession->Capture(), before, W(widget).bounds) >= share;
     }
-    /** The editor's picture once a widget's area holds still: alike pixel
-        for pixel there over five captures in a row, the loop run between. */
+    /** The editor's picture once a widget's area holds still. */
     Corvane::Test::CapturedPixels StillCapture(const std::string& widget) const
     {
-        const juce::Rectangle<int> area = W(widget).bounds;
-        Corvane::Test::CapturedPixels last = mSession->Capture();
-        int still = 0;
-        const bool held = PumpUntil(
-            [&] {
-                Corvane::Test::CapturedPixels shown = mSession->Capture();
-                bool same = shown.width == last.width && shown.height == last.height;
-                const juce::Rectangle<int> inside = area.getIntersection({0, 0, shown.width, shown.height});
-                for (int y = inside.getY(); same && y < inside.getBottom(); ++y)
-                    for (int x = inside.getX(); same && x < inside.getRight(); ++x)
-                        same = shown.At(x, y) == last.At(x, y);
-                still = same ? still + 1 : 0;
-                last = std::move(shown);
-                return still >= 5;
-            },
-            kSettleMs);
+        bool held = false;
+        Corvane::Test::CapturedPixels last = Tools::Test::StillCapture(*mSession, W(widget).bounds, held, kSettleMs);
         EXPECT_TRUE(held) << widget << " holds still";
         return last;
     }
