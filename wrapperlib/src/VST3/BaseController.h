@@ -19,8 +19,8 @@
 #include "wrapperlib/src/VST3/HostBlockSlicer.h"
 #include "wrapperlib/src/VST3/HostEventCarryOver.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
-#include "wrapperlib/src/VST3/HostValueInbox.h"
-#include "wrapperlib/src/VST3/HostValuePass.h"
+#include "wrapperlib/src/VST3/ControllerHostPeer.h"
+#include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
@@ -167,6 +167,7 @@ class BaseController : public BaseControllerInitFirst,
 {
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
+    friend class ControllerHostPeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -893,7 +894,7 @@ public:
     virtual bool HandlePartTabLongPress();
     virtual bool CleanUpPreview();
     /** What the host is owed once its state calls rested. */
-    bool TellOwedRestartOnceRested();
+    bool TellOwedRestartOnceRested() { return mHost.TellOwedIfRested(); }
     /** The key colours of a slot (−1: all). */
     virtual void RefreshKeyColours(std::int32_t slot);
 
@@ -1151,8 +1152,8 @@ protected:
     bool IsControllerTimerRunning(int timer);
     std::optional<std::uint32_t> GetReservedVstParamIdByName(std::string_view name) const;
     std::optional<std::uint32_t> GetReservedInternalParamIdByName(std::string_view name) const;
-    /** Tells the host's component handler to restart with the flags, when it gave one. */
-    void RestartHostComponent(Steinberg::int32 flags);
+    /** The host restarts with the flags, when the conversation says it may. */
+    void RestartHostComponent(Steinberg::int32 flags) { mHost.Restart(flags); }
     /** Joins the controller to every reserved parameter of part 0 it handles. */
     void JoinReservedParams();
     /** Further (id, value) changes an edit of a float parameter implies. */
@@ -1232,63 +1233,12 @@ protected:
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;
-    /** Host values set since the start, and as counted when the pending state came. */
-    std::atomic<std::uint64_t> mHostValueSerial{0};
-    /** A preset load wrote the parameters silently, or a host value was
-        refused while it ran: the host holds values the plug-in no longer
-        has until the load's end tells it to read them all again. */
-    std::atomic<bool> mHostValuesStale{false};
-    /** The message thread applies the queued host values: a host echoing an
-        edit back from inside it does not start a second pass (message thread). */
-    bool mApplyingHostValues = false;
-    /** The arrival order of the host value the pass applies (0 outside one). */
-    std::uint64_t mHostEntryOrder = 0;
-    /** The restart flags raised during that pass: the host is told after it. */
-    Steinberg::int32 mRestartAfterPass = 0;
-    /** The pass's own ids, and whether it moved listed values besides them. */
-    HostValuePass mHostPass;
     /** The order of the state's writers and the restore on its way. */
     StateOwner mState;
     /** Edits made after a load was asked go in again (message thread). */
     bool mReapplyingEdits = false;
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
-    /** The host's calls of setParamNormalized under way on the message thread
-        (a host hands on its values in one run of such calls). */
-    int mHostValueCalls = 0;
-    /** The host's calls restoring a state under way on the message thread: a
-        host may hold its own locks through them (Ardour's preset load does),
-        so what they would have it read back is told once they returned. */
-    int mHostStateCalls = 0;
-    /** When the last of those calls returned. */
-    std::chrono::steady_clock::time_point mHostStateCallEnded{};
-    /** A state call of the run begins (counted: on the message thread only),
-        and ends; what Begin answered goes to End. */
-    bool BeginHostStateCall(bool counts);
-    void EndHostStateCall(bool counted);
-    /** A state call runs, or one returned less than kHostStateRunRestMs ago. */
-    bool IsInHostStateRun() const;
-    static constexpr int kHostStateRunRestMs = 50;
-    /** What the host is owed, told once no state call ran for a while. */
-    void TellHostOwedValuesOnceStateCallsRest();
-    /** The restart flags raised during those calls: the host is told once
-        its run ended, or before it reads a state (message thread). */
-    Steinberg::int32 mRestartOwed = 0;
-    /** What is owed is only the read-back that follows one (message thread). */
-    bool mRestartOwedFollowsUp = false;
-    /** The host read every value back and has delivered none other than the
-        instrument's own since; whether that read-back followed another up
-        (message thread). */
-    bool mHostReadBack = false;
-    bool mHostReadBackFollowedUp = false;
-    /** TellHostOwedValues issues a read-back that follows another up. */
-    bool mIssuingFollowUp = false;
-    /** Values came after a read-back: a host that reads every value back
-        takes its own values still to deliver as they were, so it may hold
-        stale ones until it reads them again (message thread). */
-    bool mHostMayHoldStaleValues = false;
-    /** A load or restore began since the last pass of host values. */
-    std::atomic<bool> mLoadSincePass{false};
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;
     std::unordered_set<std::uint32_t> mUndeclaredIds;
@@ -1379,13 +1329,6 @@ private:
     /** Logs, once per id, a host value for a parameter the instrument does
         not declare (automation an old project kept). Any thread. */
     void NoteUndeclaredHostId(std::uint32_t id);
-    /** Whether a host value waits for a load or restore under way (then it
-        is applied after it, in order), unless it navigates the presets,
-        which moves the target at once. */
-    bool IsHostValueHeld(std::uint32_t id);
-    /** Message thread: one pass over host values taken from the inbox. */
-    void ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries,
-                               const std::vector<std::uint64_t>& orders, bool afterLoad);
     /** Which of the pass's entries to apply: of the keyboard's filter
         buttons only the last press and the last value: each press selects a
         filter and loads its first preset, so a burst of them in one turn
@@ -1394,16 +1337,6 @@ private:
     std::vector<bool> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
-    /** Asks the host (on the message thread) to read every value again. */
-    void AnnounceHostValues();
-    /** Message thread, outside the host's calls of setParamNormalized: the
-        restart owed since them, and a read-back of the values the
-        instrument put in force without a word to the host, even while a
-        load runs (the host is about to read a state naming them). */
-    void TellHostOwedValues();
-    /** Message thread: a restart owed until the host's run of value calls
-        ended (posted once). followsUp: only the read-back after another. */
-    void OweHostRestart(Steinberg::int32 flags, bool followsUp);
     /** Whether a host-visible value differs from the default the host lists. */
     bool HasValuesOffDefaults();
     /** Tells the host to read every value again when one differs from the
@@ -1550,7 +1483,9 @@ protected:
     /** Guards the pointer for posters on other threads. */
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    HostValueInbox mHostValues;
+    ControllerHostPeer mHostPeer{*this};
+    /** What the host told and what it is owed. */
+    HostConversation mHost{mHostPeer};
     /** The ids of the parameters the host is told of. */
     std::vector<std::uint32_t> DeclaredHostParamIds();
     /** The host parameters that navigate the presets: "Previous Preset",

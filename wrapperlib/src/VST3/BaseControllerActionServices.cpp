@@ -160,7 +160,7 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
             mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
         // The values went in without a word to the host: it reads them all
         // once the load has ended.
-        mHostValuesStale.store(true);
+        mHost.MarkValuesStale();
     }
     catch (const std::exception& e)
     {

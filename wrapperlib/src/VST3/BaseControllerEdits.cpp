@@ -179,9 +179,9 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
         mState.NoteEdit(id, value.GetFloat());
 
     // Within a pass of the host's values: what else it moves the host lists.
-    if (mHostPass.IsActive() && origin != ParamOrigin::kTakeoverPosition && !(value == param->GetValue()) &&
+    if (mHost.IsPassActive() && origin != ParamOrigin::kTakeoverPosition && !(value == param->GetValue()) &&
         mLiveSet.GetVstParameters().Find(id) != nullptr)
-        mHostPass.NoteChange(id);
+        mHost.NotePassChange(id);
     if (origin == ParamOrigin::kTakeoverPosition)
         param->Notify(value, origin);
     else
@@ -192,9 +192,9 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     // such reports, after the load it started.
     if (origin == ParamOrigin::kProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
     {
-        mHostValuesStale.store(true);
+        mHost.MarkValuesStale();
         if (!IsLoadHoldingHostValues())
-            OweHostRestart(Steinberg::Vst::kParamValuesChanged, false);
+            mHost.Owe(Steinberg::Vst::kParamValuesChanged, false);
     }
 
     if (!mMappingManager->IsSuspended())

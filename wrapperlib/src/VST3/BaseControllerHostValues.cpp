@@ -63,7 +63,7 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     {
         if (tag == kNoParamId || InternalParamIds::IsInternalParam(tag))
             return 0.0;
-        if (const std::optional<double> waiting = mHostValues.Find(tag))
+        if (const std::optional<double> waiting = mHost.Values().Find(tag))
             return *waiting;
         // A restore that waits for the audio thread's fade answers its values.
         if (const std::optional<double> restored = mState.FindPendingValue(tag))
@@ -88,22 +88,8 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // values from their automation and worker threads at high rates.
         if (!PluginMessageThread::IsOnMessageThread())
             return QueueHostValue(tag, value);
-        mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
-        const juce::ScopedValueSetter<int> call(mHostValueCalls, mHostValueCalls + 1);
-        // The first values after a read-back that differ from the
-        // instrument's may be ones the host held while it read (it took
-        // them as they were): it reads once more after this run, unless that
-        // read-back was such a second one, and before it reads a state. An
-        // echo of the instrument's own value (the host hands back what the
-        // editor set) tells nothing: a read-back for it would report every
-        // parameter to the host's listeners in the middle of a gesture.
-        if (mHostReadBack && std::abs(value - getParamNormalized(tag)) > kEchoTolerance)
-        {
-            mHostReadBack = false;
-            mHostMayHoldStaleValues = true;
-            if (!mHostReadBackFollowedUp)
-                OweHostRestart(Steinberg::Vst::kParamValuesChanged, true);
-        }
+        const auto call =
+            mHost.EnterValueCall([&] { return std::abs(value - getParamNormalized(tag)) > kEchoTolerance; });
         // The values the host's other threads set came first.
         ApplyPendingHostValues();
         return SetParamNormalizedSteps(tag, value);
@@ -123,12 +109,6 @@ bool BaseController::IsLoadHoldingHostValues()
 {
     return mPresetLoading.load() || mState.IsRestorePending() ||
            (mPresetManager != nullptr && mPresetManager->IsLoadUnderWay());
-}
-
-bool BaseController::IsHostValueHeld(std::uint32_t id)
-{
-    // A burst of browse presses ends on the last one asked for.
-    return !mHostValues.IsUrgent(id) && IsLoadHoldingHostValues();
 }
 
 std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
@@ -151,7 +131,7 @@ void BaseController::OnPresetLoadsEnded()
     mState.ForgetEdits();
     // The worker's pass may have held values, or a read-back the host was
     // owed, past the load's own end.
-    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
+    if (!mHost.Values().IsEmpty() || mHost.AreValuesStale())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
 }
 
@@ -160,13 +140,13 @@ void BaseController::SetPresetLoading(bool loading)
     mPresetLoading.store(loading);
     if (loading)
     {
-        mLoadSincePass.store(true);
+        mHost.NoteLoadBegan();
         return;
     }
-    if (mHostValuesStale.exchange(false))
-        AnnounceHostValues();
+    if (mHost.TakeValuesStale())
+        mHost.AskReadBack();
     // Values held meanwhile go in after the load, unless another follows.
-    if (!mHostValues.IsEmpty())
+    if (!mHost.Values().IsEmpty())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
 }
 
@@ -211,48 +191,12 @@ void BaseController::AnnounceValuesOffDefaults()
         if (PluginMessageThread::IsOnMessageThread())
             RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
         else
-            AnnounceHostValues();
+            mHost.AskReadBack();
     }
     catch (const std::exception& e)
     {
         CLOG("parameters", CLog::kError, "Telling the host the values failed: ", e.what());
     }
-}
-
-void BaseController::AnnounceHostValues()
-{
-    CLOG("parameters", CLog::kInfo, "The preset load changed or refused values: the host reads them again");
-    if (PluginMessageThread::IsOnMessageThread())
-    {
-        RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
-        return;
-    }
-    juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
-        if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
-            (*self)->RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
-    });
-}
-
-void BaseController::TellHostOwedValues()
-{
-    if (!PluginMessageThread::IsOnMessageThread() || mHostValueCalls > 0 || mHostStateCalls > 0)
-        return;
-    Steinberg::int32 flags = std::exchange(mRestartOwed, 0);
-    // Only a read-back after another (or the one before a state of values
-    // the host may hold stale) is followed up no further.
-    bool followsUp = flags == 0 || std::exchange(mRestartOwedFollowsUp, false);
-    if (mHostValuesStale.exchange(false))
-    {
-        flags |= Steinberg::Vst::kParamValuesChanged;
-        followsUp = false;
-    }
-    if (std::exchange(mHostMayHoldStaleValues, false))
-        flags |= Steinberg::Vst::kParamValuesChanged;
-    if (flags == 0)
-        return;
-    mIssuingFollowUp = followsUp;
-    RestartHostComponent(flags);
-    mIssuingFollowUp = false;
 }
 
 std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()
@@ -286,7 +230,7 @@ void BaseController::NoteUndeclaredHostId(std::uint32_t id)
 
 Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value)
 {
-    if (!mHostValues.IsDeclared(id))
+    if (!mHost.Values().IsDeclared(id))
     {
         NoteUndeclaredHostId(id);
         return kResultFalse;
@@ -295,8 +239,8 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
         return value == -1.0 ? kResultOk : kResultFalse;
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
-    mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
-    const HostValueInbox::PutResult stored = mHostValues.Put(id, value);
+    mHost.CountValue();
+    const HostValueInbox::PutResult stored = mHost.Values().Put(id, value);
     if (stored == HostValueInbox::PutResult::kUnknown)
         return kResultFalse;
     if (stored == HostValueInbox::PutResult::kQueuedFirst && !PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f)))
@@ -310,68 +254,17 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
 
 void BaseController::ApplyPendingHostValues()
 {
-    if (!PluginMessageThread::IsOnMessageThread())
-        return;
-    // Values queued during the pass below posted their own turn: taking them
-    // here, inside a host's echo of an edit, would nest without end.
-    if (mApplyingHostValues)
-        return;
-    // While a load or restore is under way the values wait (its end posts
-    // them again), untaken, so that the host threads' post stays armed off;
-    // only the preset navigation goes on at once: the target moves and the
-    // loader keeps the last one.
-    std::vector<std::uint64_t> orders;
-    if (IsLoadHoldingHostValues())
-    {
-        const auto navigation = mHostValues.TakeUrgent(true, &orders);
-        if (!navigation.empty())
-            ApplyHostValueEntries(navigation, orders, false);
-        return;
-    }
-    // A read-back owed since a hold ended without telling the host.
-    if (mHostValuesStale.exchange(false))
-        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
-    // Values that waited for a load go in after its end had the host read
-    // every value: what they move besides themselves (a macro's
-    // destinations) the host reads again after them. Taken even when
-    // empty: that also rearms the host threads' post.
-    const bool afterLoad = mLoadSincePass.exchange(false);
-    const auto entries = mHostValues.TakeAll(true, &orders);
-    ApplyHostValueEntries(entries, orders, afterLoad);
+    mHost.ApplyPending();
 }
 
 std::uint64_t BaseController::HostValuesAskedSoFar() const
 {
-    // A load a host's value starts follows that value, not those that came
-    // while the pass ran.
-    // The pass's own order is the message thread's: asked first, so that no
-    // other thread reads it.
-    if (PluginMessageThread::IsOnMessageThread() && mHostEntryOrder != 0)
-        return mHostEntryOrder;
-    return mHostValues.ArrivalCount();
+    return mHost.AskedSoFar();
 }
 
 void BaseController::ApplyHostValuesAskedBefore(std::uint64_t order)
 {
-    // Inside a pass the values before the load's went in already, in order.
-    if (order == 0 || !PluginMessageThread::IsOnMessageThread() || mApplyingHostValues)
-        return;
-    std::vector<std::uint64_t> orders;
-    const auto entries = mHostValues.TakeArrivedBy(order, true, &orders);
-    if (entries.empty())
-        return;
-    // The load holds host values back; these came before it and go in first.
-    mApplyingHostValues = true;
-    const juce::ScopeGuard passEnd{[this, &entries] {
-        mApplyingHostValues = false;
-        mHostEntryOrder = 0;
-        mHostValues.MarkInForce(entries);
-    }};
-    for (std::size_t index = 0; index < entries.size(); ++index)
-    {
-        mHostEntryOrder = orders[index];
-        SetParamNormalizedSteps(entries[index].first, entries[index].second, false);
-    }
+    mHost.ApplyArrivedBy(order);
 }
 
 std::vector<bool> BaseController::CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries)
@@ -395,67 +288,6 @@ std::vector<bool> BaseController::CoalesceFilterPresses(const std::vector<HostVa
     return kept;
 }
 
-void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries,
-                                           const std::vector<std::uint64_t>& orders, bool afterLoad)
-{
-    mApplyingHostValues = true;
-    struct PassEnd
-    {
-        bool& flag;
-        std::uint64_t& order;
-        ~PassEnd()
-        {
-            flag = false;
-            order = 0;
-        }
-    } passEnd{mApplyingHostValues, mHostEntryOrder};
-    {
-        // A value may start a load (a program change): those after it wait
-        // again, in their places before what the host set since.
-        std::vector<HostValueInbox::Entry> applied;
-        std::vector<HostValueInbox::Entry> held;
-        std::vector<std::uint64_t> heldOrders;
-        applied.reserve(entries.size());
-        // Host threads reading meanwhile get the values, not those they replace.
-        const juce::ScopeGuard inForce{[&] {
-            mHostValues.MarkInForce(applied);
-            mHostValues.GiveBack(held, heldOrders);
-        }};
-        // A load applied at once within the pass has the host read the values
-        // after the pass, or it would read those still to come as they were.
-        mHostPass.Begin(entries);
-        const juce::ScopeGuard passEnded{[this] { mHostPass.End(); }};
-        const std::vector<bool> kept = CoalesceFilterPresses(entries);
-        for (std::size_t index = 0; index < entries.size(); ++index)
-        {
-            const auto& [id, value] = entries[index];
-            const std::uint64_t order = index < orders.size() ? orders[index] : 0;
-            if (IsHostValueHeld(id) && mHostValues.IsDeclared(id))
-            {
-                held.push_back(entries[index]);
-                heldOrders.push_back(order);
-                continue;
-            }
-            applied.push_back(entries[index]);
-            if (!kept[index])
-                continue;
-            mHostEntryOrder = order;
-            SetParamNormalizedSteps(id, value);
-        }
-        // The host read every value at the load's end, those it set since
-        // as it set them: what they moved besides themselves (a macro's
-        // destinations) it reads again. Its own values alone never have it
-        // read: a host with edits still on their way would take them back.
-        if (afterLoad && mHostPass.MovedOthers())
-            mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
-    }
-    mApplyingHostValues = false;
-    // Only once the values are in force: a host reads them in its restart,
-    // and a program change keeps none.
-    if (const Steinberg::int32 flags = std::exchange(mRestartAfterPass, 0); flags != 0)
-        RestartHostComponent(flags);
-}
-
 Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable)
 {
     bool declared = false;
@@ -473,12 +305,12 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
         return value == -1.0 ? kResultOk : kResultFalse;
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
-    if (holdable && IsHostValueHeld(id))
+    if (holdable && mHost.IsHeld(id))
     {
         // The host set it after the load or restore it asked for: applied
         // after it, in order; the host reads it back meanwhile.
         CLOG("parameters", CLog::kInfo, "Preset is loading : the host value waits for its end.");
-        if (mHostValues.Put(id, value) != HostValueInbox::PutResult::kUnknown)
+        if (mHost.Values().Put(id, value) != HostValueInbox::PutResult::kUnknown)
         {
             // The hold may have ended since it was looked at, its end's turn
             // taken without this value.
@@ -487,7 +319,7 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
             return kResultOk;
         }
         // No room kept for it: refused, and the host reads the values again.
-        mHostValuesStale.store(true);
+        mHost.MarkValuesStale();
         return kResultFalse;
     }
 
@@ -636,9 +468,9 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
     {
         // The parameter keeps no value: the host reads it back, at the end
         // of the load the change started, or now when it started none.
-        mHostValuesStale.store(true);
-        if (!IsLoadHoldingHostValues() && mHostValuesStale.exchange(false))
-            AnnounceHostValues();
+        mHost.MarkValuesStale();
+        if (!IsLoadHoldingHostValues() && mHost.TakeValuesStale())
+            mHost.AskReadBack();
         return kResultOk;
     }
 

@@ -242,7 +242,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // its module up): they do before the state is read.
         DeliverCoalescedGuiValues();
         // The host reads the values a state names before it reads the state.
-        TellHostOwedValues();
+        mHost.TellOwed();
         if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
         // What the instrument holds, or will hold once the work in flight
@@ -292,14 +292,14 @@ PresetData BaseController::PendingStateRecord()
 
 void BaseController::OverlayWaitingHostValues(PresetData& record)
 {
-    if (mHostValues.IsEmpty())
+    if (mHost.Values().IsEmpty())
         return;
     // Hosts save from their own threads: the set is read under its lock.
     const auto lock = mLiveSet.ReadLock();
     bool marks = false;
     for (const std::uint32_t id : DeclaredHostParamIds())
     {
-        const std::optional<double> waiting = mHostValues.Find(id);
+        const std::optional<double> waiting = mHost.Values().Find(id);
         if (!waiting)
             continue;
         const ParamDescriptor& descriptor = GetLiveDescriptor(id);
@@ -307,7 +307,7 @@ void BaseController::OverlayWaitingHostValues(PresetData& record)
         const bool saved = (descriptor.mFlags & ParamFlags::kSavedInState) != 0 && descriptor.mDefaultValue.IsFloat();
         // Applied, a value that changes its parameter marks the preset
         // modified, as the host's edits do (a preset change starts afresh).
-        if (!marks && !mHostValues.IsUrgent(id) && EditMarksPresetModified(descriptor))
+        if (!marks && !mHost.Values().IsUrgent(id) && EditMarksPresetModified(descriptor))
         {
             std::optional<float> held;
             if (const auto found = record.floatValues.find(descriptor.mName); saved && found != record.floatValues.end())
@@ -339,9 +339,9 @@ std::optional<std::size_t> BaseController::CurrentStateFingerprint()
 bool BaseController::IsStateJustApplied(std::size_t hash, bool loadsInFlight)
 {
     // Host values still waiting change the state before the one applied runs.
-    if (!mHostValues.IsEmpty())
+    if (!mHost.Values().IsEmpty())
         return false;
-    return mState.IsJustApplied(hash, loadsInFlight, mHostValueSerial.load(std::memory_order_relaxed),
+    return mState.IsJustApplied(hash, loadsInFlight, mHost.ValueSerial(),
                                 [this] { return CurrentStateFingerprint(); });
 }
 
@@ -464,15 +464,14 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
         // The run's count is the message thread's: other threads leave it alone.
-        const bool counted = BeginHostStateCall(PluginMessageThread::IsOnMessageThread());
-        const juce::ScopeGuard ended{[this, counted] { EndHostStateCall(counted); }};
+        const auto stateCall = mHost.EnterStateCall(PluginMessageThread::IsOnMessageThread());
         // The values set before the restore, and those that wait for a load
         // under way, go: the state supersedes them (and that load). Only the
         // message thread takes from the inbox; a host's own thread (its run
         // loop drives the editor, so the lock above is none) drops them there.
         if (!PluginMessageThread::IsOnMessageThread())
-            mHostValues.DropWaiting();
-        else if (const auto dropped = mHostValues.TakeAll(); !dropped.empty())
+            mHost.Values().DropWaiting();
+        else if (const auto dropped = mHost.Values().TakeAll(); !dropped.empty())
             CLOG("state", CLog::kInfo, "[setState] ", dropped.size(), " host values set before the state give way to it");
         if (state == nullptr)
         {
@@ -505,7 +504,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         }
         CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
         mHostStateReceived = true;
-        mState.Receive(std::move(incoming), hash, mHostValueSerial.load(std::memory_order_relaxed));
+        mState.Receive(std::move(incoming), hash, mHost.ValueSerial());
         // Settled on the controller, the record is read back from what the
         // controller holds, whole; otherwise it says what the rest holds.
         const bool settled = SettleRestoreOnController();
@@ -612,8 +611,7 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     // Right after a restore it is the same run of the host's state calls:
     // what it would have the host read back waits for the run's end. On its
     // own (a new instance) the host reads back at once.
-    const bool counted = BeginHostStateCall(PluginMessageThread::IsOnMessageThread() && IsInHostStateRun());
-    const juce::ScopeGuard ended{[this, counted] { EndHostStateCall(counted); }};
+    const auto stateCall = mHost.EnterStateCall(PluginMessageThread::IsOnMessageThread() && mHost.IsInStateRun());
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
     {
         // The controller is the component: nothing to read. A host that
@@ -649,7 +647,7 @@ void BaseController::NoteRestorePending(bool settled)
         });
     }
     mState.SetPendingValues(std::move(values));
-    mLoadSincePass.store(true);
+    mHost.NoteLoadBegan();
 }
 
 bool BaseController::CancelLoadsBeforeRestore()
@@ -695,7 +693,7 @@ bool BaseController::ApplyHostState()
     // The state is in force: the plug-in answers for itself again, and the
     // values the host set meanwhile go in after it.
     mState.EndRestore();
-    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
+    if (!mHost.Values().IsEmpty() || mHost.AreValuesStale())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
     return result;
 }

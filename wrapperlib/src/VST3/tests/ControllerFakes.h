@@ -742,7 +742,7 @@ public:
         BuildSlotParameters(context, mLiveSet.GetReservedIds(), instrumentId);
         // As initialisation does: host values of the parameters the host knows.
         if (slot == 0)
-            mHostValues.Reserve(DeclaredHostParamIds(), PresetNavigationParamIds());
+            mHost.Values().Reserve(DeclaredHostParamIds(), PresetNavigationParamIds());
     }
     /** The collaborators initialisation makes, without the rest of it. */
     void MakeCollaborators()
