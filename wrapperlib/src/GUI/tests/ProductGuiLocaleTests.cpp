@@ -37,7 +37,12 @@ TEST(ProductGuiLocale, TheEditorBuiltUnderACommaLocaleIsTheOneBuiltUnderC)
 {
     const juce::ScopedJuceInitialiser_GUI library;
     ProductGuiRig rig(TRELLION_PLUGIN_BUNDLE);
-    ASSERT_TRUE(rig.Open());
+    // The editor is built once the library's fill told the views: its tags
+    // would otherwise show in one build only. Each build is read at once,
+    // before its animations move anything.
+    bool filled = false;
+    ASSERT_TRUE(rig.Open([&filled](ProductGuiRig& opened) { filled = opened.WaitForFilledLibrary(); }));
+    ASSERT_TRUE(filled) << "the library filled";
     const std::vector<std::string> underC = Lines(rig);
     ASSERT_GT(underC.size(), 100u);
 

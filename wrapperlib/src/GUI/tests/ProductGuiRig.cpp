@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TourPreferences.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -18,6 +19,7 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -269,6 +271,24 @@ JuceCorvaneLib::PresetBrowserController* BrowserOf(BaseController* controller)
                : nullptr;
 }
 } // namespace
+
+bool ProductGuiRig::WaitForFilledLibrary()
+{
+    JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
+    if (browser == nullptr)
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The fill's task ends on its worker; the message thread takes its end
+    // (the future) and tells the views.
+    while (browser->IsAwaitingDatabaseUpdate() || browser->IsPopulating() || browser->HasPopulationTask())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    }
+    // The fill's end posts the views' refreshes, which post their own.
+    return Corvane::Test::RunPostedMessages(3);
+}
 
 namespace
 {

@@ -81,6 +81,11 @@ public:
     bool Open(const std::function<void(ProductGuiRig&)>& beforeGui = nullptr);
     /** Takes the editor down and builds it again from the files. */
     bool Rebuild();
+    /** Runs the message loop until the preset database of the start is
+        filled and the views were told (what the library lists, its tags
+        included, changes no more by itself); false without a browser or
+        when that takes over 30 s (a bound for a loaded machine). */
+    bool WaitForFilledLibrary();
     BaseController& Controller() { return *mController; }
     JucedViewComp* Root() const;
 
