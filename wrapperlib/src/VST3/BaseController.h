@@ -23,11 +23,8 @@
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
-#include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
-#include "wrapperlib/src/VST3/HardwareStateAdapter.h"
-#include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IFileWriteProbe.h"
@@ -189,21 +186,15 @@ public:
     /** A load or restore applies its values, or the widgets are shown the
         values it gave (a coalesced refresh): what they write back then is
         the preset's, never an edit. */
-    bool IsPresetLoading() const override { return mPresetLoading.load() || mDeliveringLoadRefresh.load(); }
+    bool IsPresetLoading() const override { return mPresetLoading.load() || mState.IsDeliveringLoadRefresh(); }
     /** True on the thread that applies a restore's controller side ahead of
         its fade: nothing it does reaches the engines, the slots, the audio
         thread's mapping tables or the host's processing. Other threads'
         sends go on. */
-    bool AreEngineSendsHeld() const
-    {
-        return mEngineSendsHeldBy.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    bool AreEngineSendsHeld() const { return mState.AreEngineSendsHeldHere(); }
     /** True while some thread applies a restore's controller side ahead of
         its fade: the engines play on what they have; any thread. */
-    bool IsRestoreSettlingOnController() const noexcept
-    {
-        return mEngineSendsHeldBy.load(std::memory_order_relaxed) != std::thread::id();
-    }
+    bool IsRestoreSettlingOnController() const noexcept { return mState.AreEngineSendsHeld(); }
 
     //--- IParamManager (and IMidiAssignmentManager)
     IMidiConfigManager& GetMidiConfigManager() override { return mMidiConfigManager; }
@@ -957,7 +948,7 @@ public:
     bool ApplyStateRecord(const JuceCorvaneLib::PresetData& record, bool applyModified);
     /** Adds the reserved state keys getState writes. */
     void AddReservedStateKeys(JuceCorvaneLib::PresetData& record);
-    bool IsSettingState() const { return mIsSettingState; }
+    bool IsSettingState() const { return mState.IsSettingState(); }
     bool HasReceivedHostState() const { return mHostStateReceived; }
     /** The MIDI controller list parameter follows a controller name. */
     void SelectMidiControllerByName(const std::string& name);
@@ -1186,14 +1177,6 @@ protected:
     virtual std::string GetStateDumpFolder() const;
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
-    /** Guards the host state's adapters below (made on first use, from host threads too). */
-    std::mutex mStateAdaptersMutex;
-    std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
-    std::unique_ptr<HardwareStateAdapter> mHardwareStateAdapter;
-    /** The host state's view of the browser's playlist controller; null
-        when the manager has no browser (or it no playlist controller). */
-    IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
-    std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistStateAdapter;
     /** bytesHash, when given, receives a hash of the state's bytes (as the
         archive stands in the stream). */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
@@ -1209,10 +1192,6 @@ protected:
         loader's worker, which fades the slots out first: queued; false when
         the message thread applies it at once instead. */
     bool QueueHostStateApplication();
-    /** The record getState answers while a restore waits: the state as it
-        settles (see SettleRestoreOnController), else as read, its values
-        brought into range. */
-    JuceCorvaneLib::PresetData PendingStateRecord();
     /** A restore waiting for the audio's fade or a load under way is
         applied on the controller at once, nothing sent to the engines, and
         the record it settles on replaces the one read: the loader's
@@ -1223,28 +1202,19 @@ protected:
     /** The application of a host state's record: values, mapping tables,
         MIDI controller and configuration; message thread. */
     bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
-    std::atomic<std::thread::id> mEngineSendsHeldBy{};
     /** Puts into the record the values the host set that wait for a load
         or restore to end (those getParamNormalized answers). */
     void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
-    /** Adds the live value of every parameter the state keeps and the record
-        lacks: a restore says what each of them holds. */
-    void CompleteWithLiveValues(JuceCorvaneLib::PresetData& record);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
-    bool mIsSettingState = false;
     /** The order of the state's writers and the restore on its way. */
     StateOwner mState;
-    /** Edits made after a load was asked go in again (message thread). */
-    bool mReapplyingEdits = false;
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;
     std::unordered_set<std::uint32_t> mUndeclaredIds;
-    /** The record getState saves. Throws as getState's steps do. */
-    JuceCorvaneLib::PresetData BuildStateRecord();
-    /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
+    /** A hash of the archive of the record getState saves; absent when it cannot be built. */
     std::optional<std::size_t> CurrentStateFingerprint();
     /** Whether bytes of that hash are the state waiting to be applied, or the
         one just applied with nothing changed since and no load in flight. */
@@ -1535,8 +1505,6 @@ protected:
     std::string mResourcesVersion;
     bool mDefaultPresetResult = true;
     std::atomic<bool> mPresetLoading{false};
-    /** The message thread shows the widgets a load's refresh (any thread reads it). */
-    std::atomic<bool> mDeliveringLoadRefresh{false};
     bool mSampleRateSupported = true;
     /** The unsupported rate last told to the user. */
     float mToldSampleRate = 0.0f;

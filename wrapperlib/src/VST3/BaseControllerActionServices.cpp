@@ -196,8 +196,8 @@ void BaseController::DeliverGuiRefresh(std::uint32_t id)
             return;
         // The widgets answer as they did inside the load: a rack slot keeps
         // the arrangement the preset gave.
-        mDeliveringLoadRefresh.store(true);
-        const juce::ScopeGuard done{[this] { mDeliveringLoadRefresh.store(false); }};
+        mState.SetDeliveringLoadRefresh(true);
+        const juce::ScopeGuard done{[this] { mState.SetDeliveringLoadRefresh(false); }};
         mParameterNotifier->NotifyGuiListeners(id, param->GetValue(), ParamOrigin::kRefresh);
     }
     catch (const std::exception& e)

@@ -174,7 +174,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     }
 
     // A user's edit while a load is on its way outlives that load's values.
-    if (value.IsFloat() && IsUsersEdit(origin) && !mReapplyingEdits && !mIsSettingState &&
+    if (value.IsFloat() && IsUsersEdit(origin) && !mState.IsReapplyingEdits() && !mState.IsSettingState() &&
         mPresetManager != nullptr && mPresetManager->IsLoadUnderWay() && !mPresetManager->IsPresetLoading())
         mState.NoteEdit(id, value.GetFloat());
 
@@ -247,7 +247,7 @@ void BaseController::ApplyEditsAskedAfter(std::uint64_t place)
     CLOG(kCategory, CLog::kInfo, edits.size(), " edits made after the load was asked stay in force");
     // Told to every listener, the widget that made the edit too: it shows
     // the preset's value now.
-    const juce::ScopedValueSetter<bool> reapplying(mReapplyingEdits, true);
+    const auto reapplying = mState.MarkReapplyingEdits();
     for (const StateOwner::Edit& edit : edits)
     {
         // An application that left the edit in place needs nothing again.

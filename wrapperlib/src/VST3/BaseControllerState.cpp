@@ -17,6 +17,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/HostStateKeys.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -47,16 +48,15 @@ using Steinberg::tresult;
 
 namespace
 {
-constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
-constexpr const char* kLikedKey = "__STATE__RESERVED__LIKED";
-constexpr const char* kPlaylistKey = "__STATE__RESERVED__PL";
-constexpr const char* kPlaylistEntryKey = "__STATE__RESERVED__PL__UUID";
-constexpr const char* kStageViewKey = "__STATE__RESERVED__STAGE_VIEW";
-constexpr const char* kMidiConfigKey = "__STATE__RESERVED__MIDICONFIG";
-constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+using namespace HostStateKeys;
+constexpr const char* kModifiedKey = kModified;
+constexpr const char* kLikedKey = kLiked;
+constexpr const char* kPlaylistKey = kPlaylist;
+constexpr const char* kPlaylistEntryKey = kPlaylistEntry;
+constexpr const char* kStageViewKey = kStageView;
+constexpr const char* kMidiConfigKey = kMidiConfig;
 constexpr const char* kAuWrapperHost = "VST3-AU Wrapper";
 constexpr std::uint8_t kAuWrapperHostType = 15;
-constexpr std::int32_t kLikedBrowserMode = 1;
 /** The largest MIDI configuration a host state may carry. */
 constexpr std::size_t kMaxMidiConfigBytes = std::size_t{4} << 20;
 constexpr const char* kMidiConfigSource = "the host state's MIDI configuration";
@@ -178,46 +178,22 @@ void CheckMidiConfiguration(const PresetData& record)
 
 HostStateServices BaseController::GetHostStateServices()
 {
-    HostStateServices services;
     JuceCorvaneLib::IPresetManager* manager = GetPresetManagerForState();
     if (manager == nullptr)
-        return services;
-    {
-        const std::lock_guard<std::mutex> lock(mStateAdaptersMutex);
-        if (mPresetStateAdapter == nullptr || &mPresetStateAdapter->GetManager() != manager)
-            mPresetStateAdapter = std::make_unique<PresetManagerStateAdapter>(*manager);
-        services.mPresets = mPresetStateAdapter.get();
-        if (mOutputHWManager != nullptr)
-        {
-            if (mHardwareStateAdapter == nullptr || &mHardwareStateAdapter->GetManager() != mOutputHWManager.get() ||
-                &mHardwareStateAdapter->GetPresets() != manager)
-                mHardwareStateAdapter = std::make_unique<HardwareStateAdapter>(*mOutputHWManager, *manager);
-            services.mHardware = mHardwareStateAdapter.get();
-        }
-    }
-    // The browser controller keeps the browser's side of the state; without
-    // one (no database) the stand-in keeps it, so that a restore still works.
-    if (auto* browser = dynamic_cast<IHostStateBrowser*>(manager->FindPresetBrowserController()))
-        services.mBrowser = browser;
-    else
-        services.mBrowser = &mHostStateStandIns.mBrowser;
-    services.mPlaylists = FindPlaylistStateAdapter(manager);
-    services.mMidiConfig = &mMidiConfigManager;
-    return services;
-}
-
-IPlaylistController* BaseController::FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager)
-{
+        return {};
     JuceCorvaneLib::IPresetBrowserController* browser = manager->FindPresetBrowserController();
     auto* playlists =
         browser != nullptr ? dynamic_cast<JuceCorvaneLib::PlaylistController*>(browser->GetPlaylistController())
                            : nullptr;
-    const std::lock_guard<std::mutex> lock(mStateAdaptersMutex);
-    if (playlists == nullptr)
-        return nullptr;
-    if (mPlaylistStateAdapter == nullptr || &mPlaylistStateAdapter->GetController() != playlists)
-        mPlaylistStateAdapter = std::make_unique<PlaylistControllerStateAdapter>(*playlists);
-    return mPlaylistStateAdapter.get();
+    HostStateServices services = mState.ViewsOf(*manager, mOutputHWManager.get(), playlists);
+    // The browser controller keeps the browser's side of the state; without
+    // one (no database) the stand-in keeps it, so that a restore still works.
+    if (auto* stateBrowser = dynamic_cast<IHostStateBrowser*>(browser))
+        services.mBrowser = stateBrowser;
+    else
+        services.mBrowser = &mHostStateStandIns.mBrowser;
+    services.mMidiConfig = &mMidiConfigManager;
+    return services;
 }
 
 std::string BaseController::GetStateDumpFolder() const
@@ -248,7 +224,11 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // What the instrument holds, or will hold once the work in flight
         // ends: a restore waiting for the audio thread's fade, and the host
         // values waiting for a load or restore, as the host reads them back.
-        PresetData record = mState.IsRestorePending() ? PendingStateRecord() : BuildStateRecord();
+        // As read, a waiting restore's values outside 0..1 are brought into
+        // range already, as the instrument holds them once it is applied.
+        PresetData record = mState.IsRestorePending()
+                                ? mState.GetRecord()
+                                : StateOwner::BuildRecord(GetHostStateServices(), IsStandaloneHost());
         OverlayWaitingHostValues(record);
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
@@ -262,32 +242,6 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         LogFailure(__FILE__, __LINE__, e.what());
         return kResultFalse;
     }
-}
-
-PresetData BaseController::BuildStateRecord()
-{
-    const HostStateServices services = GetHostStateServices();
-    if (services.mPresets == nullptr)
-        throw std::runtime_error("no preset manager");
-    PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
-    const PresetData current = services.mPresets->GetCurrentPresetShape();
-    record.id = current.id;
-    if (record.id.name.empty() || record.id.pack.empty())
-    {
-        record.id.name = std::string(kStateName);
-        record.id.pack = std::string(kStateName);
-    }
-    record.children = current.children;
-    record.childLists = current.childLists;
-    AddReservedStateKeys(record);
-    return record;
-}
-
-PresetData BaseController::PendingStateRecord()
-{
-    // As read: values outside 0..1 already brought into range, as the
-    // instrument holds them once the restore is applied.
-    return mState.GetRecord();
 }
 
 void BaseController::OverlayWaitingHostValues(PresetData& record)
@@ -328,7 +282,8 @@ std::optional<std::size_t> BaseController::CurrentStateFingerprint()
 {
     try
     {
-        return std::hash<std::string>()(JuceCorvaneLib::PresetArchive::Write(BuildStateRecord()));
+        const PresetData record = StateOwner::BuildRecord(GetHostStateServices(), IsStandaloneHost());
+        return std::hash<std::string>()(JuceCorvaneLib::PresetArchive::Write(record));
     }
     catch (const std::exception&)
     {
@@ -347,32 +302,7 @@ bool BaseController::IsStateJustApplied(std::size_t hash, bool loadsInFlight)
 
 void BaseController::AddReservedStateKeys(PresetData& record)
 {
-    const HostStateServices services = GetHostStateServices();
-    if (services.mPresets == nullptr)
-        return;
-    record.SetStringValue(kModifiedKey, services.mPresets->IsModified() ? "1" : "0");
-    if (services.mBrowser == nullptr)
-        throw std::runtime_error(kNoBrowser);
-    if (services.mBrowser->GetBrowserMode() == kLikedBrowserMode && record.id.liked)
-        record.SetStringValue(kLikedKey, "1");
-    if (services.mPlaylists != nullptr)
-    {
-        const JuceCorvaneLib::PlaylistSelection selection = services.mPlaylists->GetSelection();
-        if (!selection.entryUuid.empty())
-        {
-            record.SetStringValue(kPlaylistKey, selection.playlist);
-            record.SetStringValue(kPlaylistEntryKey, selection.entryUuid);
-        }
-    }
-    if (services.mBrowser->IsStageView())
-        record.SetStringValue(kStageViewKey, "1");
-    if (services.mMidiConfig == nullptr)
-        return;
-    const MidiConfigForState configuration = services.mMidiConfig->GetCurrentConfigForState();
-    if (IsStandaloneHost() && !configuration.mUnsaved)
-        record.stringValues.erase(kMidiConfigKey);
-    else
-        record.SetStringValue(kMidiConfigKey, configuration.mXml);
+    StateOwner::AddReservedKeys(record, GetHostStateServices(), IsStandaloneHost());
 }
 
 //--- Reading --------------------------------------------------------------------
@@ -513,7 +443,12 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             // Completed outside the owner's lock: the live values take the
             // parameters' own (this call holds off every other restore).
             PresetData record = mState.GetRecord();
-            CompleteWithLiveValues(record);
+            // A parameter the state lacks keeps the value it has now: the
+            // record says so, so that a load in flight before the restore
+            // leaves none of its own, and the restore waiting for the fade
+            // answers what it will hold.
+            if (const HostStateServices services = GetHostStateServices(); services.mPresets != nullptr)
+                services.mPresets->AddMissingLiveStateValues(record);
             mState.ReplaceRecord(std::move(record));
         }
         if (DumpsEnabled())
@@ -562,28 +497,16 @@ bool BaseController::SettleRestoreOnController()
     {
         // Held for this thread only: the loader's worker and the host's
         // threads go on as they do.
-        mEngineSendsHeldBy.store(std::this_thread::get_id());
-        const juce::ScopeGuard released{[this] { mEngineSendsHeldBy.store(std::thread::id()); }};
+        const auto held = mState.HoldEngineSends();
         applied = besideLoad ? manager->ApplyBesideRunningLoad([&] { return ApplyHostStateRecord(state); })
                              : ApplyHostStateRecord(state);
     }
     if (!applied)
         return false;
-    PresetData settled = BuildStateRecord();
+    PresetData settled = StateOwner::BuildRecord(GetHostStateServices(), IsStandaloneHost());
     settled.id.restoredFromHostState = true;
     mState.ReplaceRecord(std::move(settled));
     return true;
-}
-
-void BaseController::CompleteWithLiveValues(PresetData& record)
-{
-    // A parameter the state lacks keeps the value it has now: the record
-    // says so, so that a load in flight before the restore leaves none of its
-    // own, and the restore waiting for the fade answers what it will hold.
-    const HostStateServices services = GetHostStateServices();
-    if (services.mPresets == nullptr)
-        return;
-    services.mPresets->AddMissingLiveStateValues(record);
 }
 
 void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
@@ -784,7 +707,7 @@ bool BaseController::ApplyStateRecord(const PresetData& record, bool applyModifi
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return false;
-    const juce::ScopedValueSetter<bool> settingState(mIsSettingState, true);
+    const auto settingState = mState.MarkSettingState();
 
     if (services.mBrowser == nullptr)
         throw std::runtime_error(kNoBrowser);

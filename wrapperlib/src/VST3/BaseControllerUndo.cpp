@@ -118,7 +118,7 @@ void BaseController::RunUndoWork(std::function<void()> work)
 
 bool BaseController::IsApplyingPreset() const
 {
-    return mPresetLoading.load() || mIsSettingState;
+    return mPresetLoading.load() || mState.IsSettingState();
 }
 
 void BaseController::SetUndoRecordingEnabled(bool enabled, bool clearHistory)

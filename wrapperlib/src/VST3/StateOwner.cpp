@@ -1,6 +1,10 @@
 #include "wrapperlib/src/VST3/StateOwner.h"
 
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/HostStateKeys.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace Corvane::WrapperLib
 {
@@ -201,6 +205,80 @@ bool StateOwner::HasComponentState() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     return mComponentState.id.restoredFromHostState;
+}
+
+HostStateServices StateOwner::ViewsOf(JuceCorvaneLib::IPresetManager& manager, IOutputHWManager* hardware,
+                                      JuceCorvaneLib::PlaylistController* playlists)
+{
+    HostStateServices services;
+    const std::lock_guard<std::mutex> lock(mViewsMutex);
+    if (mPresetsView == nullptr || &mPresetsView->GetManager() != &manager)
+        mPresetsView = std::make_unique<PresetManagerStateAdapter>(manager);
+    services.mPresets = mPresetsView.get();
+    if (hardware != nullptr)
+    {
+        if (mHardwareView == nullptr || &mHardwareView->GetManager() != hardware ||
+            &mHardwareView->GetPresets() != &manager)
+            mHardwareView = std::make_unique<HardwareStateAdapter>(*hardware, manager);
+        services.mHardware = mHardwareView.get();
+    }
+    if (playlists != nullptr)
+    {
+        if (mPlaylistsView == nullptr || &mPlaylistsView->GetController() != playlists)
+            mPlaylistsView = std::make_unique<PlaylistControllerStateAdapter>(*playlists);
+        services.mPlaylists = mPlaylistsView.get();
+    }
+    return services;
+}
+
+//--- The record a host saves ------------------------------------------------------
+
+StateOwner::Record StateOwner::BuildRecord(const HostStateServices& services, bool standaloneHost)
+{
+    if (services.mPresets == nullptr)
+        throw std::runtime_error("no preset manager");
+    Record record = services.mPresets->GetPresetDataWithLiveValues(0);
+    const Record current = services.mPresets->GetCurrentPresetShape();
+    record.id = current.id;
+    if (record.id.name.empty() || record.id.pack.empty())
+    {
+        record.id.name = std::string(kStateName);
+        record.id.pack = std::string(kStateName);
+    }
+    record.children = current.children;
+    record.childLists = current.childLists;
+    AddReservedKeys(record, services, standaloneHost);
+    return record;
+}
+
+void StateOwner::AddReservedKeys(Record& record, const HostStateServices& services, bool standaloneHost)
+{
+    using namespace HostStateKeys;
+    if (services.mPresets == nullptr)
+        return;
+    record.SetStringValue(kModified, services.mPresets->IsModified() ? "1" : "0");
+    if (services.mBrowser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    if (services.mBrowser->GetBrowserMode() == kLikedBrowserMode && record.id.liked)
+        record.SetStringValue(kLiked, "1");
+    if (services.mPlaylists != nullptr)
+    {
+        const JuceCorvaneLib::PlaylistSelection selection = services.mPlaylists->GetSelection();
+        if (!selection.entryUuid.empty())
+        {
+            record.SetStringValue(kPlaylist, selection.playlist);
+            record.SetStringValue(kPlaylistEntry, selection.entryUuid);
+        }
+    }
+    if (services.mBrowser->IsStageView())
+        record.SetStringValue(kStageView, "1");
+    if (services.mMidiConfig == nullptr)
+        return;
+    const MidiConfigForState configuration = services.mMidiConfig->GetCurrentConfigForState();
+    if (standaloneHost && !configuration.mUnsaved)
+        record.stringValues.erase(kMidiConfig);
+    else
+        record.SetStringValue(kMidiConfig, configuration.mXml);
 }
 
 } // namespace Corvane::WrapperLib

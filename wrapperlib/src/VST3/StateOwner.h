@@ -1,15 +1,21 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/HardwareStateAdapter.h"
+#include "wrapperlib/src/VST3/HostStateServices.h"
+#include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
+#include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,10 +35,18 @@ namespace Corvane::WrapperLib
     It also holds the restore on its way until it is in force: the record
     the host reads back meanwhile, the values its parameters answer, and the
     identities (hashes of the bytes) of the states that came, so that the
-    same bytes handed over twice are applied once.
+    same bytes handed over twice are applied once; and the marks of the
+    writers under way: a load's application and its refresh, a record
+    applied as the plug-in state, edits put back after a load, and the
+    thread whose sends to the engines a restore settling on the controller
+    holds.
 
-    Places: any thread, lock-free. The restore's record and the edits: any
-    thread, under the owner's mutex. Not copyable. */
+    Places and marks: any thread, lock-free (the state and edit marks: the
+    message thread). The restore's record and the edits: any thread, under
+    the owner's mutex. It also keeps the host state's views of the preset
+    manager, the hardware and the playlists (made on first use, from host
+    threads too, under a lock of their own). It calls nothing else. Not
+    copyable. */
 class StateOwner
 {
 public:
@@ -48,6 +62,67 @@ public:
     StateOwner() = default;
     StateOwner(const StateOwner&) = delete;
     StateOwner& operator=(const StateOwner&) = delete;
+
+    /** Sets a message-thread mark while it lives; the mark before comes back after. */
+    class ScopedMark
+    {
+    public:
+        ScopedMark(const ScopedMark&) = delete;
+        ScopedMark& operator=(const ScopedMark&) = delete;
+        ~ScopedMark() { mMark = mBefore; }
+
+    private:
+        friend class StateOwner;
+        explicit ScopedMark(bool& mark) : mMark(mark), mBefore(mark) { mMark = true; }
+        bool& mMark;
+        bool mBefore;
+    };
+
+    /** The calling thread holds its sends to the engines while it lives. */
+    class EngineSendsHold
+    {
+    public:
+        EngineSendsHold(const EngineSendsHold&) = delete;
+        EngineSendsHold& operator=(const EngineSendsHold&) = delete;
+        ~EngineSendsHold() { mHolder.store(std::thread::id()); }
+
+    private:
+        friend class StateOwner;
+        explicit EngineSendsHold(std::atomic<std::thread::id>& holder) : mHolder(holder)
+        {
+            mHolder.store(std::this_thread::get_id());
+        }
+        std::atomic<std::thread::id>& mHolder;
+    };
+
+    //--- The writers under way ---------------------------------------------
+    /** A preset load applies its values. Any thread. */
+    void SetLoading(bool loading) { mLoading.store(loading); }
+    bool IsLoading() const { return mLoading.load(); }
+    /** The message thread shows the widgets a load's refresh: what they
+        write back then is the preset's. Any thread reads it. */
+    void SetDeliveringLoadRefresh(bool delivering) { mDeliveringLoadRefresh.store(delivering); }
+    bool IsDeliveringLoadRefresh() const { return mDeliveringLoadRefresh.load(); }
+    /** A record is applied as the plug-in state (message thread). */
+    [[nodiscard]] ScopedMark MarkSettingState() { return ScopedMark(mSettingState); }
+    void SetSettingState(bool settingState) { mSettingState = settingState; }
+    bool IsSettingState() const { return mSettingState; }
+    /** Edits made after a load was asked go in again (message thread). */
+    [[nodiscard]] ScopedMark MarkReapplyingEdits() { return ScopedMark(mReapplyingEdits); }
+    bool IsReapplyingEdits() const { return mReapplyingEdits; }
+    /** A restore's controller side is applied ahead of its fade on the
+        calling thread: nothing it does reaches the engines. */
+    [[nodiscard]] EngineSendsHold HoldEngineSends() { return EngineSendsHold(mEngineSendsHeldBy); }
+    /** Whether the calling thread holds its sends. */
+    bool AreEngineSendsHeldHere() const
+    {
+        return mEngineSendsHeldBy.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    /** Whether some thread holds its sends. Any thread. */
+    bool AreEngineSendsHeld() const noexcept
+    {
+        return mEngineSendsHeldBy.load(std::memory_order_relaxed) != std::thread::id();
+    }
 
     //--- The order ---------------------------------------------------------
     /** The next place (from 1): what a writer asked now is given. */
@@ -106,6 +181,23 @@ public:
         when one was pending. */
     bool EndRestore();
 
+    /** The host state's views of the manager, of the hardware manager (none
+        without one) and of the playlist controller (none without one), made
+        again when the object behind one changes. Any thread. */
+    HostStateServices ViewsOf(JuceCorvaneLib::IPresetManager& manager, IOutputHWManager* hardware,
+                              JuceCorvaneLib::PlaylistController* playlists);
+
+    //--- The record a host saves --------------------------------------------
+    /** The current preset with the live values of part 0, its identity
+        ("STATE" when it has none), parts and reserved keys. Throws
+        std::runtime_error without a preset manager, and as AddReservedKeys. */
+    static Record BuildRecord(const HostStateServices& services, bool standaloneHost);
+    /** Adds the reserved keys: the modified and liked marks, the playlist
+        entry, the stage view and the MIDI configuration (which a standalone
+        host keeps only when unsaved). Nothing without a preset manager;
+        throws std::runtime_error without a browser. */
+    static void AddReservedKeys(Record& record, const HostStateServices& services, bool standaloneHost);
+
     /** A component state read on its own (a wrapper host): its values come
         with the next state. */
     void KeepComponentState(Record record);
@@ -129,6 +221,17 @@ private:
     std::optional<std::size_t> mAppliedFingerprint;
     std::atomic<bool> mRestorePending{false};
     std::unordered_map<std::uint32_t, double> mPendingValues;
+
+    std::atomic<bool> mLoading{false};
+    std::atomic<bool> mDeliveringLoadRefresh{false};
+    bool mSettingState = false;
+    bool mReapplyingEdits = false;
+    std::atomic<std::thread::id> mEngineSendsHeldBy{};
+
+    std::mutex mViewsMutex;
+    std::unique_ptr<PresetManagerStateAdapter> mPresetsView;
+    std::unique_ptr<HardwareStateAdapter> mHardwareView;
+    std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistsView;
 };
 
 } // namespace Corvane::WrapperLib

@@ -171,7 +171,7 @@ public:
     }
 
     InstrumentSlot& Live(std::uint32_t slot) { return GetLiveSet().GetSlot(slot); }
-    using BaseController::mIsSettingState;
+    void SetSettingState(bool settingState) { mState.SetSettingState(settingState); }
     using IParametersModifier::mInitialised;
 
     /** Records the edit gestures the actions open and close. */

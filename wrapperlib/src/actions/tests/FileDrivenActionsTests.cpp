@@ -264,10 +264,10 @@ TEST_F(LocalPresetTest, TheEnableParameterAndTheHostStateDecideWhetherItLoads)
         LoadResetter(c.enableName);
         Set("Enable", c.enable);
         Set("A", 0.0f);
-        mController.mIsSettingState = c.restoring;
+        mController.SetSettingState(c.restoring);
         mController.mInitialised = c.initialised;
         PresetChanged();
-        mController.mIsSettingState = false;
+        mController.SetSettingState(false);
         mController.mInitialised = false;
         EXPECT_FLOAT_EQ(Value("A"), c.loads ? 0.25f : 0.0f);
     }

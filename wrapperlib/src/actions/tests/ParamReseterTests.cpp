@@ -88,9 +88,9 @@ TEST_F(ParamReseterTest, SuspensionsRememberTheSourceWithoutResetting)
     mController.mPresetLoading = true;
     Put("Src4", 0.0f);
     mController.mPresetLoading = false;
-    mController.mIsSettingState = true;
+    mController.SetSettingState(true);
     Put("Src4", 0.5f);
-    mController.mIsSettingState = false;
+    mController.SetSettingState(false);
     EXPECT_FLOAT_EQ(Get("A"), 0.9f);
     EXPECT_FLOAT_EQ(Reseter().GetLastSourceValue(), 0.5f);
 
@@ -257,10 +257,10 @@ TEST_F(ParamReseterOnLoadTest, ResetsOnlyWhenTheMessageComesDuringALoad)
     const auto message = [&](bool loading, bool restoring) {
         Put("Dflt", 0.9f);
         mController.mPresetLoading = loading;
-        mController.mIsSettingState = restoring;
+        mController.SetSettingState(restoring);
         presets.NotifyCurrentPresetChanged();
         mController.mPresetLoading = false;
-        mController.mIsSettingState = false;
+        mController.SetSettingState(false);
         return Get("Dflt");
     };
     EXPECT_FLOAT_EQ(message(true, false), 0.25f);

@@ -91,9 +91,9 @@ TEST_F(PresetLockTest, RecallValuesFollowEditsAndSnapshotsButNotLoads)
     mController.mPresetLoading = true;
     Put("B", 0.5f, 0);
     mController.mPresetLoading = false;
-    mController.mIsSettingState = true;
+    mController.SetSettingState(true);
     Put("B", 0.6f, 0);
-    mController.mIsSettingState = false;
+    mController.SetSettingState(false);
     EXPECT_FLOAT_EQ(lock.GetFloatRecall().at(Id("A", 0)), 0.2f);
     EXPECT_FLOAT_EQ(lock.GetFloatRecall().at(Id("B", 0)), 0.0f);
     // ...until the switch moves, either way.
@@ -123,9 +123,9 @@ TEST_F(PresetLockTest, AWholePresetLoadRunsTheMainLockButAHostStateRunsNone)
         Put("A", 0.3f, slot);
         Put("A", 0.9f, slot, ParamOrigin::kSilent);
     }
-    mController.mIsSettingState = true;
+    mController.SetSettingState(true);
     ASSERT_EQ(Apply(Preset({}), true), 0);
-    mController.mIsSettingState = false;
+    mController.SetSettingState(false);
     EXPECT_FLOAT_EQ(Get("A", 0), 0.9f) << "a host state keeps what it holds";
     ASSERT_EQ(Apply(Preset({})), 0);
     EXPECT_FLOAT_EQ(Get("A", 0), 0.3f);
