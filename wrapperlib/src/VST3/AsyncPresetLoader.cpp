@@ -2,7 +2,6 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
@@ -49,17 +48,14 @@ private:
 class LoadBankScope
 {
 public:
-    LoadBankScope(JuceCorvaneLib::IPresetManager& manager, std::int32_t bank) : mManager(manager)
-    {
-        mManager.SetLoadBank(bank);
-    }
+    LoadBankScope(IPresetLoadTarget& manager, std::int32_t bank) : mManager(manager) { mManager.SetLoadBank(bank); }
     ~LoadBankScope() { Restore(); }
     LoadBankScope(const LoadBankScope&) = delete;
     LoadBankScope& operator=(const LoadBankScope&) = delete;
     void Restore() const { mManager.SetLoadBank(0); }
 
 private:
-    JuceCorvaneLib::IPresetManager& mManager;
+    IPresetLoadTarget& mManager;
 };
 
 /** The part slots a load puts instruments into, with their instruments: the
@@ -565,7 +561,7 @@ std::int32_t AsyncPresetLoader::LoadStep(PresetData& preset, const PresetLoadReq
 std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRequest& request,
                                           ParamSelection selection)
 {
-    JuceCorvaneLib::IPresetParamWrapper* wrapper = mPresetManager->GetParamWrapper();
+    JuceCorvaneLib::IPresetParamWrapper* wrapper = mTarget.GetParamWrapper();
     if (wrapper == nullptr)
     {
         CLOG(kCategory, CLog::kError, "No parameter wrapper to apply the preset ", preset.id.name);
@@ -614,23 +610,23 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             return;
         }
         const LoaderThreadScope loaderScope(acting);
-        const LoadBankScope bankScope(*mPresetManager, static_cast<std::int32_t>(bank));
+        const LoadBankScope bankScope(mTarget, static_cast<std::int32_t>(bank));
         if (mController != nullptr && !prepared && !lockedHere)
             mController->LockSlotsForLoad(true, slot);
         // Beside a running load the mark is that load's too: its worker may
         // set it meanwhile, once its own values went in.
         const bool beside = mTarget.IsApplyingBesideRunningLoad();
-        const bool wasLoading = beside && mPresetManager->IsPresetLoading();
-        mPresetManager->SetPresetLoading(true);
+        const bool wasLoading = beside && mTarget.IsPresetLoading();
+        mTarget.SetPresetLoading(true);
         // What the host set before this load was asked goes in before it.
         if (mController != nullptr)
             mController->ApplyHostValuesAskedBefore(request.hostValuesBefore);
         // A whole preset starts unmodified as its values go in (its locks
         // may mark it again); a failed one leaves the mark as it was.
-        const bool wasModified = mPresetManager->IsModified();
+        const bool wasModified = mTarget.IsModified();
         const bool resetsMark = selection == ParamSelection::kPreset && slot == 0;
         if (resetsMark)
-            mPresetManager->SetModified(false);
+            mTarget.SetModified(false);
         try
         {
             // The parts' instruments first: their parameters take the values.
@@ -647,7 +643,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
         }
         if (resetsMark && !applied)
-            mPresetManager->SetModified(wasModified);
+            mTarget.SetModified(wasModified);
         if (mController == nullptr && applied)
             mTarget.MakeAppliedPresetCurrent(preset, slot, request.path);
         if (mController != nullptr)
@@ -671,7 +667,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             }
             // Locked parameters keep the values they had before the load.
             if (applied && mController->RecallLockedValues(slot) && selection == ParamSelection::kPreset)
-                mPresetManager->NotifyParameterModified(0xffffffffu, 0, -1);
+                mTarget.NotifyParameterModified(0xffffffffu, 0, -1);
             // A prepared slot plays again when its application ends.
             if (!swapped && !prepared)
                 mController->ClearSlotFadeState(slot);
@@ -686,7 +682,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                 mTarget.MakeAppliedPresetCurrent(preset, slot, request.path);
             mController->FinishSlotPresetLoad(slot);
         }
-        mPresetManager->SetPresetLoading(beside && (wasLoading || mTarget.IsFinishingApplication()));
+        mTarget.SetPresetLoading(beside && (wasLoading || mTarget.IsFinishingApplication()));
         // What the user edited after a whole preset was asked stays edited
         // (a part keeps what its instrument carries over, above).
         if (applied && mController != nullptr && slot == 0)

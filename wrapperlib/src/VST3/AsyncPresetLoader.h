@@ -52,9 +52,9 @@ class IBaseController;
     Every step (queued, dropped, taken, applying, applied, idle) is counted
     and told to the observer, if one is set.
 
-    The manager that owns the loader is reached through the library's
-    IPresetManager (the record, its marks and parameter wrapper) and
-    IPresetLoadTarget (the message thread, the end of an application). */
+    The manager that owns the loader is reached through IPresetLoadTarget;
+    the library's base prepares and hands over the preset through its
+    IPresetManager. */
 class AsyncPresetLoader : public JuceCorvaneLib::PresetLoader, public JuceCorvaneLib::WorkerThread<AsyncPresetLoader>
 {
 public:

@@ -77,6 +77,15 @@ public:
     {
         MakeCurrent(preset, slot, path);
     }
+    /** The loader reaches the record's wrapper and marks as the library keeps them. */
+    JuceCorvaneLib::IPresetParamWrapper* GetParamWrapper() const override { return IPresetManager::GetParamWrapper(); }
+    void SetLoadBank(std::int32_t bank) override { IPresetManager::SetLoadBank(bank); }
+    bool IsModified() const override { return IPresetManager::IsModified(); }
+    void SetModified(bool modified) override { IPresetManager::SetModified(modified); }
+    void NotifyParameterModified(std::uint32_t id, std::uint32_t slot, std::int32_t block) override
+    {
+        IPresetManager::NotifyParameterModified(id, slot, block);
+    }
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
     /** At once, or while the audio runs or a load is under way queued to

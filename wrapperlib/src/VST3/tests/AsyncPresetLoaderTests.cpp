@@ -88,17 +88,19 @@ private:
 class FakeLoadTarget : public JuceCorvaneLib::IPresetManager, public IPresetLoadTarget
 {
 public:
-    explicit FakeLoadTarget(LoadLog& log) : IPresetManager(nullptr), mLog(log)
-    {
-        mParamWrapper = std::make_unique<LoggingWrapper>(log);
-    }
+    explicit FakeLoadTarget(LoadLog& log) : IPresetManager(nullptr), mLog(log), mWrapper(log) {}
 
     bool ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request) override
     {
         mLog.Add("handed " + preset.id.name);
         return mAsyncLoader->LoadStep(preset, request) != 1;
     }
-    void SetPresetLoading(bool loading) override { mLog.Add(loading ? "loading on" : "loading off"); }
+    bool IsPresetLoading() const override { return mLoading.load(); }
+    void SetPresetLoading(bool loading) override
+    {
+        mLoading.store(loading);
+        mLog.Add(loading ? "loading on" : "loading off");
+    }
 
     bool RunOnMessageThreadAndWait(const std::function<void()>& work) override
     {
@@ -114,12 +116,22 @@ public:
     {
         mLog.Add("current " + preset.id.name);
     }
+    JuceCorvaneLib::IPresetParamWrapper* GetParamWrapper() const override { return &mWrapper; }
+    void SetLoadBank(std::int32_t bank) override { IPresetManager::SetLoadBank(bank); }
+    bool IsModified() const override { return IPresetManager::IsModified(); }
+    void SetModified(bool modified) override { IPresetManager::SetModified(modified); }
+    void NotifyParameterModified(std::uint32_t id, std::uint32_t slot, std::int32_t block) override
+    {
+        IPresetManager::NotifyParameterModified(id, slot, block);
+    }
 
     AsyncPresetLoader* mAsyncLoader = nullptr;
     std::atomic<bool> mStopping{false};
 
 private:
     LoadLog& mLog;
+    mutable LoggingWrapper mWrapper;
+    std::atomic<bool> mLoading{false};
     MessageThreadHandOff mHandOff;
 };
 
