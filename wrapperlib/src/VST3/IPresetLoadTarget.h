@@ -23,10 +23,10 @@ namespace Corvane::WrapperLib
     Threads: the loader's worker and the thread of a synchronous load hand
     work over and wait (RunOnMessageThreadAndWait, WaitPause); any thread
     posts, takes the parameter wrapper and asks whether an application is
-    being finished; the message thread, running the work handed over or a
-    synchronous load of its own, calls the rest. An implementation may call the controller, its own
-    listeners and the loader's queue, which waits its turn; it never waits
-    for the loader's worker, which may be the one waiting for it. */
+    being finished; the message thread, running the work handed over, calls
+    the rest. An implementation may call the controller, its own listeners
+    and the loader's queue, which waits its turn; it never waits for the
+    loader's worker, which may be the one waiting for it. */
 class IPresetLoadTarget
 {
 public:

@@ -23,9 +23,9 @@ class IPresetParamTarget;
 /** The plug-in's preset manager, built on an AsyncPresetLoader it owns and
     serves as its IPresetLoadTarget: loads presets on its worker or the
     calling thread, applies them under its mutex, and saves, converts and
-    reports them. It also makes the widget
-    editor's preview builders, of the editor's own class. The controller may
-    be null (a manager without a plug-in answers the defaults). */
+    reports them. It also makes the widget editor's preview builders, of the
+    editor's own class. The controller may be null (a manager without a
+    plug-in answers the defaults). */
 class PresetManager : public JuceCorvaneLib::IPresetManager,
                       public JuceCorvaneLib::Debug::IWidgetPreviewSource,
                       public IPresetLoadTarget
