@@ -7,7 +7,6 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
-#include "wrapperlib/src/VST3/PresetManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,14 +48,14 @@ private:
 class LoadBankScope
 {
 public:
-    LoadBankScope(PresetManager& manager, std::int32_t bank) : mManager(manager) { mManager.SetLoadBank(bank); }
+    LoadBankScope(IPresetLoadTarget& manager, std::int32_t bank) : mManager(manager) { mManager.SetLoadBank(bank); }
     ~LoadBankScope() { Restore(); }
     LoadBankScope(const LoadBankScope&) = delete;
     LoadBankScope& operator=(const LoadBankScope&) = delete;
     void Restore() const { mManager.SetLoadBank(0); }
 
 private:
-    PresetManager& mManager;
+    IPresetLoadTarget& mManager;
 };
 
 /** The part slots a load puts instruments into, with their instruments: the
@@ -76,8 +75,9 @@ std::vector<std::pair<std::uint32_t, std::int32_t>> PartInstruments(const Preset
 }
 } // namespace
 
-AsyncPresetLoader::AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller)
-    : PresetLoader(presetManager), mManager(presetManager), mController(controller)
+AsyncPresetLoader::AsyncPresetLoader(JuceCorvaneLib::IPresetManager& presets, IPresetLoadTarget& target,
+                                     IBaseController* controller)
+    : PresetLoader(&presets), mTarget(target), mController(controller)
 {
     Start("PresetLoader");
 }
@@ -138,12 +138,12 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& asked)
             return;
         }
         // A load of another thread ends before the plug-in stops.
-        mManager->WaitPause();
+        mTarget.WaitPause();
     }
     // An application the worker left to the message thread is finished
     // first, or this one would be answered at once without loading.
     if (PluginMessageThread::IsOnMessageThread())
-        mManager->FinishApplication();
+        mTarget.FinishApplication();
     Serve(request);
     mBusy.store(false);
     // Host values that waited for the load and an undo step that waits for
@@ -158,7 +158,7 @@ bool AsyncPresetLoader::MustQueue() const
 {
     // While the audio runs only the worker may wait for its fade; after a
     // load under way, in turn.
-    return (mController != nullptr && mController->IsProcessingActive()) || mManager->IsFinishingApplication() ||
+    return (mController != nullptr && mController->IsProcessingActive()) || mTarget.IsFinishingApplication() ||
            HasPassUnderWay();
 }
 
@@ -204,7 +204,7 @@ void AsyncPresetLoader::TellSuperseded(std::vector<JuceCorvaneLib::PresetLoadDon
 {
     for (JuceCorvaneLib::PresetLoadDone& done : dones)
         if (done)
-            mManager->PostToMessageThread([done = std::move(done)] {
+            mTarget.PostToMessageThread([done = std::move(done)] {
                 try
                 {
                     done(PresetLoadOutcome::kSuperseded);
@@ -424,7 +424,7 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
         // The undo record reads the browser and the live values the message
         // thread changes: taken there.
         if (mController != nullptr)
-            mManager->RunOnMessageThreadAndWait([this, &request] { mController->BeginPresetLoadRecord(request.slot); });
+            mTarget.RunOnMessageThreadAndWait([this, &request] { mController->BeginPresetLoadRecord(request.slot); });
         PresetData preset;
         mValuesApplied.store(false);
         // The controller records the load for undo around it.
@@ -437,7 +437,7 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
         else if (applied)
             outcome = PresetLoadOutcome::kSuperseded;
         if (mController != nullptr)
-            mManager->RunOnMessageThreadAndWait([this] { mController->EndPresetLoadRecord(); });
+            mTarget.RunOnMessageThreadAndWait([this] { mController->EndPresetLoadRecord(); });
     }
     catch (const std::exception& e)
     {
@@ -456,8 +456,8 @@ void AsyncPresetLoader::TellDone(const JuceCorvaneLib::PresetLoadDone& done, Pre
     try
     {
         // After the application's announcement, which the asker may read.
-        mManager->RunOnMessageThreadAndWait([this, &done, outcome] {
-            mManager->FinishApplication();
+        mTarget.RunOnMessageThreadAndWait([this, &done, outcome] {
+            mTarget.FinishApplication();
             done(outcome);
         });
     }
@@ -475,7 +475,7 @@ void AsyncPresetLoader::ServeApplication(std::uint32_t slot, Application& applic
         if (mController != nullptr)
             mController->LockSlotsForLoad(true, slot);
         bool handedBack = false;
-        const bool ran = mManager->RunOnMessageThreadAndWait([&] {
+        const bool ran = mTarget.RunOnMessageThreadAndWait([&] {
             mPreparedSlot.store(slot);
             try
             {
@@ -561,7 +561,7 @@ std::int32_t AsyncPresetLoader::LoadStep(PresetData& preset, const PresetLoadReq
 std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRequest& request,
                                           ParamSelection selection)
 {
-    JuceCorvaneLib::IPresetParamWrapper* wrapper = mManager->GetParamWrapper();
+    JuceCorvaneLib::IPresetParamWrapper* wrapper = mTarget.GetParamWrapper();
     if (wrapper == nullptr)
     {
         CLOG(kCategory, CLog::kError, "No parameter wrapper to apply the preset ", preset.id.name);
@@ -610,23 +610,23 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             return;
         }
         const LoaderThreadScope loaderScope(acting);
-        const LoadBankScope bankScope(*mManager, static_cast<std::int32_t>(bank));
+        const LoadBankScope bankScope(mTarget, static_cast<std::int32_t>(bank));
         if (mController != nullptr && !prepared && !lockedHere)
             mController->LockSlotsForLoad(true, slot);
         // Beside a running load the mark is that load's too: its worker may
         // set it meanwhile, once its own values went in.
-        const bool beside = mManager->IsApplyingBesideRunningLoad();
-        const bool wasLoading = beside && mManager->IsPresetLoading();
-        mManager->SetPresetLoading(true);
+        const bool beside = mTarget.IsApplyingBesideRunningLoad();
+        const bool wasLoading = beside && mTarget.IsPresetLoading();
+        mTarget.SetPresetLoading(true);
         // What the host set before this load was asked goes in before it.
         if (mController != nullptr)
             mController->ApplyHostValuesAskedBefore(request.hostValuesBefore);
         // A whole preset starts unmodified as its values go in (its locks
         // may mark it again); a failed one leaves the mark as it was.
-        const bool wasModified = mManager->IsModified();
+        const bool wasModified = mTarget.IsModified();
         const bool resetsMark = selection == ParamSelection::kPreset && slot == 0;
         if (resetsMark)
-            mManager->SetModified(false);
+            mTarget.SetModified(false);
         try
         {
             // The parts' instruments first: their parameters take the values.
@@ -643,9 +643,9 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
         }
         if (resetsMark && !applied)
-            mManager->SetModified(wasModified);
+            mTarget.SetModified(wasModified);
         if (mController == nullptr && applied)
-            mManager->MakeAppliedPresetCurrent(preset, slot, request.path);
+            mTarget.MakeAppliedPresetCurrent(preset, slot, request.path);
         if (mController != nullptr)
         {
             if (bank == 1)
@@ -667,7 +667,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             }
             // Locked parameters keep the values they had before the load.
             if (applied && mController->RecallLockedValues(slot) && selection == ParamSelection::kPreset)
-                mManager->NotifyParameterModified(0xffffffffu, 0, -1);
+                mTarget.NotifyParameterModified(0xffffffffu, 0, -1);
             // A prepared slot plays again when its application ends.
             if (!swapped && !prepared)
                 mController->ClearSlotFadeState(slot);
@@ -679,10 +679,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
                 mController->LockSlotsForLoad(false, slot);
             // The mappings reload from the current preset: this one.
             if (applied)
-                mManager->MakeAppliedPresetCurrent(preset, slot, request.path);
+                mTarget.MakeAppliedPresetCurrent(preset, slot, request.path);
             mController->FinishSlotPresetLoad(slot);
         }
-        mManager->SetPresetLoading(beside && (wasLoading || mManager->IsFinishingApplication()));
+        mTarget.SetPresetLoading(beside && (wasLoading || mTarget.IsFinishingApplication()));
         // What the user edited after a whole preset was asked stays edited
         // (a part keeps what its instrument carries over, above).
         if (applied && mController != nullptr && slot == 0)
@@ -696,7 +696,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         }
     };
     NoteStep(IPresetLoadObserver::kApplying, number, slot);
-    if (!mManager->RunOnMessageThreadAndWait(application))
+    if (!mTarget.RunOnMessageThreadAndWait(application))
     {
         CLOG(kCategory, CLog::kWarning, "Preset load given up, the plug-in stops: ", preset.id.name);
         if (mController != nullptr && !swapped)

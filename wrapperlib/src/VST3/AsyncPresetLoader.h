@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/WorkerThread.h"
 #include "wrapperlib/src/VST3/IPresetLoadObserver.h"
+#include "wrapperlib/src/VST3/IPresetLoadTarget.h"
 
 #include <array>
 #include <atomic>
@@ -19,7 +20,6 @@ namespace Corvane::WrapperLib
 {
 
 class IBaseController;
-class PresetManager;
 
 /** The plug-in's preset loader. One queue (a ring of 11), served in order by
     the "PresetLoader" worker thread, holds two kinds of entries:
@@ -50,14 +50,19 @@ class PresetManager;
     values to the message thread, which applies them.
 
     Every step (queued, dropped, taken, applying, applied, idle) is counted
-    and told to the observer, if one is set. */
+    and told to the observer, if one is set.
+
+    The manager that owns the loader is reached through IPresetLoadTarget;
+    the library's base prepares and hands over the preset through its
+    IPresetManager. */
 class AsyncPresetLoader : public JuceCorvaneLib::PresetLoader, public JuceCorvaneLib::WorkerThread<AsyncPresetLoader>
 {
 public:
     static constexpr std::size_t kRingSize = 11;
 
-    /** controller may be null (no slot transitions, no undo recording). */
-    AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller);
+    /** presets and target: the owning manager, which outlives the loader.
+        controller may be null (no slot transitions, no undo recording). */
+    AsyncPresetLoader(JuceCorvaneLib::IPresetManager& presets, IPresetLoadTarget& target, IBaseController* controller);
     ~AsyncPresetLoader() override;
 
     /** Queues a request, dropping the waiting ones it supersedes; a
@@ -168,7 +173,7 @@ private:
     /** Tells the observer of a step, then counts it. */
     void NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot);
 
-    PresetManager* mManager;
+    IPresetLoadTarget& mTarget;
     IBaseController* mController;
     mutable std::mutex mRingMutex;
     std::array<JuceCorvaneLib::PresetLoadRequest, kRingSize> mRing;

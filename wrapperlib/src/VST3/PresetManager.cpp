@@ -91,7 +91,7 @@ PresetManager::PresetManager(IBaseController* controller, IPresetParamTarget* ta
       mWaitPause([] { std::this_thread::sleep_for(kPollInterval); })
 {
     mPresetFolder = std::move(presetsRoot);
-    mLoader = std::make_unique<AsyncPresetLoader>(this, controller);
+    mLoader = std::make_unique<AsyncPresetLoader>(*this, *this, controller);
     if (target != nullptr)
         mParamWrapper = std::make_unique<PresetParamWrapper>(*target, [this] { return GetCurrentPreset(); });
     const JuceCorvaneLib::SoundDesignModeFlags flags = ReadSoundDesignModeFlags();

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/debug/IWidgetPreviewSource.h"
+#include "wrapperlib/src/VST3/IPresetLoadTarget.h"
 #include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 
 #include <atomic>
@@ -19,12 +20,15 @@ class AsyncPresetLoader;
 class IBaseController;
 class IPresetParamTarget;
 
-/** The plug-in's preset manager, built on an AsyncPresetLoader: loads
-    presets on its worker or the calling thread, applies them under its
-    mutex, and saves, converts and reports them. It also makes the widget
-    editor's preview builders, of the editor's own class. The controller may
-    be null (a manager without a plug-in answers the defaults). */
-class PresetManager : public JuceCorvaneLib::IPresetManager, public JuceCorvaneLib::Debug::IWidgetPreviewSource
+/** The plug-in's preset manager, built on an AsyncPresetLoader it owns and
+    serves as its IPresetLoadTarget: loads presets on its worker or the
+    calling thread, applies them under its mutex, and saves, converts and
+    reports them. It also makes the widget editor's preview builders, of the
+    editor's own class. The controller may be null (a manager without a
+    plug-in answers the defaults). */
+class PresetManager : public JuceCorvaneLib::IPresetManager,
+                      public JuceCorvaneLib::Debug::IWidgetPreviewSource,
+                      public IPresetLoadTarget
 {
 public:
     /** target: the parameters the wrapper writes (null: no wrapper).
@@ -61,7 +65,7 @@ public:
     bool ApplyBesideRunningLoad(const std::function<bool()>& apply);
     /** ApplyBesideRunningLoad is running on this thread (the message
         thread's flag is read there only). Any thread. */
-    bool IsApplyingBesideRunningLoad() const { return IsOnMessageThread() && mBesideRunningLoad; }
+    bool IsApplyingBesideRunningLoad() const override { return IsOnMessageThread() && mBesideRunningLoad; }
     /** A load is queued, prepared, applied or being finished. Any thread. */
     bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
@@ -69,9 +73,18 @@ public:
         the end of the load reads (the macros' reload) sees it, not the one
         before. */
     void MakeAppliedPresetCurrent(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot,
-                                  const std::string& path)
+                                  const std::string& path) override
     {
         MakeCurrent(preset, slot, path);
+    }
+    /** The loader reaches the record's wrapper and marks as the library keeps them. */
+    JuceCorvaneLib::IPresetParamWrapper* GetParamWrapper() const override { return IPresetManager::GetParamWrapper(); }
+    void SetLoadBank(std::int32_t bank) override { IPresetManager::SetLoadBank(bank); }
+    bool IsModified() const override { return IPresetManager::IsModified(); }
+    void SetModified(bool modified) override { IPresetManager::SetModified(modified); }
+    void NotifyParameterModified(std::uint32_t id, std::uint32_t slot, std::int32_t block) override
+    {
+        IPresetManager::NotifyParameterModified(id, slot, block);
     }
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
@@ -85,15 +98,15 @@ public:
     bool IsBusyLoading() const override;
     void SetPresetLoading(bool loading) override;
     /** An application is being finished on the message thread. */
-    bool IsFinishingApplication() const { return mFinishing.load(); }
+    bool IsFinishingApplication() const override { return mFinishing.load(); }
     /** Message thread: finishes the pending application (message 1) now. */
-    void FinishApplication();
+    void FinishApplication() override;
     /** Runs a load's work on the message thread and waits for it (at once
         on the message thread); false when the manager stopped first. */
-    bool RunOnMessageThreadAndWait(const std::function<void()>& work);
+    bool RunOnMessageThreadAndWait(const std::function<void()>& work) override;
     /** Posts the work to the message thread; it does not run once the
         manager is gone. Any thread. */
-    void PostToMessageThread(std::function<void()> work) { RunOnMessageThread(std::move(work)); }
+    void PostToMessageThread(std::function<void()> work) override { RunOnMessageThread(std::move(work)); }
     /** Message thread, while it waits for the worker: runs the work the
         worker handed over and finishes its application. */
     void ServiceWorker();
@@ -191,7 +204,7 @@ public:
         between two looks: 5 ms by default. Tests give their own (set before
         any thread waits). */
     void SetWaitPause(std::function<void()> pause) { mWaitPause = std::move(pause); }
-    void WaitPause() const { mWaitPause(); }
+    void WaitPause() const override { mWaitPause(); }
 
 protected:
     bool IsOnMessageThread() const override;
