@@ -25,8 +25,9 @@ namespace Corvane::WrapperLib
     locking or logging in its steady state; Prepare in the host's processing
     set-up; SetActive and SetProcessing on whichever thread the host calls
     them from (activation on its main thread); the flags are read from any
-    thread. It reaches the instrument only through its IProcessEntryHost.
-    Not copyable. */
+    thread. It reaches the instrument only through its IProcessEntryHost;
+    beyond that it calls the output clipper and, when a block fails, the
+    log. Not copyable. */
 class ProcessEntry
 {
 public:
@@ -52,6 +53,7 @@ public:
 
     /** From the first block until the host deactivates or stops processing. */
     bool IsProcessingActive() const { return mProcessingActive.load(); }
+    /** Sets the flag as a block's start or the host's stop would. */
     void SetProcessingActive(bool active) { mProcessingActive.store(active); }
     /** Whether a note on or off reached Process since the last call. */
     bool TakeNoteActivity() { return mNoteActivity.exchange(0) != 0; }
