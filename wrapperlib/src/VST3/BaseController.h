@@ -16,15 +16,15 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/VST3/HostBlockSlicer.h"
-#include "wrapperlib/src/VST3/HostEventCarryOver.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ControllerHostPeer.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/IProcessEntryHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
+#include "wrapperlib/src/VST3/ProcessEntry.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IFileWriteProbe.h"
@@ -160,7 +160,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IPlugInsManagerController,
                        public IProcessDataManagerController,
                        public IMidiAssignmentManager,
-                       public JuceCorvaneLib::IStandaloneHostListener
+                       public JuceCorvaneLib::IStandaloneHostListener,
+                       private IProcessEntryHost
 {
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
@@ -239,7 +240,10 @@ public:
         while the host processes (set by process, cleared when the host
         deactivates or stops processing) and while a preset load holds the
         slots, whose engines the loading thread then owns. */
-    bool IsAudioRunning() const override { return mProcessingActive.load() || mSlotsHeldForLoad.load() > 0; }
+    bool IsAudioRunning() const override
+    {
+        return mProcessEntry.IsProcessingActive() || mSlotsHeldForLoad.load() > 0;
+    }
     bool IsSampleRateSupported() const { return mSampleRateSupported; }
     float GetLowestSampleRate() const { return mLowestSampleRate; }
     float GetHighestSampleRate() const { return mHighestSampleRate; }
@@ -1060,7 +1064,7 @@ protected:
     virtual void OnSlotSwapRequested(std::uint32_t) {}
     virtual void OnSlotRebound(std::uint32_t) {}
     virtual std::uint8_t DetectHostTypeCode() const;
-    bool IsProcessingActive() const override { return mProcessingActive.load(); }
+    bool IsProcessingActive() const override { return mProcessEntry.IsProcessingActive(); }
     /** The clock and the pause of the loading thread's bounded waits for the
         audio thread (a slot falling silent, a swap taken): the steady clock
         and 1 ms. Tests give their own, so that no wait depends on the
@@ -1475,21 +1479,14 @@ protected:
     /** Encoder acceleration: the running sum and the last direction. */
     float mEncoderAccumulator = 0.0f;
     std::int32_t mEncoderDirection = 0;
-    std::atomic<bool> mProcessingActive{false};
-    /** Activated once; deactivated since, so the next activation resets the
-        engines (ResetSlotEngines). */
-    std::atomic<bool> mActivated{false};
-    std::atomic<bool> mResetOnActivation{false};
     /** Every active slot's engine starts its sound again (the host's reset),
-        under the engine lock; processing is off. */
-    void ResetSlotEngines();
-    /** A realtime block was rendered since the engines last started their
-        sound again: the next offline block starts a new run. */
-    std::atomic<bool> mRealtimeSinceReset{false};
+        under the engine lock; processing is off. The audio entry asks for
+        both resets (IProcessEntryHost). */
+    void ResetSlotEngines() override;
     /** ResetSlotEngines from the render thread as an offline run begins,
         each slot claimed as the audio thread claims it and never waited for;
         false (nothing reset) while a slot is held. */
-    bool ResetSlotEnginesForOfflineRun();
+    bool ResetSlotEnginesForOfflineRun() override;
     /** MPE slide controller and number of MPE note channels. */
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannels = 15;
@@ -1557,32 +1554,24 @@ protected:
     std::array<SlotTransition, kSlotCount> mSlotTransitions;
     std::atomic<bool> mSlotsLoading{false};
     std::atomic<std::int32_t> mSlotsHeldForLoad{0};
-    bool mInRender = false;
     /** "MultiCore" above 0.5, read back by the loader when it releases slot 0. */
     std::atomic<bool> mParallelParts{false};
-    /** Copies of in-place input channels, sized by setupProcessing. */
-    std::array<std::vector<float>, 2> mScratchChannels;
-    std::array<float*, 2> mInputPointerCopy{};
-    /** Host blocks longer than the mixer's are rendered in its slices. */
-    HostBlockSlicer mBlockSlicer;
-    /** Events of calls without frames, for the next block with frames. */
-    HostEventCarryOver mCarriedEvents;
     std::unique_ptr<PlugInsMixer> mMixer;
     /** Made by InitProcessing when SupportsPresetPreview says so. */
     std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
     /** mProcessDataManager when it is the real one (null for stand-ins). */
     ProcessDataManager* mMixerDataManager = nullptr;
     PartState mPartState;
-    std::atomic<std::uint8_t> mNoteActivity{0};
+    /** The audio entry: process, the activation and processing flags. */
+    ProcessEntry mProcessEntry{*this, static_cast<std::int32_t>(PlugInsMixer::kMaxBlockSize)};
 
 private:
-    /** The host's block with the events kept from calls without frames
-        before its own. */
-    void RenderWithCarriedEvents(Steinberg::Vst::ProcessData& data);
-    /** The host's block, in slices the mixer can render when longer. */
-    void RenderHostBlock(Steinberg::Vst::ProcessData& data);
-    void RenderBlock(Steinberg::Vst::ProcessData& data);
-    void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes);
+    //--- IProcessEntryHost (BaseControllerProcess.cpp)
+    bool HasEngines() const override { return mMixer != nullptr && mPlugInsManager != nullptr; }
+    bool MixBlock(Steinberg::Vst::ProcessData& data) override;
+    bool MayBeHeard() const override { return mInitialised && mSampleRateSupported; }
+    void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes) override;
+
     std::size_t TransitionSlotCount() const;
     void BeginBlockTransitions(std::int32_t mode);
     void SwapInStagedEngine(std::size_t slot);

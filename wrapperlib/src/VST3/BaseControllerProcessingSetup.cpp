@@ -252,9 +252,8 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     // The preview is resampled to the rate the host really runs at.
     if (mPreviewPlayer != nullptr)
         mPreviewPlayer->Prepare(static_cast<int>(blockSize), setup.sampleRate);
-    for (std::vector<float>& channel : mScratchChannels)
-        channel.resize(blockSize);
-    mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<std::int32_t>(mLiveSet.GetVstParameters().Count(), 0)));
+    mProcessEntry.Prepare(blockSize,
+                          static_cast<std::size_t>(std::max<std::int32_t>(mLiveSet.GetVstParameters().Count(), 0)));
     // The audio thread's mapping work is sized here, never in a block.
     PrepareAudioMappingManager();
     SetFadeSteps(200.0f / rate, 0.5f / rate);

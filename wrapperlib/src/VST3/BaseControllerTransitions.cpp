@@ -246,7 +246,7 @@ void BaseController::ReleaseStagedProcessors()
 
 void BaseController::WaitForSlotSilence(std::uint32_t slot)
 {
-    if (mPresetLoading.load() || !mProcessingActive.load() || slot >= kSlotCount)
+    if (mPresetLoading.load() || !mProcessEntry.IsProcessingActive() || slot >= kSlotCount)
         return;
     std::atomic<std::int32_t>& fadeState = mSlotTransitions[slot].mFadeState;
     std::int32_t playing = 0;
@@ -254,7 +254,7 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
     WaitWhile(
         [&] {
             const std::int32_t now = fadeState.load();
-            return (now == 1 || now == 2) && mProcessingActive.load();
+            return (now == 1 || now == 2) && mProcessEntry.IsProcessingActive();
         },
         kSilenceWait, [this] { return WaitClockNow(); }, [this] { WaitPause(); });
 }
@@ -285,7 +285,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
     {
         if (!contexts.GetSlot(slot).mEngineChangePending)
             continue;
-        if (!mProcessingActive.load())
+        if (!mProcessEntry.IsProcessingActive())
         {
             ExchangeNow(slot, values[slot]);
             continue;
@@ -301,7 +301,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
         const bool done = WaitWhile(
             [&] {
                 for (std::uint32_t slot = first; slot <= last && slot < count; ++slot)
-                    if (mSlotTransitions[slot].mSwapState.load() == 1 && mProcessingActive.load())
+                    if (mSlotTransitions[slot].mSwapState.load() == 1 && mProcessEntry.IsProcessingActive())
                         return true;
                 return false;
             },

@@ -805,7 +805,7 @@ public:
     using BaseController::mPlugViewReferenced;
     using BaseController::mPresetLoading;
     using BaseController::mPresetManager;
-    using BaseController::mProcessingActive;
+    using BaseController::mProcessEntry;
 
     /** The bounded waits run on a clock of the test's own: each pause moves
         it 1 ms on at once, and runs mOnWaitPause (the audio thread's next

@@ -33,7 +33,7 @@ struct DataCase
 
 TEST_F(EditTest, DataValuesAreBoundByTheDefaultsSizeAndKind)
 {
-    mController.mProcessingActive = true;
+    mController.mProcessEntry.SetProcessingActive(true);
     const DataCase cases[] = {
         {kBlob, Bytes(4), true, nullptr},
         {kBlob, Bytes(8), true, nullptr},
@@ -211,7 +211,7 @@ TEST_F(EditTest, WhileTheHostIsStoppedDirectValuesForTheProcessorStillReachIt)
         {1, kMidiAssign, false},
         {2, kPlain, false},
     };
-    mController.mProcessingActive = false;
+    mController.mProcessEntry.SetProcessingActive(false);
     for (const StoppedCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "origin " << c.origin << " id " << c.id);

@@ -113,7 +113,7 @@ TEST_F(EngineActionsShellTest, TheLimitersValuesReachTheEngineAndTheEditRoad)
 
     // While the host processes, an editor edit within the limit goes
     // through, one above it is replaced.
-    Controller().mProcessingActive.store(true);
+    Controller().mProcessEntry.SetProcessingActive(true);
     Controller().SetParamValue(ParamOrigin::kFirstEditor, voices, ParamValue(0.5f));
     ASSERT_FALSE(Pushed(voices).empty());
     EXPECT_FLOAT_EQ(Pushed(voices).back(), 0.5f);
@@ -122,7 +122,7 @@ TEST_F(EngineActionsShellTest, TheLimitersValuesReachTheEngineAndTheEditRoad)
     EXPECT_FLOAT_EQ(pushed.back(), 0.75f);
     EXPECT_EQ(std::count(pushed.begin(), pushed.end(), 1.0f), 0);
     EXPECT_FLOAT_EQ(Controller().Value(voices), 1.0f) << "the parameter keeps the request";
-    Controller().mProcessingActive.store(false);
+    Controller().mProcessEntry.SetProcessingActive(false);
 
     // Both parts playing: the limiter takes its multi limits.
     Controller().SetSlotInstrument(2, kPartA);

@@ -362,10 +362,10 @@ class AudioStartingController : public StateController
 public:
     bool ApplyHostState() override
     {
-        mProcessingActive.store(true);
+        mProcessEntry.SetProcessingActive(true);
         return StateController::ApplyHostState();
     }
-    using BaseController::mProcessingActive;
+    using BaseController::mProcessEntry;
 };
 
 TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUntilItsValuesAreInForce)
@@ -381,7 +381,7 @@ TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUn
     EXPECT_TRUE(controller.mPresets.mLoaded.empty()) << "the slots fade first";
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75) << "the state is answered meanwhile";
 
-    controller.mProcessingActive.store(false); // the fade ends with the audio
+    controller.mProcessEntry.SetProcessingActive(false); // the fade ends with the audio
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return controller.IsPresetLoaderIdle() != 0;
@@ -416,7 +416,7 @@ public:
         return services;
     }
     using BaseController::mInitialised;
-    using BaseController::mProcessingActive;
+    using BaseController::mProcessEntry;
     StartingBrowser mBrowser;
 };
 
@@ -427,11 +427,11 @@ TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItApp
     // and the host reads them at once, in the state and parameter by parameter.
     AudioStartingInsideTheRestore controller;
     MakeReady(controller);
-    controller.mBrowser.mStart = [&controller] { controller.mProcessingActive.store(true); };
+    controller.mBrowser.mStart = [&controller] { controller.mProcessEntry.SetProcessingActive(true); };
     PresetData state = NamedPreset("Played", "P");
     state.floatValues["P0"] = 0.75f;
     ASSERT_EQ(controller.setState(StreamOf(ArchiveOf(state))), kResultOk);
-    ASSERT_TRUE(controller.mProcessingActive.load()) << "the audio started inside the restore";
+    ASSERT_TRUE(controller.mProcessEntry.IsProcessingActive()) << "the audio started inside the restore";
 
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75);
     auto stream = Steinberg::owned(new Steinberg::MemoryStream);
@@ -443,7 +443,7 @@ TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItApp
     EXPECT_EQ(controller.GetPresetManager()->GetCurrentPresetId().name, "Played");
     EXPECT_EQ(controller.IsPresetLoaderIdle(), 1) << "nothing queued behind the restore";
 
-    controller.mProcessingActive.store(false);
+    controller.mProcessEntry.SetProcessingActive(false);
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return controller.IsPresetLoaderIdle() != 0;

@@ -25,7 +25,7 @@ class InitialisedController : public TestController
 {
 public:
     using BaseController::mInitialised;
-    using BaseController::mProcessingActive;
+    using BaseController::mProcessEntry;
 };
 
 /** Runs this thread's message loop until the condition holds, at most 30 s
@@ -96,13 +96,13 @@ TEST_F(UndoLoadRecordThreads, AnUndoneLoadWhileTheAudioRunsFinishesWhenTheLoader
     ASSERT_FLOAT_EQ(mController.Value(EditIds::kPlain), 0.8f);
 
     // While the audio runs the record is queued to the worker: the undo waits.
-    mController.mProcessingActive = true;
+    mController.mProcessEntry.SetProcessingActive(true);
     history.Undo();
     EXPECT_TRUE(history.IsBusy());
     EXPECT_TRUE(DispatchUntil([&history] { return !history.IsBusy(); })) << "resumed at the loads' end";
     EXPECT_EQ(history.GetPosition(), 0u);
     EXPECT_FLOAT_EQ(mController.Value(EditIds::kPlain), 0.0f) << "the record before the load is in force";
-    mController.mProcessingActive = false;
+    mController.mProcessEntry.SetProcessingActive(false);
     // The worker leaves its end notice before the controller it tells goes.
     mController.Presets().StopWorker();
 }
