@@ -26,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -326,10 +327,21 @@ protected:
     {
         const std::string name = ShownText(*mSession, kSaveNameEditor);
         CloseTheReason(typed);
+        const std::vector<const char*> fields{kSaveNameEditor, "PresetSavePopup Save Pack Selector",
+                                              "PresetSavePopup Save Type Selector",
+                                              "PresetSavePopup Save Author Name Editor",
+                                              "PresetSavePopup Save Comment Name Editor"};
+        // The name editor takes the focus back (its outline and caret) in a
+        // later turn of the message loop than the popup's close.
+        const auto fieldsAsLeft = [&] {
+            const Corvane::Test::CapturedPixels now = mSession->Capture();
+            return std::all_of(fields.begin(), fields.end(), [&](const char* field) {
+                return AreaAlike(typed, now, Widget(field).bounds) >= 0.97;
+            });
+        };
+        PumpUntil(fieldsAsLeft, kLibrarySettleMs);
         const Corvane::Test::CapturedPixels after = mSession->Capture();
-        for (const char* field : {kSaveNameEditor, "PresetSavePopup Save Pack Selector",
-                                  "PresetSavePopup Save Type Selector", "PresetSavePopup Save Author Name Editor",
-                                  "PresetSavePopup Save Comment Name Editor"})
+        for (const char* field : fields)
             EXPECT_GE(AreaAlike(typed, after, Widget(field).bounds), 0.97) << field << " as the user left it";
         EXPECT_TRUE(mSession->Type(" Two"));
         EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, kSaveNameEditor) == name + " Two"; }, kLibrarySettleMs))
