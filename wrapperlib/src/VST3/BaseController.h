@@ -187,7 +187,7 @@ public:
     /** A load or restore applies its values, or the widgets are shown the
         values it gave (a coalesced refresh): what they write back then is
         the preset's, never an edit. */
-    bool IsPresetLoading() const override { return mPresetLoading.load() || mState.IsDeliveringLoadRefresh(); }
+    bool IsPresetLoading() const override { return mState.IsLoading() || mState.IsDeliveringLoadRefresh(); }
     /** True on the thread that applies a restore's controller side ahead of
         its fade: nothing it does reaches the engines, the slots, the audio
         thread's mapping tables or the host's processing. Other threads'
@@ -1501,7 +1501,6 @@ protected:
     bool mRefreshingMappingPage = false;
     std::string mResourcesVersion;
     bool mDefaultPresetResult = true;
-    std::atomic<bool> mPresetLoading{false};
     bool mSampleRateSupported = true;
     /** The unsupported rate last told to the user. */
     float mToldSampleRate = 0.0f;

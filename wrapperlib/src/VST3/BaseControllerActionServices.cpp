@@ -65,7 +65,7 @@ void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
     param->SetName(shown);
     // During a preset load the actions rename many parameters: the host
     // reads the titles once the load has told it everything changed.
-    if (IsInitialised() && !InternalParamIds::IsInternalParam(id) && !mPresetLoading.load() && !mPresetIsLoading)
+    if (IsInitialised() && !InternalParamIds::IsInternalParam(id) && !mState.IsLoading() && !mPresetIsLoading)
         RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 

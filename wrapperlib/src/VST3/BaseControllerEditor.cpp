@@ -229,7 +229,7 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
         root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiRefresh(id); }, counts);
     // A preset's values reach the widgets as it is applied.
     mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
-        if (mPresetLoading.load())
+        if (mState.IsLoading())
             return false;
         mGuiValues->Mark(id);
         return true;
@@ -310,7 +310,7 @@ bool BaseController::IsLoading() const
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
         if (IsGuiLoading(slot))
             return true;
-    return mPresetLoading.load() || mPresetIsLoading;
+    return mState.IsLoading() || mPresetIsLoading;
 }
 
 bool BaseController::SetEditorOpen(bool open)

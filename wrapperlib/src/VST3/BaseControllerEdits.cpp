@@ -490,7 +490,7 @@ void BaseController::RefreshFlaggedSlots(std::int32_t slot, std::uint32_t type, 
 
 void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const std::function<void()>& callback)
 {
-    const auto marker = (slot == 1 || slot == 2) && !mPresetLoading
+    const auto marker = (slot == 1 || slot == 2) && !mState.IsLoading()
                             ? GetWellKnownParamId(kWellKnownPresetLoading, slot)
                             : std::nullopt;
     if (marker)
@@ -503,7 +503,7 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
     const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(record.mInstrumentId);
     if (descriptors != nullptr)
     {
-        const bool loadingWhileActive = IsProcessingActive() && mPresetLoading;
+        const bool loadingWhileActive = IsProcessingActive() && mState.IsLoading();
         for (std::size_t i = 0; i < record.mInternalParameters.size(); ++i)
         {
             const ParamDescriptor& d = descriptors->mInternalParamDescriptors.at(i);

@@ -107,7 +107,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
 
 bool BaseController::IsLoadHoldingHostValues()
 {
-    return mPresetLoading.load() || mState.IsRestorePending() ||
+    return mState.IsLoading() || mState.IsRestorePending() ||
            (mPresetManager != nullptr && mPresetManager->IsLoadUnderWay());
 }
 
@@ -137,7 +137,7 @@ void BaseController::OnPresetLoadsEnded()
 
 void BaseController::SetPresetLoading(bool loading)
 {
-    mPresetLoading.store(loading);
+    mState.SetLoading(loading);
     if (loading)
     {
         mHost.NoteLoadBegan();

@@ -320,13 +320,13 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     }
     else
     {
-        mPresetLoading = true;
+        mState.SetLoading(true);
         {
             const EngineSlotLock lock(mEngineHost.get(), 0);
             if (mEngineHost != nullptr)
                 mEngineHost->SetUpSlotEngines();
         }
-        mPresetLoading = false;
+        mState.SetLoading(false);
     }
     {
         const EngineSlotLock lock(mEngineHost.get(), 0);

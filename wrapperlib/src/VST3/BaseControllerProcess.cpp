@@ -24,7 +24,7 @@ bool BaseController::MixBlock(Steinberg::Vst::ProcessData& data)
     // A load's values going to the engines silence the block; a restore
     // settling on the controller alone sends them nothing: they play on
     // until the loader's fade.
-    if (mPresetLoading.load() && !IsRestoreSettlingOnController())
+    if (mState.IsLoading() && !IsRestoreSettlingOnController())
         return false;
     mPartState.mHostType = mHostType;
     mPartState.mParallelParts = mParallelParts.load() ? 1 : 0;
@@ -81,7 +81,7 @@ void BaseController::ResetSlotEngines()
 
 bool BaseController::ResetSlotEnginesForOfflineRun()
 {
-    if (mPlugInsManager == nullptr || mPresetLoading.load())
+    if (mPlugInsManager == nullptr || mState.IsLoading())
         return false;
     PlugInsManager& manager = *mPlugInsManager;
     // Offline the host waits for every block, so the render thread may take

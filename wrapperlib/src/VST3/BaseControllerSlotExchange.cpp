@@ -121,7 +121,7 @@ void BaseController::CarryOverValues(std::uint32_t slot)
         }
     };
     keep(descriptors->mKeepOnLoadParamIds);
-    if (!mPresetLoading)
+    if (!mState.IsLoading())
         keep(descriptors->mKeepUnlessLoadingParamIds);
 }
 

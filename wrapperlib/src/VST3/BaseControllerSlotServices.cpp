@@ -125,7 +125,7 @@ void BaseController::FlushEngineValues()
     // The mixer's audio thread only notes its errors; they are written here.
     if (mMixer != nullptr)
         mMixer->DrainAudioLog();
-    if (!mInitialised || mPresetLoading.load() || mPlugInsManager == nullptr)
+    if (!mInitialised || mState.IsLoading() || mPlugInsManager == nullptr)
         return;
     PlugInsManager& manager = *mPlugInsManager;
     const std::size_t slots = std::min<std::size_t>(manager.mEngineListenerLists.size(), kSlotCount);

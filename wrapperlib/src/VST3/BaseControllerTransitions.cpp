@@ -246,7 +246,7 @@ void BaseController::ReleaseStagedProcessors()
 
 void BaseController::WaitForSlotSilence(std::uint32_t slot)
 {
-    if (mPresetLoading.load() || !mProcessEntry.IsProcessingActive() || slot >= kSlotCount)
+    if (mState.IsLoading() || !mProcessEntry.IsProcessingActive() || slot >= kSlotCount)
         return;
     std::atomic<std::int32_t>& fadeState = mSlotTransitions[slot].mFadeState;
     std::int32_t playing = 0;
@@ -381,7 +381,7 @@ bool BaseController::BindSlotEngine(std::uint32_t s)
     if (mMixerDataManager != nullptr)
         mMixerDataManager->DiscardQueuedValues(s);
     const bool bound = context.mInstrument != nullptr &&
-                       mPlugInsManager->BindSlotParameters(entry, mPresetLoading.load(), context, std::nullopt);
+                       mPlugInsManager->BindSlotParameters(entry, mState.IsLoading(), context, std::nullopt);
     if (mMixerDataManager != nullptr)
         mMixerDataManager->RefreshSlotMirror(s);
     OnSlotRebound(s);

@@ -118,7 +118,7 @@ void BaseController::RunUndoWork(std::function<void()> work)
 
 bool BaseController::IsApplyingPreset() const
 {
-    return mPresetLoading.load() || mState.IsSettingState();
+    return mState.IsLoading() || mState.IsSettingState();
 }
 
 void BaseController::SetUndoRecordingEnabled(bool enabled, bool clearHistory)

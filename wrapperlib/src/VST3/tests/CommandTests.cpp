@@ -73,7 +73,7 @@ TEST_F(CommandTest, FilterButtonsAndValidationFromAHostThreadGoOnDuringALoadAndA
     Change(Internal("Hardware TasteraMk2 Filter Display"), 2.0f / 9.0f, kSystem);
     const std::uint32_t filters = Vst("Select TasteraMk2 Filter");
     const std::uint32_t validate = Vst("Validate Preset");
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     std::thread host([&] {
         // Buttons 3 and 5 pressed and released, then 7 pressed and released.
         for (const double step : {5.0, 4.0, 9.0, 8.0, 13.0, 12.0})
@@ -85,7 +85,7 @@ TEST_F(CommandTest, FilterButtonsAndValidationFromAHostThreadGoOnDuringALoadAndA
     EXPECT_EQ(Browser().mTypeFilters, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 7}}));
     EXPECT_FLOAT_EQ(Value(filters), 12.0f / 128.0f) << "the last value in force";
     EXPECT_FLOAT_EQ(Value(validate), 1.0f) << "in force during the load";
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.ApplyPendingHostValues();
     EXPECT_EQ(Browser().mTypeFilters.size(), 1u) << "no press played again after the load";
 }

@@ -803,7 +803,7 @@ public:
     using BaseController::mOutputMidiManager;
     using BaseController::mPlugView;
     using BaseController::mPlugViewReferenced;
-    using BaseController::mPresetLoading;
+    void SetLoadingMark(bool loading) { mState.SetLoading(loading); }
     using BaseController::mPresetManager;
     using BaseController::mProcessEntry;
 

@@ -59,7 +59,7 @@ TEST_F(HostValueTest, IgnoredAndHeldValues)
 {
     // Set after the load the host asked for: in force after it, in order,
     // and read back meanwhile.
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
     EXPECT_EQ(mController.setParamNormalized(kPlain + 1, 0.6), kResultOk);
     EXPECT_EQ(mController.setParamNormalized(kPlain, 0.5), kResultOk);
@@ -68,7 +68,7 @@ TEST_F(HostValueTest, IgnoredAndHeldValues)
     EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.5);
     mController.ApplyPendingHostValues();
     EXPECT_EQ(mController.Value(kPlain), 0.0f) << "still held";
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.ApplyPendingHostValues();
     EXPECT_EQ(mController.Value(kPlain), 0.5f);
     EXPECT_EQ(mController.Value(kPlain + 1), 0.6f);
@@ -169,7 +169,7 @@ TEST_F(HostValueTest, AProgramChangeDuringALoadMovesOnAtOnceAndIsReadBackAtTheLo
     // thread: a program change keeps no value by then.
     std::vector<double> reads;
     mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
     EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}))
         << "the load's target moves without waiting";
@@ -187,11 +187,11 @@ TEST_F(HostValueTest, AProgramChangeWhoseLoadEndsWithTheWorkersPassIsStillReadBa
     mController.AttachMessageListener();
     std::vector<double> reads;
     mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
-    mController.Browser().mOnSelectPreset = [&](std::int32_t) { mController.mPresetLoading = true; };
+    mController.Browser().mOnSelectPreset = [&](std::int32_t) { mController.SetLoadingMark(true); };
     ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
     EXPECT_TRUE(reads.empty()) << "not while the load holds the values";
 
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.OnPresetLoadsEnded();
     // The posted pass of the held values owes the read-back, which it posts in turn.
     ASSERT_TRUE(Corvane::Test::RunPostedMessages(2)) << "the messages the load's end posted";
@@ -214,7 +214,7 @@ TEST_F(HostValueTest, AProgramChangeTheHostsBlockCarriedIsReadBackOnceAfterItsRu
         mHost.mRestarts.clear();
         reads.clear();
         const double last = loading ? Cc(40) : Cc(30);
-        mController.mPresetLoading = loading;
+        mController.SetLoadingMark(loading);
         for (const double value : {Cc(7), Cc(9), last})
             ASSERT_TRUE(mController.SetParamValueFromAnyThread(ParamOrigin::kProgramChange, kProgramChange + 4,
                                                                ParamValue(static_cast<float>(value))));
@@ -239,7 +239,7 @@ TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOth
     // for the load's end and is read back meanwhile.
     juce::MessageManager::getInstance();
     mController.AttachMessageListener();
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     std::thread host([this] {
         EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
         EXPECT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
@@ -250,7 +250,7 @@ TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOth
     EXPECT_EQ(mController.Value(kPlain), 0.0f) << "held for the load";
     EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.4);
 
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.ApplyPendingHostValues();
     EXPECT_EQ(mController.Value(kPlain), 0.4f);
     EXPECT_EQ(mController.Browser().mSelections.size(), 1u) << "the program change is not played again";
@@ -296,7 +296,7 @@ TEST_F(HostValueTest, ValuesDeliveredAfterAReadBackAreReadOnceMoreAfterTheirRunA
     juce::MessageManager::getInstance();
     std::vector<double> reads;
     mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kPlain)); };
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
     mController.SetPresetLoading(false);
     ASSERT_EQ(mHost.mRestarts.size(), 1u) << "the load's end";

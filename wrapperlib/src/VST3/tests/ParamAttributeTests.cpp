@@ -53,7 +53,7 @@ TEST_F(ParamAttributeTest, AnEmptyTitleRestoresTheDescribedNameAndTheHostRereads
         mController.SetParamTitle(c.id, "Renamed");
         ASSERT_EQ(NameOf(c.id), "Renamed");
         mController.mInitialised = c.initialised;
-        mController.mPresetLoading = c.presetLoading;
+        mController.SetLoadingMark(c.presetLoading);
         mHost.mRestarts.clear();
 
         mController.SetParamTitle(c.id, "");
@@ -64,7 +64,7 @@ TEST_F(ParamAttributeTest, AnEmptyTitleRestoresTheDescribedNameAndTheHostRereads
         mController.SetParamTitle(c.id, "");
         EXPECT_EQ(mHost.mRestarts.size(), c.restarts) << "an unchanged title asks nothing";
         mController.mInitialised = false;
-        mController.mPresetLoading = false;
+        mController.SetLoadingMark(false);
     }
 }
 

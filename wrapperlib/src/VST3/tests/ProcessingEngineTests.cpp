@@ -283,10 +283,10 @@ TEST_F(ProcessingEngineTest, SilentWhilePresetAppliedOrRateUnsupported)
     ASSERT_EQ(Block(44, 0.0f), kResultOk);
     EXPECT_FALSE(AllZero(44)) << "the fake engine writes its sample counter";
 
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     ASSERT_EQ(Block(44, 0.5f), kResultOk);
     EXPECT_TRUE(AllZero(44));
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
 
     mController.mSampleRateSupported = false;
     ASSERT_EQ(Block(44, 0.5f), kResultOk);

@@ -156,9 +156,9 @@ TEST_F(UndoRecordingTest, RecordableByDescriptorFlagsAndSource)
     for (const Case& c : cases)
         EXPECT_EQ(mController.IsUndoRecordable(c.source, c.id), c.recordable) << c.id << " from " << c.source;
 
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     EXPECT_FALSE(mController.IsUndoRecordable(kEditor, kCutoff)) << "while a preset is applied";
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     History().SetEnabled(false);
     EXPECT_FALSE(mController.IsUndoRecordable(kEditor, kCutoff)) << "history disabled";
 }

@@ -89,9 +89,9 @@ TEST_F(CustomablePresetTest, LoadsRememberOrClearButNeverMoveTheSelector)
 {
     ASSERT_EQ(LoadCustomable(), "");
     Put("Sel4", 0.25f);
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     Put("A", 0.8f);
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     EXPECT_FLOAT_EQ(Get("Sel4"), 0.25f);
     EXPECT_EQ(Action<CustomablePresetParam>().GetRememberedValues(), (std::vector<float>{0.8f, 0.4f}));
     // The re-announcement after a load counts like the load.
@@ -102,9 +102,9 @@ TEST_F(CustomablePresetTest, LoadsRememberOrClearButNeverMoveTheSelector)
 
     ASSERT_EQ(LoadCustomable(R"(clear-recall-values-on-preset-loading="1")"), "");
     Put("A", 0.8f);
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     Put("A", 0.3f);
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     EXPECT_EQ(Action<CustomablePresetParam>().GetRememberedValues(), (std::vector<float>{0.0f, 0.0f}));
 }
 

@@ -80,7 +80,7 @@ TEST_F(ParamLinkedTest, OneWayGroupsFollowOnlyTheirMasters)
 TEST_F(ParamLinkedTest, WhileAPresetLoadsOnlyMastersRelayAndTheLinkOnlyChangesState)
 {
     ASSERT_EQ(LoadLinks(R"(link="Link")", R"(<param name="A" master="1"/><param name="B"/>)"), "");
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     Put("Link", 1.0f);
     EXPECT_TRUE(Linked().IsActive());
     EXPECT_FLOAT_EQ(Get("B"), 0.0f) << "no snap during a load";
@@ -89,7 +89,7 @@ TEST_F(ParamLinkedTest, WhileAPresetLoadsOnlyMastersRelayAndTheLinkOnlyChangesSt
     Put("A", 0.7f);
     EXPECT_FLOAT_EQ(Get("B"), 0.7f);
     EXPECT_TRUE(mController.mGestures.empty()) << "no gestures during a load";
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
 }
 
 TEST_F(ParamLinkedTest, RelayedWritesKeepTheOriginAndAreGesturesOutsideLoads)

@@ -85,9 +85,9 @@ TEST_F(ParamReseterTest, SuspensionsRememberTheSourceWithoutResetting)
     Put("Src4", 1.0f);
     EXPECT_FLOAT_EQ(Get("A"), 0.9f) << "the value reached while suspended is known";
 
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     Put("Src4", 0.0f);
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.SetSettingState(true);
     Put("Src4", 0.5f);
     mController.SetSettingState(false);
@@ -256,10 +256,10 @@ TEST_F(ParamReseterOnLoadTest, ResetsOnlyWhenTheMessageComesDuringALoad)
     JuceCorvaneLib::IPresetManager& presets = mController.Presets();
     const auto message = [&](bool loading, bool restoring) {
         Put("Dflt", 0.9f);
-        mController.mPresetLoading = loading;
+        mController.SetLoadingMark(loading);
         mController.SetSettingState(restoring);
         presets.NotifyCurrentPresetChanged();
-        mController.mPresetLoading = false;
+        mController.SetLoadingMark(false);
         mController.SetSettingState(false);
         return Get("Dflt");
     };

@@ -88,9 +88,9 @@ TEST_F(PresetLockTest, RecallValuesFollowEditsAndSnapshotsButNotLoads)
 
     // Silent writes, loads and state restores leave the recall values alone...
     Put("A", 0.5f, 0, ParamOrigin::kSilent);
-    mController.mPresetLoading = true;
+    mController.SetLoadingMark(true);
     Put("B", 0.5f, 0);
-    mController.mPresetLoading = false;
+    mController.SetLoadingMark(false);
     mController.SetSettingState(true);
     Put("B", 0.6f, 0);
     mController.SetSettingState(false);
