@@ -145,7 +145,6 @@ Steinberg::tresult ProcessEntry::Process(Steinberg::Vst::ProcessData& data)
             ReportProcessFailure("Unknown error in BaseController process");
             result = Steinberg::kResultFalse;
         }
-        mInRender = false;
         if (result == Steinberg::kResultOk && HasNoteEvent(data.inputEvents))
             mNoteActivity.store(1);
         if (data.outputs != nullptr)
@@ -198,7 +197,6 @@ void ProcessEntry::RenderBlock(Steinberg::Vst::ProcessData& data)
 {
     if (!mHost.HasEngines())
         return;
-    mInRender = true;
     if (!mHost.MixBlock(data) || !mHost.MayBeHeard())
     {
         // The instrument is silent whatever its input.
@@ -212,7 +210,6 @@ void ProcessEntry::RenderBlock(Steinberg::Vst::ProcessData& data)
                     std::memset(bus.channelBuffers32[c], 0, static_cast<std::size_t>(data.numSamples) * sizeof(float));
         }
     }
-    mInRender = false;
 }
 
 void ProcessEntry::SetActive(bool active)

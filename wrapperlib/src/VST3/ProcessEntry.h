@@ -76,7 +76,6 @@ private:
     /** A realtime block was rendered since the engines last started their
         sound again: the next offline block starts a new run. */
     std::atomic<bool> mRealtimeSinceReset{false};
-    bool mInRender = false;
     /** Copies of in-place input channels, sized by Prepare. */
     std::array<std::vector<float>, 2> mScratchChannels;
     std::array<float*, 2> mInputPointerCopy{};

@@ -13,13 +13,13 @@
 #include "testsupport/PostedMessages.h"
 #include "testsupport/TourPreferences.h"
 #include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/GUI/tests/GuiTestSupport.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -277,17 +277,13 @@ bool ProductGuiRig::WaitForFilledLibrary()
     JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
     if (browser == nullptr)
         return false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     // The fill's task ends on its worker; the message thread takes its end
-    // (the future) and tells the views.
-    while (browser->IsAwaitingDatabaseUpdate() || browser->IsPopulating() || browser->HasPopulationTask())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    // The fill's end posts the views' refreshes, which post their own.
-    return Corvane::Test::RunPostedMessages(3);
+    // (the future) and tells the views, whose refreshes post their own.
+    return PumpUntil([browser] {
+               return !browser->IsAwaitingDatabaseUpdate() && !browser->IsPopulating() &&
+                      !browser->HasPopulationTask();
+           }) &&
+           Corvane::Test::RunPostedMessages(3);
 }
 
 namespace
