@@ -48,20 +48,37 @@ function M.wait_until_export_ended ()
 	return false
 end
 
+-- Exit status of a script that stopped on a fault of Ardour's own.
+M.kArdourFault = 3
+
+-- A new MIDI track of that name playing the instrument Ardour lists as info.
+-- Under load Ardour now and then fails to register the new track's ports
+-- ("Port already exists") and throws out of the call, before the instrument
+-- plays a block; the script then stops with kArdourFault and says so, and
+-- the caller tells that from a failure by Ardour's own log.
+function M.new_instrument_track (info, name)
+	local made, tracks = pcall (Session.new_midi_track, Session, ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, name,
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+	if not made or tracks:size () ~= 1 then
+		print ("ardour fault: Ardour made no track \"" .. name .. "\"")
+		os.exit (M.kArdourFault)
+	end
+	return tracks:front ()
+end
+
 -- A new MIDI track of that name with the instrument on it, the note source
 -- ("Trellion Check Notes") before it and the meter ("Trellion Check Meter")
 -- after it; the meter is returned.
 function M.new_played_instance (name)
 	local info = ARDOUR.LuaAPI.new_plugin_info ("716E76435845574F54524C3350726F63", ARDOUR.PluginType.VST3)
 	assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
-	local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, name,
-		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+	local track = M.new_instrument_track (info, name)
 	local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Notes")
 	local meter = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Meter")
 	assert (not notes:isnil () and not meter:isnil (), "the note source or the meter is not installed")
-	tracks:front ():add_processor_by_index (notes, 0, nil, true)
-	tracks:front ():add_processor_by_index (meter, 2, nil, true)
+	track:add_processor_by_index (notes, 0, nil, true)
+	track:add_processor_by_index (meter, 2, nil, true)
 	return meter
 end
 

@@ -84,12 +84,10 @@ create_session (work .. "/session", "session", kRate)
 local info = format == "vst2" and ARDOUR.LuaAPI.new_plugin_info ("1414679603", ARDOUR.PluginType.LXVST)
 	or ARDOUR.LuaAPI.new_plugin_info (vst3_class, ARDOUR.PluginType.VST3)
 assert (not info:isnil (), "Ardour does not know the instrument (scan it first)")
-local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, "Synth",
-	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+local track = common.new_instrument_track (info, "Synth")
 local notes = ARDOUR.LuaAPI.new_luaproc (Session, "Trellion Check Timeline Notes")
 assert (not notes:isnil (), "the timeline note source is not installed")
-tracks:front ():add_processor_by_index (notes, 0, nil, true)
+track:add_processor_by_index (notes, 0, nil, true)
 -- The instance runs free a while, as between a user's edits and an export.
 ARDOUR.LuaAPI.usleep (300000)
 

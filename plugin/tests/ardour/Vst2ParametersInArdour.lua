@@ -48,9 +48,7 @@ end
 create_session (work .. "/session", "session", kRate)
 local info = ARDOUR.LuaAPI.new_plugin_info (kUid, ARDOUR.PluginType.LXVST)
 assert (not info:isnil (), "Ardour does not know the instrument as a Linux VST (scan it first)")
-Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, "Synth",
-	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+common.new_instrument_track (info, "Synth")
 
 local _, controls = common.instrument_controls ()
 local seen, repeated, short = {}, 0, 0

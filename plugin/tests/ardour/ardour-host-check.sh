@@ -13,13 +13,18 @@
 # The exports and edits run Ardour under gdb (backtrace-on-signal.py): a fatal
 # signal prints the crashing thread's backtrace, and crash-verdict.awk reads
 # whose the crash is.
-# Exit status: 0 passed, 1 failed; for the exports and edits also 77 (skipped)
+# Exit status: 0 passed, 1 failed, 77 skipped: for the exports and edits
 # when Ardour died before its verdict, nothing had failed and the backtrace
 # shows Ardour's own heap fault: a crash in glibc's allocator with no frame of
 # any module inside the bundle. Ardour 7.3's headless export now and then
 # corrupts its own heap (an empty MIDI track, no plug-in at all, three
 # exports: 6 of 20 runs end so). A crash with a frame of the bundle's modules,
-# anywhere else or with no backtrace fails.
+# anywhere else or with no backtrace fails. Every check also reports 77 when
+# a script stopped because Ardour made no track for the instrument and its
+# log says Ardour failed to register the track's ports (new_instrument_track
+# in ArdourCheck.lua): Ardour's own fault under load, before the instrument
+# played a block. Scripts run inside ProtectedRun.lua, so a Lua error prints
+# its text instead of aborting Ardour's session tool.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -85,6 +90,11 @@ fi
 mkdir -p "$home/work-vst2"
 # Each step's summary line decides.
 failed=0
+# Whether a script's log shows it stopped on Ardour's own port fault, with
+# nothing failed before.
+ardour_port_fault() {
+  grep -q '^ardour fault: ' "$1" && grep -q '::register_port: Port already exists' "$1" && ! grep -q '^FAIL' "$1"
+}
 # One script through one entry: its summary line decides; Ardour dying of a
 # signal (not the timeout's) before anything failed only marks the run when
 # the crashing thread's backtrace shows Ardour's own heap fault.
@@ -94,11 +104,16 @@ run_checked() {
   mkdir -p "$folder"
   local status=0 log="$folder-$step.txt" verdict whose=
   run "$folder" env TRELLION_ARDOUR_FORMAT="$format" TRELLION_ARDOUR_PRESET=$preset TRELLION_ARDOUR_STEP="$step" \
-    TRELLION_ARDOUR_VST3_CLASS=$vst3_class \
+    TRELLION_ARDOUR_VST3_CLASS=$vst3_class TRELLION_ARDOUR_SCRIPT="$here/$script" \
     timeout -k 10 180 gdb -batch -nx -x "$here/backtrace-on-signal.py" --args /bin/sh "$(command -v ardour7-lua)" \
-    "$here/$script" > "$log" 2>&1 || status=$?
+    "$here/ProtectedRun.lua" > "$log" 2>&1 || status=$?
   grep -E '^(ok|FAIL|info|ardour (export|edit order) check|Error)' "$log" || true
   grep -q "^$summary: all passed" "$log" && return 0
+  if [ "$status" -eq 3 ] && ardour_port_fault "$log"; then
+    echo "skipped: Ardour made no track in $script ($format), its own port fault"
+    died=1
+    return 0
+  fi
   if [ "$status" -gt 128 ] && [ "$status" -ne 137 ]; then
     grep -E '^crash' "$log" || true
     verdict=$(awk -v bundle="$bundle" -f "$here/crash-verdict.awk" "$log") && whose=ardour
@@ -133,10 +148,19 @@ for check in "HostValuesInArdour.lua:work:ardour check" "Vst2ParametersInArdour.
   folder=${rest%%:*}
   summary=${rest#*:}
   for step in create reopen; do
-    run "$home/$folder" env TRELLION_ARDOUR_STEP=$step timeout 120 ardour7-lua "$here/$script" \
-      > "$home/$folder-$step.txt" 2>&1 || true
-    grep -E '^(ok|FAIL|info|ardour (vst2 )?check|Error)' "$home/$folder-$step.txt" || true
-    grep -q "^$summary $step: all passed" "$home/$folder-$step.txt" || failed=1
+    log="$home/$folder-$step.txt"
+    status=0
+    run "$home/$folder" env TRELLION_ARDOUR_STEP=$step TRELLION_ARDOUR_SCRIPT="$here/$script" \
+      timeout 120 ardour7-lua "$here/ProtectedRun.lua" > "$log" 2>&1 || status=$?
+    grep -E '^(ok|FAIL|info|ardour (vst2 )?check|Error)' "$log" || true
+    grep -q "^$summary $step: all passed" "$log" && continue
+    if [ "$status" -eq 3 ] && ardour_port_fault "$log"; then
+      echo "skipped: Ardour made no track in $script ($step), its own port fault"
+      died=1
+      break
+    fi
+    failed=1
   done
 done
+[ "$failed" -eq 0 ] && [ "$died" -eq 1 ] && exit 77
 exit "$failed"
