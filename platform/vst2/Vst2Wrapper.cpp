@@ -118,7 +118,15 @@ public:
     tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Tell(audioMasterBeginEdit, id, 0.0f); }
     tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
     {
-        return Tell(audioMasterAutomate, id, static_cast<float>(value));
+        const std::int32_t index = mWrapper.ParameterIndex(id);
+        if (index < 0)
+            return kInvalidArgument;
+        // A VST2 host records the edit but does not set it back: the
+        // processor takes it as it takes the host's values.
+        mWrapper.mEditorEdits.Set(static_cast<std::size_t>(index), value,
+                                  mWrapper.mChunksRestored.load(std::memory_order_acquire));
+        mWrapper.mAudioMaster(&mWrapper.mEffect, audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
+        return kResultOk;
     }
     tresult PLUGIN_API endEdit(Vst::ParamID id) override { return Tell(audioMasterEndEdit, id, 0.0f); }
     tresult PLUGIN_API restartComponent(int32) override
@@ -268,6 +276,7 @@ bool Vst2Wrapper::Init(IPluginFactory* factory, const TUID classId)
     }
     mInputChanges.setMaxParameters(static_cast<int32>(std::max<std::size_t>(mParameterIds.size(), 1)));
     mHostChanges.setMaxParameters(kMaxHostChanges);
+    mEditorEdits.Resize(mParameterIds.size());
     mProcessData.prepare(*mComponent, 0, Vst::kSample32);
     mProcessData.inputEvents = &mEvents;
     mProcessData.inputParameterChanges = &mInputChanges;
@@ -611,17 +620,21 @@ void Vst2Wrapper::TakeHostChanges()
     // A value set before a chunk restored since is dropped: the chunk holds
     // the value in force, which the controller shows and saves.
     const std::uint32_t restored = mChunksRestored.load(std::memory_order_acquire);
+    const auto take = [&](Vst::ParamID id, Vst::ParamValue value, std::uint32_t stamp) {
+        if (static_cast<std::int32_t>(restored - stamp) > 0)
+            return;
+        int32 index = 0;
+        if (Vst::IParamValueQueue* queue = mInputChanges.addParameterData(id, index))
+            queue->addPoint(0, value, index);
+    };
     Vst::ParamID id = 0;
     Vst::ParamValue value = 0.0;
     int32 stamp = 0;
     while (mHostChanges.getNextChange(id, value, stamp))
-    {
-        if (static_cast<std::int32_t>(restored - static_cast<std::uint32_t>(stamp)) > 0)
-            continue;
-        int32 index = 0;
-        if (Vst::IParamValueQueue* queue = mInputChanges.addParameterData(id, index))
-            queue->addPoint(0, value, index);
-    }
+        take(id, value, static_cast<std::uint32_t>(stamp));
+    mEditorEdits.TakeEach([&](std::size_t index, double edited, std::uint32_t editStamp) {
+        take(mParameterIds[index], edited, editStamp);
+    });
 }
 
 VstIntPtr Vst2Wrapper::GetChunk(void** data)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vst2/IVst2HostLink.h"
+#include "platform/vst2/LatestParameterValues.h"
 #include "platform/vst2/Vst2Types.h"
 #include "platform/vst3/hosting/EventList.h"
 #include "platform/vst3/hosting/HostProcessData.h"
@@ -86,8 +87,8 @@ private:
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
     void ClearOutputs(float** outputs, std::int32_t sampleFrames) const;
     void ProcessReplacing(float** inputs, float** outputs, std::int32_t sampleFrames);
-    /** The host's queued values into the block, but those set before the
-        latest restored chunk. Audio thread. */
+    /** The host's queued values and the editor's edits into the block, but
+        those set before the latest restored chunk. Audio thread. */
     void TakeHostChanges();
     void ReadHostTime();
     void ProcessEvents(const VstEvents* events);
@@ -138,6 +139,10 @@ private:
     /** The host's values on their way to the next block, each with the
         count of chunks restored when it was set. */
     Steinberg::Vst::ParameterChangeTransfer mHostChanges;
+    /** The editor's edits on their way to the next block, by VST2 index,
+        stamped as the host's values are: a VST2 host is told of them and
+        does not send them back, so the processor hears them from here. */
+    LatestParameterValues mEditorEdits;
     /** Chunks restored so far (wrapping): counted, not queued, so that
         effSetChunk adds no second writer to the ring. */
     std::atomic<std::uint32_t> mChunksRestored{0};

@@ -4,6 +4,7 @@
 // the host had just set plays what it shows and saves.
 
 #include "plugin/tests/ModuleEnvironment.h"
+#include "plugin/tests/RawVst2AudioDevice.h"
 #include "plugin/tests/RawVst2Host.h"
 #include "plugin/tests/TestHost.h"
 #include "plugin/tests/TestInstance.h"
@@ -40,6 +41,7 @@
 #include <vector>
 
 using Corvane::Test::RawVst2Host;
+using AudioDevice = Corvane::Test::RawVst2AudioDevice;
 
 namespace
 {
@@ -125,80 +127,6 @@ std::string FactoryPresetName(const std::vector<char>& chunk)
     return {};
 }
 
-/** A host's audio thread: renders 256-sample blocks at the pace of a 48 kHz
-    device, the events asked for at the start of the next block, and keeps
-    the loudest sample since it was last taken. */
-class AudioDevice
-{
-public:
-    static constexpr int kBlock = 256;
-    static constexpr int kBlocksPerSecond = 48000 / kBlock;
-
-    explicit AudioDevice(RawVst2Host& host) : mHost(host), mThread([this] { Run(); }) {}
-    ~AudioDevice()
-    {
-        mStop.store(true);
-        mThread.join();
-    }
-    AudioDevice(const AudioDevice&) = delete;
-    AudioDevice& operator=(const AudioDevice&) = delete;
-
-    void Play(std::vector<unsigned char> midi)
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mPending.push_back(std::move(midi));
-    }
-    /** Waits until that many more blocks were rendered; false past a generous bound. */
-    bool Await(int blocks)
-    {
-        const std::int64_t target = mBlocks.load() + blocks;
-        return Corvane::Test::WaitUntil([&] { return mBlocks.load() >= target; }, std::chrono::seconds(60));
-    }
-    float TakePeak() { return mPeak.exchange(0.0f); }
-    /** The loudest sample while a note is held for a fifth of a second, then released. */
-    float NoteLevel()
-    {
-        Await(1);
-        TakePeak();
-        Play({0x90, 60, 110});
-        Await(kBlocksPerSecond / 5);
-        const float level = TakePeak();
-        Play({0x80, 60, 0});
-        Await(kBlocksPerSecond / 2);
-        return level;
-    }
-
-private:
-    void Run()
-    {
-        std::vector<float> left;
-        std::vector<float> right;
-        auto due = std::chrono::steady_clock::now();
-        while (!mStop.load())
-        {
-            std::vector<std::vector<unsigned char>> midi;
-            {
-                const std::lock_guard<std::mutex> lock(mMutex);
-                midi.swap(mPending);
-            }
-            mHost.Render(midi, left, right, kBlock);
-            const float peak = std::max(Peak(left), Peak(right));
-            if (peak > mPeak.load())
-                mPeak.store(peak);
-            ++mBlocks;
-            due += std::chrono::microseconds(1000000 * kBlock / 48000);
-            std::this_thread::sleep_until(due);
-        }
-    }
-
-    RawVst2Host& mHost;
-    std::mutex mMutex;
-    std::vector<std::vector<unsigned char>> mPending;
-    std::atomic<std::int64_t> mBlocks{0};
-    std::atomic<float> mPeak{0.0f};
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
-};
 /** The value the chunk's text archive records under the name, empty when it records none. */
 std::string RecordOf(const std::vector<char>& chunk, const std::string& name)
 {

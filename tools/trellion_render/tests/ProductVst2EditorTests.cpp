@@ -6,6 +6,7 @@
 // the host is asked to size, a knob drag as one host gesture, a host value
 // the knob shows, and opening and closing again and again.
 
+#include "plugin/tests/RawVst2AudioDevice.h"
 #include "plugin/tests/RawVst2Host.h"
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -37,6 +38,7 @@ namespace Corvane::Tools::Test
 {
 namespace
 {
+using Corvane::Test::RawVst2AudioDevice;
 using Corvane::Test::RawVst2Host;
 using Corvane::Test::XHostWindow;
 
@@ -63,17 +65,17 @@ void Pause(int milliseconds)
 class Vst2Instance
 {
 public:
-    explicit Vst2Instance(int x = 0, int y = 0)
+    explicit Vst2Instance(int x = 0, int y = 0, int block = 64)
         : mHost(std::make_unique<RawVst2Host>(TRELLION_PLUGIN_MODULE)),
           mWindow(std::make_unique<XHostWindow>(x, y, kWidth, kHeight))
     {
         mEffect = mHost->Open();
         if (mEffect == nullptr)
             return;
-        mHost->Start(48000.0f, 64);
+        mHost->Start(48000.0f, block);
         std::vector<float> left;
         std::vector<float> right;
-        mHost->Render({}, left, right, 64);
+        mHost->Render({}, left, right, block);
     }
     ~Vst2Instance() { Close(); }
     Vst2Instance(const Vst2Instance&) = delete;
@@ -509,6 +511,56 @@ TEST_F(Vst2Editor, AKnobDragIsOneHostGestureAndAHostValueMovesTheKnob)
         << "): the knob's box comes to look as the reference's knob at the host's value";
     EXPECT_TRUE(shown.argb != dragged.argb) << "the knob no longer shows the dragged value";
     EXPECT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share << ": as before the drag";
+    instance.CloseEditor();
+}
+
+// A VST2 host records the editor's edit and does not set it back: what the
+// audio thread plays must follow the knob all the same.
+TEST_F(Vst2Editor, AKnobDraggedWhileTheHostPlaysIsHeardAtOnceAndTheChunkKeepsIt)
+{
+    Vst2Instance instance(0, 0, RawVst2AudioDevice::kBlock);
+    ASSERT_TRUE(instance.IsReady());
+    const int level = instance.ParameterIndex(Title("Amp1_Level"));
+    ASSERT_GE(level, 0) << Title("Amp1_Level");
+    ASSERT_TRUE(instance.OpenEditor());
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
+    Rest();
+    double share = 0.0;
+    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    AEffect* effect = instance.Effect();
+    const float before = effect->getParameter(effect, level);
+
+    RawVst2AudioDevice device(instance.Host());
+    const float loud = device.NoteLevel();
+    ASSERT_GT(loud, 0.01f) << "the default patch plays the note";
+    instance.Host().ClearEditorCalls();
+    const juce::Point<int> knob = At(Knob("Amp1_Level"));
+    mHand.Drag(knob, knob + juce::Point<int>(0, 60));
+    ASSERT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            const auto calls = instance.Host().EditorCalls();
+            return !calls.empty() && calls.back().opcode == audioMasterEndEdit;
+        },
+        kSettle))
+        << "the gesture ends";
+    const float dragged = effect->getParameter(effect, level);
+    ASSERT_LT(dragged, before - 0.05f) << "a drag down lowers the level";
+
+    const float quiet = device.NoteLevel();
+    EXPECT_LT(quiet, loud * 0.7f) << "the note plays at the dragged level (" << quiet << " against " << loud
+                                  << " before)";
+
+    // The host's save holds the dragged value: another effect restored from
+    // it shows that value.
+    const std::vector<char> chunk = instance.Host().GetChunk();
+    ASSERT_FALSE(chunk.empty());
+    RawVst2Host restored(TRELLION_PLUGIN_MODULE);
+    AEffect* other = restored.Open();
+    ASSERT_NE(other, nullptr);
+    std::vector<char> bytes = chunk;
+    EXPECT_EQ(restored.Dispatch(effSetChunk, 0, static_cast<t_fstPtrInt>(bytes.size()), bytes.data()), 1);
+    EXPECT_NEAR(other->getParameter(other, level), dragged, 1e-6f);
+    restored.Close();
     instance.CloseEditor();
 }
 

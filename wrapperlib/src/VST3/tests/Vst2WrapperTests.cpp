@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
+#include "platform/vst2/LatestParameterValues.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
 #include "testsupport/WaitUntil.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -218,6 +220,44 @@ TEST_F(Vst2WrapperTest, BlocksRunWithEventsAndControllerChangesOnceSwitchedOn)
         mEffect->processReplacing(mEffect, nullptr, outputs, 64);
     EXPECT_TRUE(std::isfinite(left[63]) && std::isfinite(right[63]));
     Dispatch(Vst2::effMainsChanged, 0, 0);
+}
+
+// The editor's edits on their way to the audio thread: however many come
+// between two blocks, the block takes each parameter's latest once.
+TEST(EditorEditsForTheProcessor, ABurstBetweenBlocksArrivesAsItsLatestValueOnceAndNeverGoesBack)
+{
+    Vst2::LatestParameterValues edits;
+    edits.Resize(3);
+    constexpr int kEdits = 200000;
+    std::thread editor([&] {
+        for (int i = 1; i <= kEdits; ++i)
+            edits.Set(static_cast<std::size_t>(i % 2), i / static_cast<double>(kEdits), 7);
+    });
+    std::vector<double> taken(3, 0.0);
+    bool wentBack = false;
+    bool wrongStamp = false;
+    const auto takeAll = [&] {
+        edits.TakeEach([&](std::size_t index, double value, std::uint32_t stamp) {
+            wentBack = wentBack || value < taken[index];
+            wrongStamp = wrongStamp || stamp != 7;
+            taken[index] = value;
+        });
+    };
+    while (taken[0] < 1.0)
+        takeAll();
+    editor.join();
+    takeAll();
+    EXPECT_FALSE(wentBack) << "a later block never takes an older edit";
+    EXPECT_FALSE(wrongStamp);
+    EXPECT_DOUBLE_EQ(taken[0], 1.0);
+    EXPECT_DOUBLE_EQ(taken[1], (kEdits - 1) / static_cast<double>(kEdits));
+    EXPECT_EQ(taken[2], 0.0) << "a parameter never edited is never taken";
+    int again = 0;
+    edits.TakeEach([&](std::size_t, double, std::uint32_t) { ++again; });
+    EXPECT_EQ(again, 0) << "each edit is taken once";
+    edits.Set(5, 0.5, 0);
+    edits.TakeEach([&](std::size_t, double, std::uint32_t) { ++again; });
+    EXPECT_EQ(again, 0) << "an index past the parameters is ignored";
 }
 
 } // namespace
