@@ -14,15 +14,38 @@ Steinberg::tresult PLUGIN_API Vst2EditorFrame::resizeView(Steinberg::IPlugView* 
 {
     if (view == nullptr || newSize == nullptr || newSize->getWidth() < 1 || newSize->getHeight() < 1)
         return Steinberg::kInvalidArgument;
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mPending = Steinberg::ViewRect(0, 0, newSize->getWidth(), newSize->getHeight());
+    return Steinberg::kResultTrue;
+}
+
+void Vst2EditorFrame::SetHostSize(const Steinberg::ViewRect& size)
+{
+    mHostSize = Steinberg::ViewRect(0, 0, size.getWidth(), size.getHeight());
+}
+
+void Vst2EditorFrame::AskPendingSize(Steinberg::IPlugView* view)
+{
+    std::optional<Steinberg::ViewRect> asked;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        asked.swap(mPending);
+    }
+    if (!asked || view == nullptr)
+        return;
     try
     {
-        if (mAudioMaster(&mEffect, audioMasterSizeWindow, newSize->getWidth(), newSize->getHeight(), nullptr, 0.0f) == 0)
+        Steinberg::ViewRect answer = *asked;
+        if (mAudioMaster(&mEffect, audioMasterSizeWindow, asked->getWidth(), asked->getHeight(), nullptr, 0.0f) != 0)
+            mHostSize = answer;
+        else
         {
-            CLOG("gui", CLog::kNotice, "VST2 host refused the editor size ", newSize->getWidth(), "x",
-                 newSize->getHeight());
-            return Steinberg::kResultFalse;
+            CLOG("gui", CLog::kNotice, "VST2 host refused the editor size ", asked->getWidth(), "x",
+                 asked->getHeight());
+            answer = mHostSize;
         }
-        return view->onSize(newSize);
+        if (answer.getWidth() > 0 && answer.getHeight() > 0)
+            view->onSize(&answer);
     }
     catch (const std::exception& error)
     {
@@ -32,7 +55,12 @@ Steinberg::tresult PLUGIN_API Vst2EditorFrame::resizeView(Steinberg::IPlugView* 
     {
         CLOG("gui", CLog::kError, "VST2 editor resize failed");
     }
-    return Steinberg::kResultFalse;
+}
+
+void Vst2EditorFrame::DropPendingSize()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mPending.reset();
 }
 
 } // namespace Corvane::Vst2

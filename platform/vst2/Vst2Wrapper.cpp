@@ -1,5 +1,7 @@
 #include "platform/vst2/Vst2Wrapper.h"
 
+#include "platform/vst2/Vst2EditorFrame.h"
+
 #include <base/source/fobject.h>
 #include <pluginterfaces/base/ustring.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -364,7 +366,9 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
             CloseEditor();
             return 1;
         case effEditIdle:
-            // The instance's own message thread runs the editor.
+            // The instance's own message thread runs the editor; the host's
+            // thread makes the size requests.
+            AskPendingEditorSize();
             return 0;
         case effVendorSpecific:
             return mLink != nullptr ? mLink->HandleVst2VendorRequest(index, value, ptr) : 0;

@@ -24,6 +24,8 @@
 namespace Corvane::Vst2
 {
 
+class Vst2EditorFrame;
+
 /** Presents one VST3 class of the module's factory to a VST2 host.
 
     Creation makes an instance of the class through the factory, asks it for
@@ -48,7 +50,8 @@ namespace Corvane::Vst2
       the effect and the host callback;
     - the editor is the controller's view (effEditGetRect, effEditOpen on
       the host's X11 window, effEditIdle, effEditClose), its size changes
-      asked of the host through audioMasterSizeWindow;
+      asked of the host through audioMasterSizeWindow on the host's thread,
+      at its next editor call;
     - close closes an open editor, terminates and releases the instance,
       deletes the wrapper and then calls the creator's closed hook. */
 class Vst2Wrapper
@@ -84,6 +87,8 @@ private:
     VstIntPtr GetEditorRect(ERect** rect);
     VstIntPtr OpenEditor(void* parent);
     void CloseEditor();
+    /** The host's thread (its editor calls): the view's size request to the host. */
+    void AskPendingEditorSize();
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
     void ClearOutputs(float** outputs, std::int32_t sampleFrames) const;
     void ProcessReplacing(float** inputs, float** outputs, std::int32_t sampleFrames);
@@ -152,7 +157,7 @@ private:
     std::int32_t mVendorVersion = 0;
     // The editor: the view, the frame it sees and the rectangle handed out.
     Steinberg::IPlugView* mView = nullptr;
-    Steinberg::IPlugFrame* mFrame = nullptr;
+    Vst2EditorFrame* mFrame = nullptr;
     bool mEditorOpen = false;
     ERect mEditorRect{};
     ClosedHook mClosed = nullptr;

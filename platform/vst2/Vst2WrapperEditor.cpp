@@ -63,6 +63,7 @@ VstIntPtr Vst2Wrapper::GetEditorRect(ERect** rect)
     *rect = nullptr;
     try
     {
+        AskPendingEditorSize();
         IPlugView* view = EditorView();
         ViewRect size;
         if (view == nullptr || view->getSize(&size) != kResultOk)
@@ -97,6 +98,10 @@ VstIntPtr Vst2Wrapper::OpenEditor(void* parent)
         IPlugView* view = EditorView();
         if (view == nullptr)
             return 0;
+        // The host's window has the size the view answers before it is attached.
+        ViewRect size;
+        if (view->getSize(&size) == kResultOk)
+            mFrame->SetHostSize(size);
         if (view->attached(parent, kPlatformTypeX11EmbedWindowID) != kResultOk)
         {
             CLOG(kGui, CLog::kError, "VST2 editor: the view could not be attached to the host's window");
@@ -104,6 +109,7 @@ VstIntPtr Vst2Wrapper::OpenEditor(void* parent)
             return 0;
         }
         mEditorOpen = true;
+        AskPendingEditorSize();
         return 1;
     }
     catch (const std::exception& error)
@@ -117,8 +123,16 @@ VstIntPtr Vst2Wrapper::OpenEditor(void* parent)
     return 0;
 }
 
+void Vst2Wrapper::AskPendingEditorSize()
+{
+    if (mEditorOpen && mView != nullptr && mFrame != nullptr)
+        mFrame->AskPendingSize(mView);
+}
+
 void Vst2Wrapper::CloseEditor()
 {
+    if (mFrame != nullptr)
+        mFrame->DropPendingSize();
     if (mView == nullptr)
         return;
     try

@@ -151,7 +151,7 @@ t_fstPtrInt RawVst2Host::Answer(int opcode, int index, t_fstPtrInt value, void* 
         case audioMasterSizeWindow:
         {
             const std::lock_guard<std::mutex> lock(mCallsMutex);
-            mEditorCalls.push_back({opcode, index, value, opt});
+            mEditorCalls.push_back({opcode, index, value, opt, std::this_thread::get_id()});
             return opcode == audioMasterSizeWindow ? mSizeAnswer.load() : 0;
         }
         case kVendorSpecific:

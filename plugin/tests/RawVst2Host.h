@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::Test
@@ -34,6 +35,8 @@ public:
         int index;
         t_fstPtrInt value;
         float opt;
+        /** The thread that made the call. */
+        std::thread::id thread;
     };
 
     explicit RawVst2Host(const std::string& modulePath);

@@ -103,6 +103,8 @@ public:
         return mHost->Dispatch(effEditOpen, 0, 0, mWindow->Handle()) == 1;
     }
     void CloseEditor() { mHost->Dispatch(effEditClose); }
+    /** The host's idle call, which its GUI thread makes again and again. */
+    void Idle() { mHost->Dispatch(effEditIdle); }
     /** effClose, whatever is open. */
     void Close()
     {
@@ -398,6 +400,7 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
     RawVst2Host::EditorCall asked{};
     EXPECT_TRUE(Corvane::Test::WaitUntil(
         [&] {
+            instance.Idle();
             for (const RawVst2Host::EditorCall& call : instance.Host().EditorCalls())
                 if (call.opcode == audioMasterSizeWindow)
                     asked = call;
@@ -407,6 +410,7 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
         << "the host is asked to size its window";
     EXPECT_GT(asked.index, kWidth) << "a larger width";
     EXPECT_GT(asked.value, kHeight) << "a larger height";
+    EXPECT_EQ(asked.thread, std::this_thread::get_id()) << "the host is asked on its own thread";
     ERect rect{};
     EXPECT_TRUE(Corvane::Test::WaitUntil(
         [&] {
@@ -418,7 +422,11 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
     int width = 0;
     int height = 0;
     EXPECT_TRUE(Corvane::Test::WaitUntil(
-        [&] { return instance.Window().ChildSize(width, height) && width == asked.index; }, kSettle))
+        [&] {
+            instance.Idle();
+            return instance.Window().ChildSize(width, height) && width == asked.index;
+        },
+        kSettle))
         << "the editor's window takes the size: " << width << "x" << height;
 
     // Back to 100 %, which the next editor opens at.
@@ -446,6 +454,116 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
     EXPECT_EQ(calls.back().index, kWidth);
     EXPECT_EQ(calls.back().value, kHeight);
     instance.CloseEditor();
+}
+
+TEST_F(Vst2Editor, AHostThatRefusesTheZoomKeepsAWholeEditorAtItsSize)
+{
+    Vst2Instance instance;
+    ASSERT_TRUE(instance.IsReady());
+    instance.Host().mSizeAnswer.store(0);
+    ASSERT_TRUE(instance.OpenEditor());
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
+    Rest();
+    double share = 0.0;
+    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    instance.Host().ClearEditorCalls();
+
+    mHand.Click(At(Widget("Zoom In Button")));
+    ASSERT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            instance.Idle();
+            const auto calls = instance.Host().EditorCalls();
+            return std::any_of(calls.begin(), calls.end(), [](const auto& call) {
+                return call.opcode == audioMasterSizeWindow && call.index > kWidth;
+            });
+        },
+        kSettle))
+        << "the host is asked for the larger size";
+    Rest();
+    // The zoom goes back to the size the host kept: the rectangle answers
+    // it, the window keeps it and the page is drawn whole at 100 %.
+    EXPECT_TRUE(Corvane::Test::WaitUntil(
+        [&] {
+            instance.Idle();
+            return ShareLikeReference({0, 0, kWidth, kHeight}, "patch-100") >= 0.99;
+        },
+        kSettle))
+        << "the editor looks as at 100 % again";
+    const ERect rect = instance.Rect();
+    EXPECT_EQ(Width(rect), kWidth);
+    EXPECT_EQ(Height(rect), kHeight);
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(instance.Window().ChildSize(width, height));
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    for (const RawVst2Host::EditorCall& call : instance.Host().EditorCalls())
+    {
+        if (call.opcode == audioMasterSizeWindow)
+        {
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << "every request on the host's thread";
+        }
+    }
+    instance.CloseEditor();
+}
+
+// Two editors zoomed in and out in turn: every size request on the host's
+// thread, and each editor ends at the size its host last agreed to.
+TEST_F(Vst2Editor, TwoEditorsZoomedTwentyTimesAskTheirHostOnlyOnItsThread)
+{
+    Vst2Instance first(0, 0);
+    Vst2Instance second(0, 0);
+    ASSERT_TRUE(first.IsReady() && second.IsReady());
+    ASSERT_TRUE(first.OpenEditor());
+    ASSERT_TRUE(second.OpenEditor());
+    ASSERT_TRUE(Corvane::Test::WaitUntil(
+        [&] { return first.Window().ChildCount() == 1 && second.Window().ChildCount() == 1; }, kSettle));
+    // The second window lies over the first: its zoom buttons are the ones clicked.
+    Rest();
+    double share = 0.0;
+    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    int zoomed = 0; // the width one step in, as the first request asks it
+    for (int step = 0; step < 20; ++step)
+    {
+        const bool in = step % 2 == 0;
+        const float scale = zoomed > 0 ? static_cast<float>(zoomed) / kWidth : 1.0f;
+        const juce::Point<int> button =
+            in ? At(Widget("Zoom In Button")) : (Widget("Zoom Out Button").bounds.getCentre().toFloat() * scale).roundToInt();
+        second.Host().ClearEditorCalls();
+        mHand.Click(button);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(Corvane::Test::WaitUntil(
+            [&] {
+                first.Idle();
+                second.Idle();
+                for (const RawVst2Host::EditorCall& call : second.Host().EditorCalls())
+                    if (call.opcode == audioMasterSizeWindow && call.index > kWidth && zoomed == 0)
+                        zoomed = call.index;
+                const int expected = in ? zoomed : kWidth;
+                return expected > 0 && Width(second.Rect()) == expected && second.Window().ChildSize(width, height) &&
+                       width == expected;
+            },
+            kSettle))
+            << "step " << step << ": " << width << " wide";
+        for (const RawVst2Host::EditorCall& call : second.Host().EditorCalls())
+        {
+            if (call.opcode == audioMasterSizeWindow)
+            {
+                EXPECT_EQ(call.thread, std::this_thread::get_id()) << "step " << step;
+            }
+        }
+    }
+    EXPECT_EQ(Width(first.Rect()), kWidth) << "the first editor kept its size";
+    for (const RawVst2Host::EditorCall& call : first.Host().EditorCalls())
+    {
+        if (call.opcode == audioMasterSizeWindow)
+        {
+            EXPECT_EQ(call.thread, std::this_thread::get_id());
+        }
+    }
+    second.CloseEditor();
+    first.CloseEditor();
 }
 
 TEST_F(Vst2Editor, AKnobDragIsOneHostGestureAndAHostValueMovesTheKnob)

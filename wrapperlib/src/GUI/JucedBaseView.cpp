@@ -352,6 +352,28 @@ Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize
 {
     if (newSize == nullptr)
         return kResultOk;
+    // A VST2 host's answer comes on the host's thread.
+    const PluginMessageThread::ScopedLock messageLock;
+    if (mAskedSize)
+    {
+        const Steinberg::ViewRect asked = *mAskedSize;
+        mAskedSize.reset();
+        mSizeAnswered = true;
+        // Only the VST2 frame answers later; another size is its host's refusal.
+        const bool refused = mController.IsVST2WrapperHost() &&
+                             (newSize->getWidth() != asked.getWidth() || newSize->getHeight() != asked.getHeight());
+        if (refused && IsSizedDespiteRefusal())
+            *newSize = asked;
+        else if (refused && !mResolutionInForce.empty())
+        {
+            // The builder goes back to the size the host kept and the view
+            // follows it; meanwhile the host's size is what getSize answers.
+            NoteHostSize(newSize->getWidth(), newSize->getHeight());
+            KeepResolutionInForce();
+            return kResultOk;
+        }
+        NoteResolutionInForce();
+    }
     rect = *newSize;
     NoteHostSize(newSize->getWidth(), newSize->getHeight());
     setBounds(getX(), getY(), newSize->getWidth(), newSize->getHeight());
@@ -483,20 +505,56 @@ void JucedBaseView::ResizeHostWindow(bool force)
     const int h = bounds.getHeight();
     // The host is asked first: it sizes the view as it agrees (onSize), and
     // until then the view and its answered size stay what the host has.
-    const std::uint8_t hostType = mController.GetHostTypeCode();
     if (plugFrame != nullptr)
     {
         Steinberg::ViewRect wanted(0, 0, w, h);
-        if (plugFrame->resizeView(this, &wanted) == kResultFalse && hostType >= 22 && hostType <= 27 &&
-            mController.IsVST2WrapperHost())
+        mAskedSize = wanted;
+        mSizeAnswered = false;
+        const Steinberg::tresult answer = plugFrame->resizeView(this, &wanted);
+        if (answer == kResultFalse && IsSizedDespiteRefusal())
             onSize(&wanted);
+        else if (answer == kResultFalse)
+        {
+            // Refused: the view keeps the host's size, the zoom its own.
+            mAskedSize.reset();
+            KeepResolutionInForce();
+            return;
+        }
+        else if (!mSizeAnswered && mController.IsVST2WrapperHost())
+            return; // the host is asked on its own thread and answers through onSize
+        mAskedSize.reset();
     }
     // A host that answered without sizing the view, or none yet.
     if (getWidth() != w || getHeight() != h)
         setBounds(getX(), getY(), w, h);
     NoteHostSize(w, h);
+    NoteResolutionInForce();
+    const std::uint8_t hostType = mController.GetHostTypeCode();
     if (hostType >= 32 && hostType <= 36)
         setBounds(0, 0, w, h);
+}
+
+bool JucedBaseView::IsSizedDespiteRefusal() const
+{
+    const std::uint8_t hostType = mController.GetHostTypeCode();
+    return hostType >= 22 && hostType <= 27 && mController.IsVST2WrapperHost();
+}
+
+void JucedBaseView::NoteResolutionInForce()
+{
+    if (GetBuilder() != nullptr)
+        mResolutionInForce = GetBuilder()->GetContext().currentResolution;
+}
+
+void JucedBaseView::KeepResolutionInForce()
+{
+    // Later: a refusal comes while the builder is selecting the new one.
+    juce::MessageManager::callAsync([view = juce::Component::SafePointer<JucedBaseView>(this)] {
+        if (view == nullptr || view->GetBuilder() == nullptr || view->mResolutionInForce.empty())
+            return;
+        if (view->GetBuilder()->GetContext().currentResolution != view->mResolutionInForce)
+            view->GetBuilder()->SetResolution(view->mResolutionInForce);
+    });
 }
 
 void JucedBaseView::NoteHostSize(int width, int height)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -147,6 +148,13 @@ private:
     juce::ComponentPeer* FindPeer() const;
     /** The size getSize answers from now on. */
     void NoteHostSize(int width, int height);
+    /** Hosts that size the editor though they refused. */
+    bool IsSizedDespiteRefusal() const;
+    /** The host took the size: the builder's resolution is the one in force. */
+    void NoteResolutionInForce();
+    /** The host refused the size: the builder goes back to the resolution
+        in force, so the zoom shows what the host's window holds. */
+    void KeepResolutionInForce();
 
     BaseController& mController;
     JucedViewComp* mRoot;
@@ -158,6 +166,10 @@ private:
         getSize answers from any thread: a root that grew is not the host's
         size until the host was asked for it. 0 before the first. */
     std::atomic<std::uint64_t> mHostSize{0};
+    /** The size the host was asked for and has not answered yet. */
+    std::optional<Steinberg::ViewRect> mAskedSize;
+    bool mSizeAnswered = false;
+    std::string mResolutionInForce;
     std::atomic<bool> mHostWindowVisible{true};
     std::atomic<bool> mHostWindowFocused{true};
     std::unique_ptr<ComputerKeyboard> mComputerKeyboard;
