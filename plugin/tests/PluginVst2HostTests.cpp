@@ -37,6 +37,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using Corvane::Test::RawVst2Host;
@@ -148,6 +149,12 @@ public:
         const std::lock_guard<std::mutex> lock(mMutex);
         mPending.push_back(std::move(midi));
     }
+    /** A value of the host's automation, set on this thread before the next block. */
+    void Automate(int index, float value)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mAutomation.emplace_back(index, value);
+    }
     /** Waits until that many more blocks were rendered; false past a generous bound. */
     bool Await(int blocks)
     {
@@ -177,10 +184,14 @@ private:
         while (!mStop.load())
         {
             std::vector<std::vector<unsigned char>> midi;
+            std::vector<std::pair<int, float>> automation;
             {
                 const std::lock_guard<std::mutex> lock(mMutex);
                 midi.swap(mPending);
+                automation.swap(mAutomation);
             }
+            for (const auto& [index, value] : automation)
+                mHost.Effect()->setParameter(mHost.Effect(), index, value);
             mHost.Render(midi, left, right, kBlock);
             const float peak = std::max(Peak(left), Peak(right));
             if (peak > mPeak.load())
@@ -194,11 +205,17 @@ private:
     RawVst2Host& mHost;
     std::mutex mMutex;
     std::vector<std::vector<unsigned char>> mPending;
+    std::vector<std::pair<int, float>> mAutomation;
     std::atomic<std::int64_t> mBlocks{0};
     std::atomic<float> mPeak{0.0f};
     std::atomic<bool> mStop{false};
     std::thread mThread;
 };
+/** Waits, rendering, until the library was indexed on its worker: a preset
+    step means a step through it once the population marked it done ("0"
+    at its time). */
+::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device);
+
 /** The value the chunk's text archive records under the name, empty when it records none. */
 std::string RecordOf(const std::vector<char>& chunk, const std::string& name)
 {
@@ -475,20 +492,7 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
         ASSERT_TRUE(device.Await(AudioDevice::kBlocksPerSecond));
         EXPECT_GT(device.NoteLevel(), before / 2) << "a note a second after the restore sounds at its level";
 
-        // The library is indexed on a worker first: the press means a step
-        // through it once the population marked it done ("0" at its time).
-        const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/" +
-                                     std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string() +
-                                     "/preset/db.db3";
-        std::string status;
-        ASSERT_TRUE(Corvane::Test::WaitUntil(
-            [&] {
-                device.Await(AudioDevice::kBlocksPerSecond / 10);
-                status = UpdateStatus(database);
-                return status.rfind("0@", 0) == 0 && status != "0@0";
-            },
-            std::chrono::seconds(60)))
-            << "the library is indexed: DBUpdate holds \"" << status << "\"";
+        ASSERT_TRUE(AwaitLibraryIndexed(device));
 
         // One press steps from Init to the next preset of the library's
         // order (by name).
@@ -506,9 +510,87 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
     host.Close();
 }
 
+// A host's automation of the preset steps is a press as a hardware button's:
+// the two steps are the only parameters a VST2 host may automate beyond
+// those the VST3 entry marks so, and a lane's pulse of "Next Preset" played
+// on the audio thread steps once.
+TEST(RawVst2Host, AHostMayAutomateThePresetStepsAndAnAutomatedNextPresetLoadsTheNextPreset)
+{
+    std::multiset<std::string> vst3Automatable;
+    {
+        Corvane::Test::TestInstance vst3(Corvane::Test::TestHost::Instance());
+        ASSERT_TRUE(vst3.Ready());
+        for (int index = 0; index < vst3.mController->getParameterCount(); ++index)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            ASSERT_EQ(vst3.mController->getParameterInfo(index, info), Steinberg::kResultOk);
+            if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0)
+                vst3Automatable.insert(Steinberg::String(info.title).text8());
+        }
+    }
+    RawVst2Host& host = Host();
+    ASSERT_NE(host.Open(), nullptr);
+    std::multiset<std::string> automatable;
+    for (int index = 0; index < host.Effect()->numParams; ++index)
+    {
+        ParameterProperties properties{};
+        ASSERT_EQ(host.Dispatch(kGetParameterProperties, index, 0, &properties), 1);
+        if (host.Dispatch(effCanBeAutomated, index) == 1)
+            automatable.insert(properties.label);
+    }
+    EXPECT_EQ(host.Dispatch(effCanBeAutomated, host.Effect()->numParams), 0) << "beyond the parameters";
+    std::multiset<std::string> expected = vst3Automatable;
+    expected.insert("Previous Preset");
+    expected.insert("Next Preset");
+    EXPECT_EQ(automatable, expected);
+    for (const char* title : {"Browse Preset", "Validate Preset", "Select Preset Timeout", "Browse Filter"})
+        EXPECT_EQ(automatable.count(title), 0u) << title << " stays a hardware control";
+
+    ASSERT_EQ(FactoryPresetName(host.GetChunk()), "Init");
+    const int next = ParameterByTitle(host, "Next Preset");
+    ASSERT_GE(next, 0);
+    host.Start(48000.0f, AudioDevice::kBlock);
+    {
+        AudioDevice device(host);
+        ASSERT_TRUE(AwaitLibraryIndexed(device));
+        device.Automate(next, 1.0f);
+        device.Await(AudioDevice::kBlocksPerSecond / 10);
+        device.Automate(next, 0.0f);
+        std::string name;
+        EXPECT_TRUE(Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                name = FactoryPresetName(host.GetChunk());
+                return name == "Noise Hit";
+            },
+            std::chrono::seconds(30)))
+            << "the pulse loads \"Noise Hit\", the preset after Init; the chunk names \"" << name << "\"";
+        device.Await(AudioDevice::kBlocksPerSecond / 2);
+        EXPECT_EQ(FactoryPresetName(host.GetChunk()), "Noise Hit") << "one pulse, one step";
+        EXPECT_EQ(host.Dispatch(effCanBeAutomated, next), 1) << "still after the load";
+    }
+    host.Close();
+}
+
 namespace
 {
 constexpr const char* kUnloadHome = "TRELLION_VST2_UNLOAD_HOME";
+
+::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device)
+{
+    const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/" +
+                                 std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string() + "/preset/db.db3";
+    std::string status;
+    if (Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                status = UpdateStatus(database);
+                return status.rfind("0@", 0) == 0 && status != "0@0";
+            },
+            std::chrono::seconds(60)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the library is not indexed: DBUpdate holds \"" << status << "\"";
+}
 
 t_fstPtrInt ScannerCallback(AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 {
