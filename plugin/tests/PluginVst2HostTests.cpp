@@ -215,6 +215,8 @@ private:
     step means a step through it once the population marked it done ("0"
     at its time). */
 ::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device);
+/** Waits, rendering, until the chunk names the factory preset. */
+::testing::AssertionResult AwaitPreset(AudioDevice& device, RawVst2Host& host, const std::string& preset);
 
 /** The value the chunk's text archive records under the name, empty when it records none. */
 std::string RecordOf(const std::vector<char>& chunk, const std::string& name)
@@ -497,15 +499,7 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
         // One press steps from Init to the next preset of the library's
         // order (by name).
         host.Effect()->setParameter(host.Effect(), next, 1.0f);
-        std::string name;
-        EXPECT_TRUE(Corvane::Test::WaitUntil(
-            [&] {
-                device.Await(AudioDevice::kBlocksPerSecond / 10);
-                name = FactoryPresetName(host.GetChunk());
-                return name == "Noise Hit";
-            },
-            std::chrono::seconds(30)))
-            << "one Next Preset loads \"Noise Hit\", the preset after Init; the chunk names \"" << name << "\"";
+        EXPECT_TRUE(AwaitPreset(device, host, "Noise Hit")) << "one Next Preset loads the preset after Init";
     }
     host.Close();
 }
@@ -556,15 +550,7 @@ TEST(RawVst2Host, AHostMayAutomateThePresetStepsAndAnAutomatedNextPresetLoadsThe
         device.Automate(next, 1.0f);
         device.Await(AudioDevice::kBlocksPerSecond / 10);
         device.Automate(next, 0.0f);
-        std::string name;
-        EXPECT_TRUE(Corvane::Test::WaitUntil(
-            [&] {
-                device.Await(AudioDevice::kBlocksPerSecond / 10);
-                name = FactoryPresetName(host.GetChunk());
-                return name == "Noise Hit";
-            },
-            std::chrono::seconds(30)))
-            << "the pulse loads \"Noise Hit\", the preset after Init; the chunk names \"" << name << "\"";
+        EXPECT_TRUE(AwaitPreset(device, host, "Noise Hit")) << "the pulse loads the preset after Init";
         device.Await(AudioDevice::kBlocksPerSecond / 2);
         EXPECT_EQ(FactoryPresetName(host.GetChunk()), "Noise Hit") << "one pulse, one step";
         EXPECT_EQ(host.Dispatch(effCanBeAutomated, next), 1) << "still after the load";
@@ -575,6 +561,20 @@ TEST(RawVst2Host, AHostMayAutomateThePresetStepsAndAnAutomatedNextPresetLoadsThe
 namespace
 {
 constexpr const char* kUnloadHome = "TRELLION_VST2_UNLOAD_HOME";
+
+::testing::AssertionResult AwaitPreset(AudioDevice& device, RawVst2Host& host, const std::string& preset)
+{
+    std::string name;
+    if (Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                name = FactoryPresetName(host.GetChunk());
+                return name == preset;
+            },
+            std::chrono::seconds(30)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the chunk names \"" << name << "\", not \"" << preset << "\"";
+}
 
 ::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device)
 {
