@@ -4,13 +4,16 @@
 
 #include <pluginterfaces/base/funknown.h>
 
+#include <cstdint>
+
 namespace Corvane::Vst2
 {
 
 /** What a wrapped instance offers the VST2 wrapper beyond VST3: it learns
-    its VST2 effect and host callback, answers the host's vendor requests
-    and tells whether the host follows the NKS vendor callbacks. The id is
-    the project's own. */
+    its VST2 effect and host callback, answers the host's vendor requests,
+    tells whether the host follows the NKS vendor callbacks and which of its
+    parameters a VST2 host may automate beyond those VST3 marks so. The id
+    is the project's own. */
 class IVst2HostLink : public Steinberg::FUnknown
 {
 public:
@@ -20,6 +23,10 @@ public:
     virtual VstIntPtr HandleVst2VendorRequest(std::int32_t index, VstIntPtr value, void* ptr) = 0;
     /** Whether the host answered the NKS vendor callbacks. */
     virtual bool IsVst2NksHost() = 0;
+    /** Whether a VST2 host may automate the parameter though its VST3 flags
+        leave it out (a control the host's automation presses like a
+        hardware button). */
+    virtual bool IsVst2Automatable(std::uint32_t paramId) = 0;
 
     static const Steinberg::FUID iid;
 };

@@ -328,8 +328,10 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
         {
             Vst::ParamID id = 0;
             Vst::ParameterInfo info{};
-            return ParameterId(index, id) && mController->getParameterInfo(index, info) == kResultOk &&
-                           (info.flags & Vst::ParameterInfo::kCanAutomate) != 0
+            if (!ParameterId(index, id) || mController->getParameterInfo(index, info) != kResultOk)
+                return 0;
+            return (info.flags & Vst::ParameterInfo::kCanAutomate) != 0 ||
+                           (mLink != nullptr && mLink->IsVst2Automatable(id))
                        ? 1
                        : 0;
         }

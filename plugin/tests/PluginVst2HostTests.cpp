@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using Corvane::Test::RawVst2Host;
@@ -126,6 +127,13 @@ std::string FactoryPresetName(const std::vector<char>& chunk)
     }
     return {};
 }
+
+/** Waits, rendering, until the library was indexed on its worker: a preset
+    step means a step through it once the population marked it done ("0"
+    at its time). */
+::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device);
+/** Waits, rendering, until the chunk names the factory preset. */
+::testing::AssertionResult AwaitPreset(AudioDevice& device, RawVst2Host& host, const std::string& preset);
 
 /** The value the chunk's text archive records under the name, empty when it records none. */
 std::string RecordOf(const std::vector<char>& chunk, const std::string& name)
@@ -403,33 +411,66 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
         ASSERT_TRUE(device.Await(AudioDevice::kBlocksPerSecond));
         EXPECT_GT(device.NoteLevel(), before / 2) << "a note a second after the restore sounds at its level";
 
-        // The library is indexed on a worker first: the press means a step
-        // through it once the population marked it done ("0" at its time).
-        const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/" +
-                                     std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string() +
-                                     "/preset/db.db3";
-        std::string status;
-        ASSERT_TRUE(Corvane::Test::WaitUntil(
-            [&] {
-                device.Await(AudioDevice::kBlocksPerSecond / 10);
-                status = UpdateStatus(database);
-                return status.rfind("0@", 0) == 0 && status != "0@0";
-            },
-            std::chrono::seconds(60)))
-            << "the library is indexed: DBUpdate holds \"" << status << "\"";
+        ASSERT_TRUE(AwaitLibraryIndexed(device));
 
         // One press steps from Init to the next preset of the library's
         // order (by name).
         host.Effect()->setParameter(host.Effect(), next, 1.0f);
-        std::string name;
-        EXPECT_TRUE(Corvane::Test::WaitUntil(
-            [&] {
-                device.Await(AudioDevice::kBlocksPerSecond / 10);
-                name = FactoryPresetName(host.GetChunk());
-                return name == "Noise Hit";
-            },
-            std::chrono::seconds(30)))
-            << "one Next Preset loads \"Noise Hit\", the preset after Init; the chunk names \"" << name << "\"";
+        EXPECT_TRUE(AwaitPreset(device, host, "Noise Hit")) << "one Next Preset loads the preset after Init";
+    }
+    host.Close();
+}
+
+// A host's automation of the preset steps is a press as a hardware button's:
+// the two steps are the only parameters a VST2 host may automate beyond
+// those the VST3 entry marks so, and a lane's pulse of "Next Preset" played
+// on the audio thread steps once.
+TEST(RawVst2Host, AHostMayAutomateThePresetStepsAndAnAutomatedNextPresetLoadsTheNextPreset)
+{
+    std::multiset<std::string> vst3Automatable;
+    {
+        Corvane::Test::TestInstance vst3(Corvane::Test::TestHost::Instance());
+        ASSERT_TRUE(vst3.Ready());
+        for (int index = 0; index < vst3.mController->getParameterCount(); ++index)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            ASSERT_EQ(vst3.mController->getParameterInfo(index, info), Steinberg::kResultOk);
+            if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0)
+                vst3Automatable.insert(Steinberg::String(info.title).text8());
+        }
+    }
+    RawVst2Host& host = Host();
+    ASSERT_NE(host.Open(), nullptr);
+    std::multiset<std::string> automatable;
+    for (int index = 0; index < host.Effect()->numParams; ++index)
+    {
+        ParameterProperties properties{};
+        ASSERT_EQ(host.Dispatch(kGetParameterProperties, index, 0, &properties), 1);
+        if (host.Dispatch(effCanBeAutomated, index) == 1)
+            automatable.insert(properties.label);
+    }
+    EXPECT_EQ(host.Dispatch(effCanBeAutomated, host.Effect()->numParams), 0) << "beyond the parameters";
+    std::multiset<std::string> expected = vst3Automatable;
+    expected.insert("Previous Preset");
+    expected.insert("Next Preset");
+    EXPECT_EQ(automatable, expected);
+    for (const char* title : {"Browse Preset", "Validate Preset", "Select Preset Timeout", "Browse Filter"})
+        EXPECT_EQ(automatable.count(title), 0u) << title << " stays a hardware control";
+
+    ASSERT_EQ(FactoryPresetName(host.GetChunk()), "Init");
+    const int next = ParameterByTitle(host, "Next Preset");
+    ASSERT_GE(next, 0);
+    host.Start(48000.0f, AudioDevice::kBlock);
+    {
+        AudioDevice device(host);
+        ASSERT_TRUE(AwaitLibraryIndexed(device));
+        device.Automate(next, 1.0f);
+        device.Await(AudioDevice::kBlocksPerSecond / 10);
+        device.Automate(next, 0.0f);
+        EXPECT_TRUE(AwaitPreset(device, host, "Noise Hit")) << "the pulse loads the preset after Init";
+        device.Await(AudioDevice::kBlocksPerSecond / 2);
+        EXPECT_EQ(FactoryPresetName(host.GetChunk()), "Noise Hit") << "one pulse, one step";
+        EXPECT_EQ(host.Dispatch(effCanBeAutomated, next), 1) << "still after the load";
     }
     host.Close();
 }
@@ -437,6 +478,36 @@ TEST(RawVst2Host, WorkPostedForLaterRunsWhileTheHostProcessesWithoutAnEditor)
 namespace
 {
 constexpr const char* kUnloadHome = "TRELLION_VST2_UNLOAD_HOME";
+
+::testing::AssertionResult AwaitPreset(AudioDevice& device, RawVst2Host& host, const std::string& preset)
+{
+    std::string name;
+    if (Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                name = FactoryPresetName(host.GetChunk());
+                return name == preset;
+            },
+            std::chrono::seconds(30)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the chunk names \"" << name << "\", not \"" << preset << "\"";
+}
+
+::testing::AssertionResult AwaitLibraryIndexed(AudioDevice& device)
+{
+    const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/" +
+                                 std::filesystem::path(TRELLION_PLUGIN_MODULE).stem().string() + "/preset/db.db3";
+    std::string status;
+    if (Corvane::Test::WaitUntil(
+            [&] {
+                device.Await(AudioDevice::kBlocksPerSecond / 10);
+                status = UpdateStatus(database);
+                return status.rfind("0@", 0) == 0 && status != "0@0";
+            },
+            std::chrono::seconds(60)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the library is not indexed: DBUpdate holds \"" << status << "\"";
+}
 
 t_fstPtrInt ScannerCallback(AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 {

@@ -33,6 +33,12 @@ void RawVst2AudioDevice::Play(std::vector<unsigned char> midi)
     mPending.push_back(std::move(midi));
 }
 
+void RawVst2AudioDevice::Automate(int index, float value)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mAutomation.emplace_back(index, value);
+}
+
 bool RawVst2AudioDevice::Await(int blocks)
 {
     const std::int64_t target = mBlocks.load() + blocks;
@@ -59,10 +65,14 @@ void RawVst2AudioDevice::Run()
     while (!mStop.load())
     {
         std::vector<std::vector<unsigned char>> midi;
+        std::vector<std::pair<int, float>> automation;
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             midi.swap(mPending);
+            automation.swap(mAutomation);
         }
+        for (const auto& [index, value] : automation)
+            mHost.Effect()->setParameter(mHost.Effect(), index, value);
         mHost.Render(midi, left, right, kBlock);
         const float peak = std::max(Peak(left), Peak(right));
         if (peak > mPeak.load())

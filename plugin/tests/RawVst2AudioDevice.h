@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Corvane::Test
@@ -27,6 +28,8 @@ public:
     RawVst2AudioDevice& operator=(const RawVst2AudioDevice&) = delete;
 
     void Play(std::vector<unsigned char> midi);
+    /** A value of the host's automation, set on this thread before the next block. */
+    void Automate(int index, float value);
     /** Waits until that many more blocks were rendered; false past a generous bound. */
     bool Await(int blocks);
     float TakePeak() { return mPeak.exchange(0.0f); }
@@ -39,6 +42,7 @@ private:
     RawVst2Host& mHost;
     std::mutex mMutex;
     std::vector<std::vector<unsigned char>> mPending;
+    std::vector<std::pair<int, float>> mAutomation;
     std::atomic<std::int64_t> mBlocks{0};
     std::atomic<float> mPeak{0.0f};
     std::atomic<bool> mStop{false};

@@ -1,11 +1,14 @@
 #include "jucecorvanelib/src/Performance/PerformanceManagersThread.h"
 
 #include "jucecorvanelib/src/Performance/IPerformanceManager.h"
+#include "jucecorvanelib/src/Performance/PollPause.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/thread/SetThreadName.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib::Performance
 {
@@ -34,6 +37,10 @@ double PerformanceManagersThread::SecondsSinceModuleLoad()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kModuleLoadTime).count();
 }
 
+PerformanceManagersThread::PerformanceManagersThread() : PerformanceManagersThread(std::make_unique<PollPause>()) {}
+
+PerformanceManagersThread::PerformanceManagersThread(std::unique_ptr<IPollPause> pause) : mPause(std::move(pause)) {}
+
 PerformanceManagersThread::~PerformanceManagersThread()
 {
     const std::lock_guard<std::mutex> lock(mMutex);
@@ -47,6 +54,7 @@ void PerformanceManagersThread::Register(IPerformanceManager* manager)
     if (mManagers.size() == 1 && !mThread.joinable())
     {
         mStop.store(false);
+        mPause->Rearm();
         // Running from now on: a recorder asked right after its construction is active.
         mRunning.store(true, std::memory_order_release);
         try
@@ -74,6 +82,7 @@ void PerformanceManagersThread::StopLocked()
     if (!mThread.joinable())
         return;
     mStop.store(true);
+    mPause->Wake();
     mThread.join();
     mThread = std::thread();
 }
@@ -110,7 +119,7 @@ void PerformanceManagersThread::Run()
             }
         }
         periodMs = NextPollPeriodMs(periodMs, moved);
-        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+        mPause->Pause(std::chrono::milliseconds(periodMs));
     }
     mRunning.store(false, std::memory_order_release);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "jucecorvanelib/src/Performance/IPollPause.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,8 +22,9 @@ class IPerformanceManager;
     192 kHz fill a small part of a 4,096-record queue in that time, and a
     display reads the summaries no faster), so a host processing silent
     blocks does not wake it a thousand times a second. While no record
-    arrives it sleeps longer, up to kLongestPollMs. The first registration
-    starts it, the last unregistration stops it.
+    arrives it pauses longer, up to kLongestPollMs. The first registration
+    starts it, the last unregistration stops it: the stop wakes the pause,
+    so it waits for the pass under way, never for a period.
 
     Threading: Register and Unregister from any thread. The loop only tries
     the registry mutex and skips a pass when it is busy, so Unregister may
@@ -42,7 +46,9 @@ public:
     /** The pause after a pass that moved `moved` records, given the last one. */
     static int NextPollPeriodMs(int lastMs, std::size_t moved);
 
-    PerformanceManagersThread() = default;
+    PerformanceManagersThread();
+    /** With the pause between passes given (tests). */
+    explicit PerformanceManagersThread(std::unique_ptr<IPollPause> pause);
     ~PerformanceManagersThread();
     PerformanceManagersThread(const PerformanceManagersThread&) = delete;
     PerformanceManagersThread& operator=(const PerformanceManagersThread&) = delete;
@@ -53,6 +59,7 @@ private:
 
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mStop{false};
+    const std::unique_ptr<IPollPause> mPause;
     std::mutex mMutex; // guards the registry and the thread object
     std::vector<IPerformanceManager*> mManagers;
     std::thread mThread;

@@ -986,6 +986,8 @@ public:
     void SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallback audioMaster) override;
     Vst2::VstIntPtr HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr) override;
     bool IsVst2NksHost() override;
+    /** "Previous Preset" and "Next Preset": a host's automation steps the presets. */
+    bool IsVst2Automatable(std::uint32_t paramId) override;
     NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
     /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
     void OpenNks2Viewer() override;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Corvane::WrapperLib
 {
@@ -208,6 +209,14 @@ Vst2::VstIntPtr BaseController::HandleVst2VendorRequest(std::int32_t index, Vst2
 bool BaseController::IsVst2NksHost()
 {
     return mNksHostNotifier.IsNKSHost();
+}
+
+bool BaseController::IsVst2Automatable(std::uint32_t paramId)
+{
+    for (const std::string_view name : {"Previous Preset", "Next Preset"})
+        if (GetReservedVstParamIdByName(name) == paramId)
+            return true;
+    return false;
 }
 
 //--- NKS2 viewer -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -12,6 +13,16 @@
 
 namespace Corvane::WrapperLib
 {
+
+namespace
+{
+/** A reset engine holds no note: no note-off comes for those it held. */
+void ForgetHeldNotes(ProcessDataManager* data, std::size_t slot)
+{
+    if (data != nullptr)
+        data->ForgetHeldNotes(static_cast<std::uint32_t>(slot));
+}
+} // namespace
 
 Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessData& data)
 {
@@ -76,7 +87,10 @@ void BaseController::ResetSlotEngines()
     const auto engines = manager.LockEngines();
     for (std::size_t i = 0; i < manager.mActiveSlots.size() && i < kSlotCount; ++i)
         if (manager.mActiveSlots[i].HoldsEngine())
+        {
             manager.mActiveSlots[i].mHandler->ResetEngine();
+            ForgetHeldNotes(mMixerDataManager, i);
+        }
 }
 
 bool BaseController::ResetSlotEnginesForOfflineRun()
@@ -99,7 +113,10 @@ bool BaseController::ResetSlotEnginesForOfflineRun()
     if (all)
         for (std::size_t i = 0; i < slots; ++i)
             if (manager.mActiveSlots[i].HoldsEngine())
+            {
                 manager.mActiveSlots[i].mHandler->ResetEngine();
+                ForgetHeldNotes(mMixerDataManager, i);
+            }
     for (std::size_t i = 0; i < claimed; ++i)
         manager.mSlotLocks[i].store(0);
     return all;

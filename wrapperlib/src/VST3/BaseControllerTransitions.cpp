@@ -123,7 +123,11 @@ void BaseController::BeginBlockTransitions(std::int32_t mode)
                 state.mKind[s] = PartState::kLoading;
             }
         if (state.mMode == PartState::kModePlayBoth && mMixerDataManager != nullptr)
+        {
+            // The notes themselves: the old engine's note-offs count them down.
+            state.mHeldNotes = mMixerDataManager->GetHeldNotes(0);
             state.mHeldNoteCount = mMixerDataManager->GetHeldNoteCount(0);
+        }
     }
 }
 

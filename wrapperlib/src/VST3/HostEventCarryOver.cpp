@@ -70,6 +70,12 @@ void HostEventCarryOver::Clear()
     mBlock = nullptr;
 }
 
+void HostEventCarryOver::DropAllButReleases()
+{
+    mOtherCount = 0;
+    mStarted = {};
+}
+
 Steinberg::tresult PLUGIN_API HostEventCarryOver::queryInterface(const Steinberg::TUID, void** object)
 {
     *object = nullptr;

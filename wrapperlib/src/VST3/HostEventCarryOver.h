@@ -33,6 +33,10 @@ public:
     void Attach(Steinberg::Vst::IEventList* block) { mBlock = block; }
     /** Forgets the kept events and the block, once the block has run. */
     void Clear();
+    /** Forgets the kept events but the releases of notes they did not
+        start: the host stopped, so what they start must not play later,
+        while a release still ends a note the engines may hold. */
+    void DropAllButReleases();
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }

@@ -85,6 +85,8 @@ void ProcessEntry::Prepare(std::size_t maxFrames, std::size_t parameterCount)
 Steinberg::tresult ProcessEntry::Process(Steinberg::Vst::ProcessData& data)
 {
     mProcessingActive.exchange(true);
+    if (mDropCarriedEvents.exchange(false))
+        mCarriedEvents.DropAllButReleases();
 
     // In-place hosts: the engines must see the input as the host gave it.
     Steinberg::Vst::AudioBusBuffers* replacedBus = nullptr;
@@ -215,7 +217,10 @@ void ProcessEntry::RenderBlock(Steinberg::Vst::ProcessData& data)
 void ProcessEntry::SetActive(bool active)
 {
     if (!active)
+    {
         mProcessingActive.store(false);
+        mDropCarriedEvents.store(true);
+    }
     // Deactivated and activated again is the host's reset (between two
     // exports, say): the engines start their sound again, so the same notes
     // give the same samples whatever played or ran free before. The first
@@ -234,7 +239,10 @@ void ProcessEntry::SetActive(bool active)
 void ProcessEntry::SetProcessing(bool on)
 {
     if (!on)
+    {
         mProcessingActive.store(false);
+        mDropCarriedEvents.store(true);
+    }
 }
 
 } // namespace Corvane::WrapperLib

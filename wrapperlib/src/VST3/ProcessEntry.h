@@ -43,12 +43,12 @@ public:
     /** The host's block; kResultFalse when rendering failed (logged). */
     Steinberg::tresult Process(Steinberg::Vst::ProcessData& data);
 
-    /** The host's activation: off clears the processing flag; on after an
-        earlier activation is the host's reset and starts the engines'
-        sound again. */
+    /** The host's activation: off clears the processing flag and drops
+        the events kept from calls without frames; on after an earlier
+        activation is the host's reset and starts the engines' sound again. */
     void SetActive(bool active);
-    /** The host's processing state: off clears the flag; on waits for the
-        first block, which sets it. */
+    /** The host's processing state: off clears the flag and drops the kept
+        events; on waits for the first block, which sets it. */
     void SetProcessing(bool on);
 
     /** From the first block until the host deactivates or stops processing. */
@@ -83,6 +83,9 @@ private:
     HostBlockSlicer mBlockSlicer;
     /** Events of calls without frames, for the next block with frames. */
     HostEventCarryOver mCarriedEvents;
+    /** Set by the host's stop on its thread; the next Process drops the
+        kept events (they are the audio thread's alone). */
+    std::atomic<bool> mDropCarriedEvents{false};
     std::atomic<std::uint8_t> mNoteActivity{0};
 };
 

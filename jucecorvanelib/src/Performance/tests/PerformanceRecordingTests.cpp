@@ -1,6 +1,7 @@
 // Recording states, the shared sampling thread and the producers' side.
 
 #include "jucecorvanelib/src/Performance/PerformanceManagersThread.h"
+#include "jucecorvanelib/src/Performance/PollPause.h"
 #include "jucecorvanelib/src/Performance/tests/RecorderTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -12,6 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -156,6 +161,121 @@ TEST(PerformanceThread, ProducersRaceTheSamplerReportsAndRecordings)
             EXPECT_GT(history[i].total, history[i - 1].total);
         }
     }
+}
+
+/** A pause on the test's clock: a period runs out only when the test lets
+    it (or past a bound no passing run reaches, counted apart). */
+class ScriptedPause : public IPollPause
+{
+public:
+    bool Pause(std::chrono::milliseconds period) override
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mPeriods.push_back(static_cast<int>(period.count()));
+        mChanged.notify_all();
+        const bool ended = mChanged.wait_for(lock, std::chrono::minutes(1), [this] { return mAwake || mElapse; });
+        mElapse = false;
+        if (mAwake)
+        {
+            ++mWoken;
+            return false;
+        }
+        ++(ended ? mRanOut : mOverran);
+        return true;
+    }
+    void Wake() override
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mAwake = true;
+        mChanged.notify_all();
+    }
+    void Rearm() override
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mAwake = false;
+    }
+
+    /** The period of pause number n (from 1), once the thread is in it. */
+    int AwaitPause(std::size_t n)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return mPeriods.size() >= n; });
+        return mPeriods[n - 1];
+    }
+    /** Lets the pause under way run out. */
+    void Elapse()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mElapse = true;
+        mChanged.notify_all();
+    }
+    struct Counts
+    {
+        std::size_t pauses;
+        int ranOut;
+        int woken;
+        int overran;
+    };
+    Counts Get()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return {mPeriods.size(), mRanOut, mWoken, mOverran};
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<int> mPeriods;
+    bool mAwake = false;
+    bool mElapse = false;
+    int mRanOut = 0;
+    int mWoken = 0;
+    int mOverran = 0;
+};
+
+TEST(PerformanceThread, TheLastUnregistrationWakesTheLongestPauseInsteadOfWaitingForIt)
+{
+    auto owned = std::make_unique<ScriptedPause>();
+    ScriptedPause& pause = *owned;
+    PerformanceManagersThread thread(std::move(owned));
+    auto recorder = std::make_unique<PerformanceManagerImpl>(&thread);
+
+    // Idle passes back off to the longest period.
+    std::vector<int> periods;
+    for (std::size_t n = 1; periods.empty() || periods.back() < PerformanceManagersThread::kLongestPollMs; ++n)
+    {
+        if (n > 1)
+            pause.Elapse();
+        periods.push_back(pause.AwaitPause(n));
+    }
+    EXPECT_EQ(periods, (std::vector<int>{32, 64, 128}));
+
+    recorder.reset();
+    EXPECT_FALSE(thread.IsRunning());
+    const ScriptedPause::Counts counts = pause.Get();
+    EXPECT_EQ(counts.ranOut, 2) << "only the two periods the test let run out";
+    EXPECT_EQ(counts.overran, 0) << "the stop waited for the longest period";
+    EXPECT_EQ(counts.woken, 1);
+    EXPECT_EQ(counts.pauses, 3u) << "no pass after the stop";
+
+    // A new registration pauses again instead of ending at once.
+    auto again = std::make_unique<PerformanceManagerImpl>(&thread);
+    EXPECT_EQ(pause.AwaitPause(4), 32);
+    again.reset();
+    EXPECT_EQ(pause.Get().woken, 2);
+}
+
+TEST(PerformanceThread, APauseLastsItsPeriodUnlessWokenAndStaysAwakeUntilRearmed)
+{
+    PollPause pause;
+    EXPECT_TRUE(pause.Pause(std::chrono::milliseconds(1)));
+    std::thread waker([&] { pause.Wake(); });
+    // Returns only when woken, whether the wake came before or during it.
+    EXPECT_FALSE(pause.Pause(std::chrono::minutes(1)));
+    waker.join();
+    EXPECT_FALSE(pause.Pause(std::chrono::minutes(1))) << "still awake";
+    pause.Rearm();
+    EXPECT_TRUE(pause.Pause(std::chrono::milliseconds(1)));
 }
 
 } // namespace

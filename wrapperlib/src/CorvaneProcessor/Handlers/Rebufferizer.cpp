@@ -304,6 +304,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         const bool deliver = mShortHostBlock || (completing ? mFill == 0 : mEngineBlock.mParametersInCount == 0);
         if (deliver)
             DeliverParameters(Point{position, room, mFill}, engine);
+        DeliverBursts(position, length, firstPortion, length == remaining);
         if (outer.mMidiInCount != 0)
             DistributeMidi(outer, position, length);
 
@@ -373,8 +374,8 @@ void Rebufferizer::GatherGroups(const ProcessData& outer)
         group.mLatest = latest;
         group.mHistory = -1;
         group.mBurst = false;
-        if (end - i >= 2)
-            group.mBurst = packets[i].mOffset == 0 && packets[end - 1].mOffset == 0;
+        for (std::uint32_t k = i + 1; k < end && !group.mBurst; ++k)
+            group.mBurst = packets[k].mOffset == packets[k - 1].mOffset;
         if (known)
             if (HistoryEntry* entry = FindHistory(id))
             {
@@ -508,21 +509,42 @@ void Rebufferizer::DeliverParameters(const Point& point, IEngine& engine)
     for (std::uint32_t g = 0; g < mGroupCount; ++g)
     {
         Group& group = mGroups[g];
-        if (group.mBurst && point.mHostSample < point.mSpan)
-        {
-            bool sent = false;
-            for (std::uint32_t i = 0; i < group.mCount; ++i)
-                sent = AppendParameter(group.Id(), offset, group.mBegin[i].mValue);
-            if (sent)
-                MarkSent(group, time, group.Last().mValue);
+        if (group.mBurst)
             continue;
-        }
         // A group whose changes all lie before the span has nothing new to give.
         if (group.EndsBefore(point.mHostSample - point.mSpan))
             continue;
         float value = 0.0f;
         if (ValueAt(group, point, engine, value) && AppendParameter(group.Id(), offset, value))
             MarkSent(group, time, value);
+    }
+}
+
+void Rebufferizer::DeliverBursts(std::uint32_t position, std::uint32_t length, bool first, bool last)
+{
+    const std::int64_t end = std::int64_t{position} + length;
+    for (std::uint32_t g = 0; g < mGroupCount; ++g)
+    {
+        Group& group = mGroups[g];
+        if (!group.mBurst)
+            continue;
+        bool sent = false;
+        float value = 0.0f;
+        for (std::uint32_t i = 0; i < group.mCount; ++i)
+        {
+            const ParameterPacket& packet = group.mBegin[i];
+            if ((packet.mOffset < std::int64_t{position} && !first) || (packet.mOffset >= end && !last))
+                continue;
+            const std::int64_t sample = std::clamp<std::int64_t>(packet.mOffset, position, end - 1);
+            const auto offset = static_cast<std::int32_t>(mFill + (sample - position));
+            if (AppendParameter(group.Id(), offset, packet.mValue))
+            {
+                sent = true;
+                value = packet.mValue;
+            }
+        }
+        if (sent)
+            MarkSent(group, mHostTime + position, value);
     }
 }
 

@@ -143,7 +143,9 @@ private:
         std::int32_t mLatest;
         /** Its history entry; -1 until it has one (or another group of the id made it). */
         std::int32_t mHistory;
-        /** Several values at offset 0: they are all delivered, in order. */
+        /** Two values at one sample (a pulse, a burst at offset 0): a step
+            sampling would miss, so each value is delivered, in order, in
+            the engine block that holds its sample. */
         bool mBurst;
 
         std::uint32_t Id() const { return mBegin[0].mId; }
@@ -168,6 +170,10 @@ private:
         history entry. */
     void ValueBefore(Group& group, const Point& point, IEngine& engine, std::int64_t& time, float& value);
     void DeliverParameters(const Point& point, IEngine& engine);
+    /** The values of the burst groups whose samples lie in the portion of
+        `length` samples from host sample `position` (the first portion also
+        takes those before it, the last those after it). */
+    void DeliverBursts(std::uint32_t position, std::uint32_t length, bool first, bool last);
     void ResendHistory();
     /** Gathers the block's groups and marks the history entries it changes. */
     void GatherGroups(const Processor::ProcessData& outer);

@@ -293,6 +293,19 @@ std::int32_t ProcessDataManager::GetHeldNoteCount(std::uint32_t slot) const
     return slot < kSlots ? mHeldNoteCount[slot].load(std::memory_order_relaxed) : 0;
 }
 
+std::array<std::uint64_t, 2> ProcessDataManager::GetHeldNotes(std::uint32_t slot) const
+{
+    return slot < kSlots ? mHeldNotes[slot] : std::array<std::uint64_t, 2>{};
+}
+
+void ProcessDataManager::ForgetHeldNotes(std::uint32_t slot)
+{
+    if (slot >= kSlots)
+        return;
+    mHeldNotes[slot] = {};
+    mHeldNoteCount[slot].store(0, std::memory_order_relaxed);
+}
+
 void ProcessDataManager::SetHostProcessFlag(HostProcessFlag flag, bool value)
 {
     (flag == HostProcessFlag::kClearedForHost14 ? mHost14Flag : mLiveHostFlag).store(value);

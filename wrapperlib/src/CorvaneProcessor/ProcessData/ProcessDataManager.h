@@ -164,6 +164,12 @@ public:
                                          std::uint32_t stamp = 0);
     /** Notes held in the slot's engine. */
     std::int32_t GetHeldNoteCount(std::uint32_t slot) const;
+    /** The slot's held notes, bit n for note n. */
+    std::array<std::uint64_t, 2> GetHeldNotes(std::uint32_t slot) const;
+    /** The slot's engine let go of every note (All Notes Off, All Sounds
+        Off, a reset): no note-off follows for the notes it held. Audio
+        thread, or while the slot is not processed. */
+    void ForgetHeldNotes(std::uint32_t slot);
     /** Audio thread: the transport's run state, for the MIDI takeover. */
     void FollowMidiTransport(bool running);
 

@@ -218,6 +218,7 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                 {
                     AddParameterPacketOnAudioEngineQueue(record, target, 1.0f, offset, slot, &handler);
                     value = 0.0f;
+                    ForgetHeldNotes(slot);
                 }
             }
 

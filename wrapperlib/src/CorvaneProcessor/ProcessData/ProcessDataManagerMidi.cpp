@@ -31,6 +31,8 @@ constexpr std::uint8_t kPolyPressure = 0xA0;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kChannelPressure = 0xD0;
 constexpr std::uint8_t kPitchBend = 0xE0;
+constexpr std::uint8_t kAllSoundsOffController = 120;
+constexpr std::uint8_t kAllNotesOffController = 123;
 
 bool IsNoteOn(const CorvaneMIDIPacket& packet)
 {
@@ -41,6 +43,12 @@ bool IsNoteOff(const CorvaneMIDIPacket& packet)
 {
     const std::uint8_t type = packet.mStatus & 0xF0;
     return type == kNoteOff || (type == kNoteOn && packet.mData2 == 0);
+}
+
+bool IsAllOff(const CorvaneMIDIPacket& packet)
+{
+    return (packet.mStatus & 0xF0) == kControlChange &&
+           (packet.mData1 == kAllNotesOffController || packet.mData1 == kAllSoundsOffController);
 }
 
 /** A VST3 value 0..1 as a MIDI data byte, truncated. */
@@ -179,7 +187,12 @@ bool ProcessDataManager::PushMidiToSlot(std::uint32_t slot, PlugInHandler* handl
         (noteOn && (fadeCommand == kFadeAwaitTrigger || fadeCommand == kFadeNoteOffsOnly)))
         deliver = false;
     if (deliver && record.mMidiInCount < ProcessDataWithBuffers::kMidiInCapacity)
+    {
         record.mMidiIn[record.mMidiInCount++] = packet;
+        // The engine lets go of every note: no note-off follows for them.
+        if (IsAllOff(packet))
+            ForgetHeldNotes(slot);
+    }
 
     if (fromInput && noteOn && fadeCommand == kFadeAwaitTrigger)
     {

@@ -1,6 +1,7 @@
 // The product instrument at the edges of a host's MIDI: notes out of the
-// channel or pitch range, All Notes Off through the host's MIDI mapping, and
-// events in calls without frames, heard at the output.
+// channel or pitch range, All Notes Off through the host's MIDI mapping,
+// events in calls without frames and the host's stop after them, and the
+// held notes a panic or a reset lets go of, heard at the output.
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace Corvane::WrapperLib::Test
@@ -171,6 +174,82 @@ TEST(HostMidiProduct, EventsOfACallWithoutFramesPlayFromTheNextBlock)
     EXPECT_GT(rig.Play({}, {}, 1), 1e-3f) << "the note-on of a call without frames sounds in the next block";
     EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 1);
     EXPECT_GT(rig.Tail({}, {}, kSecond), kSilent) << "and is held";
+}
+
+// The host stops (off and on again) after a call without frames: what
+// that call started never plays, what it released is released.
+TEST(HostMidiProduct, AHostsStopDropsTheNotesOfACallWithoutFramesButNotItsReleases)
+{
+    struct Stop
+    {
+        const char* name;
+        bool deactivates;
+    };
+    for (const Stop stop : {Stop{"processing off", false}, Stop{"deactivation", true}})
+    {
+        SCOPED_TRACE(stop.name);
+        HostMidiRig rig;
+        BaseController& controller = rig.mRig.Controller();
+        const auto stopAndStart = [&] {
+            controller.setProcessing(false);
+            if (stop.deactivates)
+            {
+                controller.setActive(false);
+                controller.setActive(true);
+            }
+            controller.setProcessing(true);
+        };
+        ASSERT_TRUE(rig.mRig.Send({NoteOn(0, 62)}, {}, 0));
+        stopAndStart();
+        EXPECT_LT(rig.Play({}, {}, 8), kSilent) << "the kept note-on is gone";
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+
+        ASSERT_GT(rig.Play({NoteOn(0, 60)}, {}, 8), 1e-3f);
+        ASSERT_TRUE(rig.mRig.Send({NoteOff(0, 60)}, {}, 0));
+        stopAndStart();
+        EXPECT_LT(rig.Tail({}, {}, 2 * kSecond), kSilent) << "the kept note-off still releases";
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+    }
+}
+
+// The held-note table follows the engine: after a panic or a reset no
+// note-off is owed, so nothing waits for one (a smooth preset change waits
+// for the held notes' release before it lets the old sound go).
+TEST(HostMidiProduct, AllNotesOffAllSoundsOffAndAResetLeaveNoNoteHeld)
+{
+    HostMidiRig rig;
+    BaseController& controller = rig.mRig.Controller();
+    struct Panic
+    {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Panic panics[] = {
+        {"All Notes Off", [&] { rig.Play({}, {{rig.Mapped(0, Steinberg::Vst::kCtrlAllNotesOff), 1.0}}, 1); }},
+        {"All Sounds Off", [&] { rig.Play({}, {{rig.Mapped(0, Steinberg::Vst::kCtrlAllSoundsOff), 1.0}}, 1); }},
+        {"the host's reset",
+         [&] {
+             controller.setProcessing(false);
+             controller.setActive(false);
+             controller.setActive(true);
+             controller.setProcessing(true);
+         }},
+    };
+    for (const Panic& panic : panics)
+    {
+        SCOPED_TRACE(panic.name);
+        ASSERT_GT(rig.Play({NoteOn(0, 60), NoteOn(0, 64), NoteOn(0, 127)}, {}, 8), 1e-3f);
+        ASSERT_EQ(rig.Data().GetHeldNoteCount(0), 3);
+        panic.send();
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+        EXPECT_EQ(rig.Data().GetHeldNotes(0), (std::array<std::uint64_t, 2>{}));
+        EXPECT_LT(rig.Tail({}, {}, 2 * kSecond), kSilent);
+        // Keys played after it count again, and their note-offs count down.
+        ASSERT_GT(rig.Play({NoteOn(0, 67)}, {}, 8), 1e-3f);
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 1);
+        rig.Play({NoteOff(0, 67)}, {}, 1);
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+    }
 }
 
 } // namespace

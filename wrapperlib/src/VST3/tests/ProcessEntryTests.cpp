@@ -188,6 +188,36 @@ TEST_F(ProcessEntryTest, EventsOfACallWithoutFramesOpenTheNextBlockOnceAtItsFirs
     EXPECT_EQ(mHost.mMixes[1].mNotes, (std::vector<Note>{{true, 64, 3}})) << "kept events play once";
 }
 
+// The host stops after a call without frames: the notes it started there
+// never play; a release of a note from before still comes, as it may end a
+// note the engines hold.
+TEST_F(ProcessEntryTest, AHostsStopDropsTheKeptEventsButTheReleasesOfEarlierNotes)
+{
+    struct Stop
+    {
+        const char* name;
+        void (ProcessEntry::*call)(bool);
+    };
+    for (const Stop stop : {Stop{"setActive", &ProcessEntry::SetActive}, Stop{"setProcessing", &ProcessEntry::SetProcessing}})
+    {
+        SCOPED_TRACE(stop.name);
+        mHost.mMixes.clear();
+        HostEvents kept;
+        kept.Add(false, 60, 0).Add(true, 62, 0).Add(true, 64, 0).Add(false, 64, 0);
+        ASSERT_EQ(Run(0, &kept), kResultOk);
+        (mEntry.*stop.call)(false);
+        (mEntry.*stop.call)(true);
+
+        HostEvents block;
+        block.Add(true, 67, 2);
+        ASSERT_EQ(Run(8, &block), kResultOk);
+        ASSERT_EQ(mHost.mMixes.size(), 1u);
+        EXPECT_EQ(mHost.mMixes[0].mNotes, (std::vector<Note>{{false, 60, 0}, {true, 67, 2}}));
+        ASSERT_EQ(Run(8, &block), kResultOk);
+        EXPECT_EQ(mHost.mMixes[1].mNotes, (std::vector<Note>{{true, 67, 2}})) << "the stop drops once";
+    }
+}
+
 TEST_F(ProcessEntryTest, KeptEventsOfALongBlockGoToItsFirstSliceAlone)
 {
     HostEvents stop;

@@ -292,6 +292,42 @@ TEST_F(RebufferizerTest, ValuesAtOffsetZeroAreAllDeliveredInOrder)
     EXPECT_EQ(Deliveries(3), (std::vector<Delivery>{{0, 0.2f}, {0, 0.7f}}));
 }
 
+// A pulse (1 then 0 at one sample, as the mapped all-off controllers give)
+// is a step no sampling sees: both values reach the engine block that holds
+// its sample, whatever the host's block, and two pulses of a block both do.
+TEST_F(RebufferizerTest, PulsesReachTheEngineBlockHoldingTheirSampleWhateverTheHostBlock)
+{
+    // The engine's deliveries of id 3 over two host blocks with the pulses in the first.
+    const auto deliveries = [](std::uint32_t frames, std::initializer_list<std::int32_t> offsets) {
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(4);
+        auto handler = module.CreateReadyHandler();
+        HostBlock block;
+        block.Begin(frames);
+        for (const std::int32_t offset : offsets)
+        {
+            block.AddParameter(3, offset, 1.0f);
+            block.AddParameter(3, offset, 0.0f);
+        }
+        EXPECT_TRUE(handler->Process(block.Data()));
+        block.Begin(frames);
+        EXPECT_TRUE(handler->Process(block.Data()));
+        std::vector<Delivery> out;
+        for (const FakeCall& call : module.Recording().Calls(FakeCall::kSetParameter))
+            if (call.mId == 3)
+                out.emplace_back(call.mBlock, call.mValue);
+        return out;
+    };
+    for (const std::uint32_t frames : {64u, 512u})
+        for (const std::int32_t offset : {0, 1, 10, 33, static_cast<std::int32_t>(frames) - 1})
+        {
+            SCOPED_TRACE(::testing::Message() << frames << " frames, offset " << offset);
+            const auto engineBlock = static_cast<std::uint32_t>(offset) / kEngineBlock;
+            EXPECT_EQ(deliveries(frames, {offset}), (std::vector<Delivery>{{engineBlock, 1.0f}, {engineBlock, 0.0f}}));
+        }
+    EXPECT_EQ(deliveries(512, {5, 300}), (std::vector<Delivery>{{0, 1.0f}, {0, 0.0f}, {6, 1.0f}, {6, 0.0f}}));
+}
+
 TEST_F(RebufferizerTest, ShortHostBlocksStillDeliverAChange)
 {
     HostBlock block;
