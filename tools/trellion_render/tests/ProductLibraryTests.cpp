@@ -213,8 +213,21 @@ std::map<std::string, std::string> LibraryTagFiles(const std::string& folder)
 class ProductLibrary : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE)); }
-    static void TearDownTestSuite() { sLayout.reset(); }
+    static void SetUpTestSuite()
+    {
+        // The host's toolkit and its X connection live as long as the host,
+        // as in a real one: with none between two sessions, the next one
+        // connects anew and may take the window ids the instrument's last
+        // connection had, after which that instrument's editor took no
+        // pointer or key events under load.
+        sHostToolkit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE));
+    }
+    static void TearDownTestSuite()
+    {
+        sLayout.reset();
+        sHostToolkit.reset();
+    }
     void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor: " << sLayout->errors; }
     void TearDown() override { mSession.reset(); }
 
@@ -348,11 +361,13 @@ protected:
             << "the keys go on into the name: " << ShownText(*mSession, kSaveNameEditor);
     }
 
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sHostToolkit;
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
     const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
 
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductLibrary::sHostToolkit;
 std::unique_ptr<ProbedLayout> ProductLibrary::sLayout;
 
 TEST_F(ProductLibrary, WithADirectoryInTheDatabasesPlaceTheEditorOpensWholeAndItsSoundPagesWork)
