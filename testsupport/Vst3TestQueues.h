@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Corvane::Test
@@ -80,14 +81,14 @@ public:
         Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
         Steinberg::uint32 PLUGIN_API release() override { return 1; }
         Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
-        Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return mCount; }
         Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& offset,
                                                Steinberg::Vst::ParamValue& value) override
         {
-            if (index != 0)
+            if (index < 0 || index >= mCount)
                 return Steinberg::kResultFalse;
-            offset = mOffset;
-            value = mValue;
+            offset = mPoints[static_cast<std::size_t>(index)].first;
+            value = mPoints[static_cast<std::size_t>(index)].second;
             return Steinberg::kResultOk;
         }
         Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32, Steinberg::Vst::ParamValue,
@@ -96,8 +97,9 @@ public:
             return Steinberg::kResultFalse;
         }
         Steinberg::Vst::ParamID mId = 0;
-        Steinberg::int32 mOffset = 0;
-        double mValue = 0.0;
+        /** The points (offset, value), in offset order as a host gives them. */
+        std::array<std::pair<Steinberg::int32, double>, 8> mPoints{};
+        Steinberg::int32 mCount = 0;
     };
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
@@ -124,9 +126,24 @@ public:
             return false;
         Queue& queue = mQueues[static_cast<std::size_t>(mCount++)];
         queue.mId = id;
-        queue.mValue = value;
-        queue.mOffset = offset;
+        queue.mPoints[0] = {offset, value};
+        queue.mCount = 1;
         return true;
+    }
+    /** Adds a point to the queue of the id (a new queue when it has none); false when the room is used up. */
+    bool AddPoint(Steinberg::Vst::ParamID id, double value, Steinberg::int32 offset)
+    {
+        for (Steinberg::int32 i = 0; i < mCount; ++i)
+        {
+            Queue& queue = mQueues[static_cast<std::size_t>(i)];
+            if (queue.mId != id)
+                continue;
+            if (queue.mCount >= static_cast<Steinberg::int32>(queue.mPoints.size()))
+                return false;
+            queue.mPoints[static_cast<std::size_t>(queue.mCount++)] = {offset, value};
+            return true;
+        }
+        return Add(id, value, offset);
     }
     void Clear() { mCount = 0; }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace Corvane::HostBridge::Test
 {
@@ -228,14 +229,56 @@ TEST_F(Vst2HostTest, TheEditorIsSizedToItsRectangleByTheFirstTimerCall)
     EXPECT_EQ(size.horz, 400.0f);
     EXPECT_EQ(size.vert, 300.0f);
 
-    EXPECT_EQ(mModule.CallHost(audioMasterSizeWindow, 500, 200), 1);
+    // The effect's request, from its own thread, is made on the host's at
+    // its next timer call.
+    std::thread([&] { EXPECT_EQ(mModule.CallHost(audioMasterSizeWindow, 500, 200), 1); }).join();
+    EXPECT_EQ(container.mSizeCalls, 1);
+    Bridge().Instance().GUI()->TimerWakeup();
+    EXPECT_EQ(container.mSizeCalls, 2);
     EXPECT_EQ(container.mSize.horz, 500.0f);
     EXPECT_EQ(container.mSize.vert, 200.0f);
+    EXPECT_EQ(container.mSizeThread, std::this_thread::get_id());
+    Bridge().Instance().GUI()->TimerWakeup();
+    EXPECT_EQ(container.mSizeCalls, 2) << "once";
+
+    EXPECT_EQ(mModule.CallHost(audioMasterSizeWindow, 0, 300), 1);
+    Bridge().Instance().GUI()->TimerWakeup();
+    EXPECT_EQ(container.mSizeCalls, 2) << "no empty size";
 
     Bridge().Instance().CloseGUI();
     EXPECT_EQ(mModule.Record().editorParent, nullptr);
     EXPECT_EQ(mModule.CallHost(audioMasterSizeWindow, 600, 300), 1);
+    Bridge().Instance().GUI()->TimerWakeup();
     EXPECT_EQ(container.mSizeCalls, 2) << "no container after closing";
+}
+
+// The effect asks for a size on its own thread while the host's thread
+// closes the editor: the container is only touched on the host's thread,
+// and a request the closing editor made never reaches the next one (the
+// thread-sanitizer tree runs this case).
+TEST_F(Vst2HostTest, ASizeRequestWhileTheEditorClosesNeverTouchesTheClosingContainer)
+{
+    Bridge();
+    for (int round = 0; round < 100; ++round)
+    {
+        SCOPED_TRACE(round);
+        FakeViewContainer container;
+        Bridge().Instance().OpenGUI(&container);
+        Bridge().Instance().GUI()->TimerWakeup();
+        ASSERT_EQ(container.mSizeCalls, 1);
+        std::thread effect([&] { mModule.CallHost(audioMasterSizeWindow, 500 + round, 200); });
+        Bridge().Instance().CloseGUI();
+        effect.join();
+        Bridge().Instance().GUI()->TimerWakeup();
+        EXPECT_EQ(container.mSizeCalls, 1);
+
+        FakeViewContainer next;
+        Bridge().Instance().OpenGUI(&next);
+        Bridge().Instance().GUI()->TimerWakeup();
+        EXPECT_EQ(next.mSizeCalls, 1) << "its rectangle only";
+        EXPECT_EQ(next.mSize.horz, 400.0f);
+        Bridge().Instance().CloseGUI();
+    }
 }
 
 TEST(Vst2Host, AModuleThatDoesNotLoadIsRefused)

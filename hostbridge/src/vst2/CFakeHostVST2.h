@@ -17,7 +17,9 @@ namespace Corvane::HostBridge
     callback answers as "Corvane ZAD Ezuvoda".
 
     Threads: Process (and the callback opcodes the effect calls during it)
-    on the audio thread, every other operation on the GUI thread. The effect
+    on the audio thread, every other operation on the GUI thread. The
+    effect's size requests, from whatever thread it makes them, are kept
+    and made on the GUI thread at the next TimerWakeup. The effect
     is called directly from both, as VST2 allows; the owner's AAX parameter
     calls from the effect's automation come on the thread the effect uses.
     The plug-in state in the chunk's data area is the effect's own chunk,
@@ -75,6 +77,11 @@ private:
     std::unique_ptr<Vst2::VstMidiEvent> mEvent;
     AAX_IViewContainer* mViewContainer = nullptr;
     bool mResizePending = false;
+    /** The effect's latest size request (width in the high half, height in
+        the low), 0 when none: it may come on any thread and is made on the
+        host's at the next timer call, never through a container that the
+        host's thread may be closing. */
+    std::atomic<std::uint64_t> mSizeRequest{0};
     std::atomic<HostBridge_AlgorithmContext*> mLastContext{nullptr};
 };
 

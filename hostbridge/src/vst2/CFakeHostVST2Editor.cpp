@@ -1,5 +1,6 @@
 // The effect's editor inside the AAX view container: opened, sized to its
-// rectangle by the first timer call, idled, closed.
+// rectangle by the first timer call and to its own requests by the timer
+// call after each, idled, closed.
 
 #include "hostbridge/src/vst2/CFakeHostVST2.h"
 
@@ -27,6 +28,8 @@ const ERect* CFakeHostVST2::EditorRect()
 
 void CFakeHostVST2::CreateGUI(AAX_IViewContainer* viewContainer)
 {
+    // A request the effect made for an earlier editor is not this one's.
+    mSizeRequest.store(0, std::memory_order_relaxed);
     mResizePending = true;
     mViewContainer = viewContainer;
     if (mEffect == nullptr || viewContainer == nullptr)
@@ -61,6 +64,7 @@ void CFakeHostVST2::CloseEditor()
     }
     mViewContainer = nullptr;
     mResizePending = false;
+    mSizeRequest.store(0, std::memory_order_relaxed);
 }
 
 void CFakeHostVST2::GetViewSize(float& width, float& height)
@@ -105,6 +109,17 @@ std::int32_t CFakeHostVST2::TimerWakeup()
                 mViewContainer->SetViewSize(size);
             }
             mResizePending = false;
+        }
+        // The effect's own request, made after the rectangle: its latest wish.
+        const std::uint64_t request = mSizeRequest.exchange(0, std::memory_order_acquire);
+        if (request != 0 && mViewContainer != nullptr)
+        {
+            AAX_Point size;
+            size.vert = static_cast<float>(request & 0xFFFFFFFFu);
+            size.horz = static_cast<float>(request >> 32);
+            CLOG(kGui, CLog::kInfo, "VST2 - TimerWakeup set view size to ", size.horz, "x", size.vert,
+                 " as the plug-in asked");
+            mViewContainer->SetViewSize(size);
         }
     }
     catch (const std::exception& e)

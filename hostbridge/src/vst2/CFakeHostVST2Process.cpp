@@ -8,9 +8,9 @@
 #include "hostbridge/src/IFakeHostOwner.h"
 #include "platform/aax/AAX_IMIDINode.h"
 #include "platform/aax/AAX_ITransport.h"
-#include "platform/aax/AAX_IViewContainer.h"
 #include "platform/aax/HostBridgeAlgorithmContext.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -205,13 +205,11 @@ VstIntPtr CFakeHostVST2::Answer(std::int32_t opcode, std::int32_t index, VstIntP
     case audioMasterSizeWindow:
         CLOG(kFakeHost, CLog::kInfo, "VST2 - staticHostCallback - audioMasterSizeWindow ", CLog::Var("index", index),
              CLog::Var("value", value));
-        if (mViewContainer != nullptr && index >= 1 && value >= 1)
-        {
-            AAX_Point size;
-            size.vert = static_cast<float>(value);
-            size.horz = static_cast<float>(index);
-            mViewContainer->SetViewSize(size);
-        }
+        // Kept for the host's thread: the container belongs to it.
+        if (index >= 1 && value >= 1 && value <= INT32_MAX)
+            mSizeRequest.store(std::uint64_t{static_cast<std::uint32_t>(index)} << 32 |
+                                   static_cast<std::uint32_t>(value),
+                               std::memory_order_release);
         return 1;
     case audioMasterGetSampleRate:
         CLOG(kFakeHost, CLog::kWarning, "VST2 - audioMasterGetSampleRate ");

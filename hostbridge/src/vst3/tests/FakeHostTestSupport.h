@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,7 @@ public:
     {
         mSize = size;
         ++mSizeCalls;
+        mSizeThread = std::this_thread::get_id();
         return AAX_SUCCESS;
     }
     AAX_Result HandleParameterMouseDown(AAX_CParamID id, std::uint32_t modifiers) override
@@ -298,6 +300,8 @@ public:
     std::uint32_t mModifiers = 0;
     AAX_Point mSize;
     int mSizeCalls = 0;
+    /** The thread of the latest SetViewSize. */
+    std::thread::id mSizeThread;
     std::vector<std::string> mMouse;
 
 private:

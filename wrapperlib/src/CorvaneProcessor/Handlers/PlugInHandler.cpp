@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace Corvane::WrapperLib
 {
@@ -738,18 +739,36 @@ bool PlugInHandler::ProcessEngineBlock(ProcessDataWithBuffers& block)
 {
     ScopedFlushDenormals flush;
     IProcessor& processor = *mProcessor;
+    // The engine takes a block's values and events at its start: they go
+    // in the order of their samples (values first at one sample), so a
+    // panic after a note-on in the same engine block releases that note.
+    const std::uint32_t values = block.mParametersInCount;
+    std::uint32_t next = 0;
+    const auto setUpTo = [&](std::int64_t offset) {
+        for (; next < values && block.mParametersIn[next].mOffset <= offset; ++next)
+        {
+            const ParameterPacket& packet = block.mParametersIn[next];
+            if (packet.mId == ParameterPacket::kNoParameter)
+                mAudioLog.Push(kNoParameterId);
+            else if (packet.mId >= mIdOffset)
+                processor.SetParameter(packet.mId - mIdOffset, packet.mValue);
+        }
+    };
     processor.BeginParameterChanges();
-    for (std::uint32_t i = 0; i < block.mParametersInCount; ++i)
+    std::uint32_t event = 0;
+    for (; event < block.mMidiInCount; ++event)
     {
-        const ParameterPacket& packet = block.mParametersIn[i];
-        if (packet.mId == ParameterPacket::kNoParameter)
-            mAudioLog.Push(kNoParameterId);
-        else if (packet.mId >= mIdOffset)
-            processor.SetParameter(packet.mId - mIdOffset, packet.mValue);
+        setUpTo(block.mMidiIn[event].mOffset);
+        if (next == values)
+            break;
+        processor.EndParameterChanges();
+        processor.ProcessMidiEvent(&block.mMidiIn[event]);
+        processor.BeginParameterChanges();
     }
+    setUpTo(std::numeric_limits<std::int64_t>::max());
     processor.EndParameterChanges();
-    for (std::uint32_t i = 0; i < block.mMidiInCount; ++i)
-        processor.ProcessMidiEvent(&block.mMidiIn[i]);
+    for (; event < block.mMidiInCount; ++event)
+        processor.ProcessMidiEvent(&block.mMidiIn[event]);
 
     const bool result = (processor.*mProcessFunction)(&block);
 

@@ -23,6 +23,7 @@ inline constexpr AudioLogMessage kWrongInstrument{"message", CLog::kError,
 inline constexpr AudioLogMessage kMidiOverflow{"process", CLog::kError,
                                                "too many midi messages in input, overflow, some message are ignored"};
 inline constexpr AudioLogMessage kReadEventError{"process", CLog::kError, "error when reading event"};
+inline constexpr AudioLogMessage kNotANumber{"process", CLog::kError, "host value is not a number, point ignored"};
 inline constexpr AudioLogMessage kUnknownParam{"process", CLog::kError, "error paramid unknown"};
 inline constexpr AudioLogMessage kInvalidProcessorSlot{"process", CLog::kError, "invalid processor slot id"};
 /** named */

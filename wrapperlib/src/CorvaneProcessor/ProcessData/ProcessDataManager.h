@@ -379,6 +379,9 @@ private:
     std::array<KeyNote, 128> mKeyNotes{};
     std::array<std::array<std::uint64_t, 2>, kSlots> mHeldNotes{};
     std::array<std::atomic<std::int32_t>, kSlots> mHeldNoteCount{};
+    /** The latest sample of the block's mapped panic, per slot; -1 without
+        one. A note-on before it is released by it: it is not held. */
+    std::array<std::int32_t, kSlots> mPanicOffset{};
     std::array<AudioThreadLog, kSlots> mSlotLogs;
     /** Coalescings of the parameters-in list per slot (audio thread only). */
     std::array<std::uint32_t, kSlots> mCoalescings{};

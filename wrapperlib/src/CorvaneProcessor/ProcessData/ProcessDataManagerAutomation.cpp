@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Corvane::WrapperLib
 {
@@ -190,6 +191,14 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                 continue;
             }
             float value = static_cast<float>(point);
+            // A NaN or an infinity would stay in the mirrors (and the
+            // relative and takeover arithmetic that reads them) and reach
+            // the engine: the point is dropped.
+            if (!std::isfinite(value))
+            {
+                SlotLog(slot).Push(kNotANumber);
+                continue;
+            }
             if (isHelper)
             {
                 const float range = assignment.mMax - assignment.mMin;
@@ -219,6 +228,7 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                     AddParameterPacketOnAudioEngineQueue(record, target, 1.0f, offset, slot, &handler);
                     value = 0.0f;
                     ForgetHeldNotes(slot);
+                    mPanicOffset[slot] = std::max(mPanicOffset[slot], offset);
                 }
             }
 

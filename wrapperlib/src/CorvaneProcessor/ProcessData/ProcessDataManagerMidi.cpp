@@ -161,7 +161,9 @@ bool ProcessDataManager::PushMidiToSlot(std::uint32_t slot, PlugInHandler* handl
         std::uint64_t& word = mHeldNotes[slot][note >> 6];
         const std::uint64_t bit = std::uint64_t{1} << (note & 63);
         const bool wasHeld = (word & bit) != 0;
-        if (noteOn && !wasHeld)
+        // The block's panic at a later sample releases it.
+        const bool released = fromInput && packet.mOffset < mPanicOffset[slot];
+        if (noteOn && !wasHeld && !released)
         {
             word |= bit;
             mHeldNoteCount[slot].fetch_add(1, std::memory_order_relaxed);

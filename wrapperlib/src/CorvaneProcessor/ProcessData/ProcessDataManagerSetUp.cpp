@@ -70,6 +70,7 @@ bool ProcessDataManager::SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& ho
         stamp = blocks.fetch_add(1, std::memory_order_relaxed) + 1;
     record.mBlockStamp = stamp;
     handler->SetBlockStamp(stamp);
+    mPanicOffset[slot] = -1;
     record.mMidiInCount = 0;
     record.mParametersInCount = 0;
     record.mDataInCount = 0;

@@ -65,7 +65,10 @@ Event PolyPressure(Steinberg::int16 channel, Steinberg::int16 pitch)
 class HostMidiRig
 {
 public:
-    HostMidiRig() { EXPECT_TRUE(mRig.IsReady()); }
+    explicit HostMidiRig(std::int32_t frames = ProductInstrumentRig::kBlock) : mRig(true, frames)
+    {
+        EXPECT_TRUE(mRig.IsReady());
+    }
 
     /** The loudest sample of a call with these events and changes and the
         blocks after it, `blocks` in all. */
@@ -88,6 +91,13 @@ public:
         Play(events, changes, blocks - 1);
         return Play({}, {}, 1);
     }
+    /** The loudest sample of a call with these points, from sample `from` on. */
+    float PlayPoints(const std::vector<Event>& events, const std::vector<ProductInstrumentRig::Point>& points,
+                     std::size_t from = 0)
+    {
+        EXPECT_TRUE(mRig.SendPoints(events, points));
+        return Peak(from);
+    }
     /** The host parameter the host's MIDI mapping gives a controller on a channel. */
     std::uint32_t Mapped(Steinberg::int16 channel, Steinberg::Vst::CtrlNumber controller)
     {
@@ -100,13 +110,11 @@ public:
     ProductInstrumentRig mRig;
 
 private:
-    float Peak() const
+    float Peak(std::size_t from = 0) const
     {
         float peak = 0.0f;
-        for (const float s : mRig.Left())
-            peak = std::max(peak, std::fabs(s));
-        for (const float s : mRig.Right())
-            peak = std::max(peak, std::fabs(s));
+        for (std::size_t i = from; i < mRig.Left().size(); ++i)
+            peak = std::max({peak, std::fabs(mRig.Left()[i]), std::fabs(mRig.Right()[i])});
         return peak;
     }
 };
@@ -161,6 +169,67 @@ TEST(HostMidiProduct, AllNotesOffThroughTheMidiMappingReleasesEveryNoteAndThePed
     ASSERT_GT(rig.Play({NoteOn(0, 67)}, {}, 8), 1e-3f);
     EXPECT_LT(rig.Tail({}, {{rig.Mapped(0, Steinberg::Vst::kCtrlAllSoundsOff), 1.0}}, 2), kSilent)
         << "All Sounds Off still cuts at once";
+}
+
+// A panic through the host's MIDI mapping acts at its event's offset
+// whatever the host's block: the held note is released (All Sounds Off
+// silences it at once), and two panics in one block both act. The engine
+// renders 44-sample blocks and its output is one of them late.
+TEST(HostMidiProduct, AMappedPanicAtAnyOffsetOfAnyHostBlockReleasesTheHeldNote)
+{
+    constexpr std::size_t kEngineLatency = 44;
+    for (const std::int32_t frames : {64, 512})
+    {
+        HostMidiRig rig(frames);
+        const int second = static_cast<int>(ProductInstrumentRig::kRate) / frames;
+        const std::int32_t last = frames - 1;
+        const std::vector<std::vector<std::int32_t>> rows = {{0}, {1}, {10}, {33}, {last}, {10, last}};
+        for (const Steinberg::Vst::CtrlNumber controller : {Steinberg::Vst::kCtrlAllNotesOff, Steinberg::Vst::kCtrlAllSoundsOff})
+            for (const std::vector<std::int32_t>& offsets : rows)
+            {
+                SCOPED_TRACE(::testing::Message() << frames << " frames, controller " << controller << ", offsets "
+                                                  << ::testing::PrintToString(offsets));
+                const std::uint32_t id = rig.Mapped(0, controller);
+                ASSERT_GT(rig.Play({NoteOn(0, 60)}, {}, 8), 1e-3f);
+                std::vector<ProductInstrumentRig::Point> points;
+                std::vector<Event> events;
+                for (const std::int32_t offset : offsets)
+                    points.push_back({id, 0.0, offset});
+                if (offsets.size() == 2)
+                {
+                    // A note started between the two, just before the second,
+                    // so most likely in its engine block: the second releases it.
+                    events.push_back(NoteOn(0, 64));
+                    events.back().sampleOffset = offsets[1] - 1;
+                }
+                rig.PlayPoints(events, points);
+                if (controller == Steinberg::Vst::kCtrlAllSoundsOff)
+                {
+                    EXPECT_LT(rig.PlayPoints({}, {}, kEngineLatency), kSilent) << "silent at once";
+                }
+                EXPECT_LT(rig.Tail({}, {}, 2 * second), kSilent);
+                EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+            }
+    }
+}
+
+// A host point that is no number (a NaN pitch bend before the panic in
+// its block) changes nothing and stops no panic.
+TEST(HostMidiProduct, ANaNPointBeforeAMappedPanicLeavesNoNoteSounding)
+{
+    for (const std::int32_t frames : {64, 512})
+    {
+        SCOPED_TRACE(::testing::Message() << frames << " frames");
+        HostMidiRig rig(frames);
+        const int second = static_cast<int>(ProductInstrumentRig::kRate) / frames;
+        const std::uint32_t bend = rig.Mapped(0, Steinberg::Vst::kPitchBend);
+        ASSERT_GT(rig.Play({NoteOn(0, 60), NoteOn(0, 67)}, {}, 8), 1e-3f);
+        rig.PlayPoints({}, {{bend, std::nan(""), 5}, {rig.Mapped(0, Steinberg::Vst::kCtrlAllNotesOff), 0.0, 20}});
+        EXPECT_LT(rig.Tail({}, {}, 2 * second), kSilent);
+        EXPECT_EQ(rig.Data().GetHeldNoteCount(0), 0);
+        // The bend still follows the host.
+        ASSERT_GT(rig.Play({NoteOn(0, 60)}, {{bend, 0.75}}, 8), 1e-3f);
+    }
 }
 
 TEST(HostMidiProduct, EventsOfACallWithoutFramesPlayFromTheNextBlock)

@@ -117,7 +117,7 @@ public:
 
     /** Initialises in the constructor; otherwise Start() does, once the test
         has prepared the user folder (Folder() + "/user"). */
-    explicit ProductInstrumentRig(bool start = true)
+    explicit ProductInstrumentRig(bool start = true, std::int32_t blockSize = kBlock) : mBlockSize(blockSize)
     {
         Corvane::Test::PrepareXDisplayForJuce();
         ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);
@@ -141,12 +141,12 @@ public:
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
         if (mReady && mAfterInitialize)
             mAfterInitialize(*mController);
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, mBlockSize, kRate};
         mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
         mController->setActive(true);
         mController->setProcessing(true);
 
-        mBlock.SetUp(kBlock, mEvents, mChanges);
+        mBlock.SetUp(mBlockSize, mEvents, mChanges);
         for (std::size_t i = 0; i < mAutomatedIds.size(); ++i)
         {
             const auto id = ParamId(kAutomated[i]);
@@ -271,21 +271,38 @@ public:
         return Process();
     }
     /** One call with exactly these events and these host changes at its
-        start, of `frames` frames (0: a call without frames). */
+        start, of `frames` frames (0: a call without frames; -1: the rig's block). */
     bool Send(const std::vector<Steinberg::Vst::Event>& events,
-              const std::vector<std::pair<std::uint32_t, double>>& changes = {}, std::int32_t frames = kBlock)
+              const std::vector<std::pair<std::uint32_t, double>>& changes = {}, std::int32_t frames = -1)
+    {
+        std::vector<Point> points;
+        for (const auto& [id, value] : changes)
+            points.push_back(Point{id, value, 0});
+        return SendPoints(events, points, frames);
+    }
+    /** A host change point: parameter, value, sample offset. */
+    struct Point
+    {
+        std::uint32_t id;
+        double value;
+        std::int32_t offset;
+    };
+    /** Send with the changes at their offsets; the points of one id form one queue, in the order given. */
+    bool SendPoints(const std::vector<Steinberg::Vst::Event>& events, const std::vector<Point>& points,
+                    std::int32_t frames = -1)
     {
         mEvents.Clear();
         mChanges.Clear();
         for (Steinberg::Vst::Event event : events)
             mEvents.addEvent(event);
-        for (const auto& [id, value] : changes)
-            mChanges.Add(id, value, 0);
-        mBlock.Data().numSamples = frames;
+        for (const Point& point : points)
+            mChanges.AddPoint(point.id, point.value, point.offset);
+        mBlock.Data().numSamples = frames < 0 ? mBlockSize : frames;
         const bool processed = Process();
-        mBlock.Data().numSamples = kBlock;
+        mBlock.Data().numSamples = mBlockSize;
         return processed;
     }
+    std::int32_t BlockSize() const { return mBlockSize; }
     /** The process mode of the blocks from now on (realtime at the start). */
     void SetProcessMode(Steinberg::int32 mode) { mBlock.Data().processMode = mode; }
     const std::vector<float>& Left() const { return mBlock.Left(); }
@@ -376,6 +393,7 @@ private:
         return folder.Path();
     }
 
+    std::int32_t mBlockSize;
     Corvane::Test::TempFolder mFolder;
     Steinberg::Vst::HostApplication mHost;
     std::unique_ptr<BaseController> mController;

@@ -4,6 +4,8 @@
 
 #include "testsupport/ScopedCountingThread.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 using namespace Corvane::WrapperLib;
@@ -18,6 +20,15 @@ std::uint32_t Helper(std::uint32_t channel, std::uint32_t controller)
 {
     return TestInstrument::kFirstHelper + channel * kMidiCcHelperControllersPerChannel + controller;
 }
+/** A relative controller's assignment to a target. */
+MidiAssignment Relative(std::uint32_t target)
+{
+    MidiAssignment relative;
+    relative.mFound = true;
+    relative.mTargetId = target;
+    relative.mRelative = true;
+    return relative;
+}
 } // namespace
 
 TEST_F(ProcessDataTest, AllNotesOffBecomesAPulseAtItsOffset)
@@ -28,6 +39,30 @@ TEST_F(ProcessDataTest, AllNotesOffBecomesAPulseAtItsOffset)
                                                        {TestInstrument::kAllNotesOffEngineId, 10, 0.0f}}));
 }
 
+// A host point that is no number (a NaN, an infinity) is dropped: the
+// engine, the mirrors and a relative controller never see it, and the
+// points around it, a panic among them, still act.
+TEST_F(ProcessDataTest, HostPointsThatAreNoNumberAreDroppedAndTheOthersDelivered)
+{
+    mController.mMidi.mAssignments[{1, 3}] = Relative(TestInstrument::P(5));
+    mManager.SetMirrorValue(TestInstrument::P(5), 0.3f);
+    const double nan = std::nan("");
+    TestParamValueQueue& plain = mChanges.Add(TestInstrument::P(4), 2, nan);
+    Steinberg::int32 index = 0;
+    plain.addPoint(6, 0.25, index);
+    TestParamValueQueue& helper = mChanges.Add(Helper(3, 1), 1, nan);
+    helper.addPoint(4, std::numeric_limits<double>::infinity(), index);
+    mChanges.Add(mInstrument.mAllNotesOff, 10, nan);
+    mChanges.Add(mInstrument.mAllNotesOff, 12, 1.0);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_EQ(Changes(Record(0)), (std::vector<Change>{{TestInstrument::P(4), 6, 0.25f},
+                                                       {TestInstrument::kAllNotesOffEngineId, 12, 1.0f},
+                                                       {TestInstrument::kAllNotesOffEngineId, 12, 0.0f}}));
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(4)), 0.25f);
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(5)), 0.3f);
+    EXPECT_NE(CountContaining(Drain(), "host value is not a number, point ignored"), 0u);
+}
+
 TEST_F(ProcessDataTest, HelpersGoThroughTheirMidiAssignment)
 {
     // No assignment: nothing reaches the engine.
@@ -35,11 +70,7 @@ TEST_F(ProcessDataTest, HelpersGoThroughTheirMidiAssignment)
     ASSERT_TRUE(SetUp(0));
     EXPECT_TRUE(Changes(Record(0)).empty());
 
-    MidiAssignment relative;
-    relative.mFound = true;
-    relative.mTargetId = TestInstrument::P(5);
-    relative.mRelative = true;
-    mController.mMidi.mAssignments[{1, 3}] = relative;
+    mController.mMidi.mAssignments[{1, 3}] = Relative(TestInstrument::P(5));
     mManager.SetMirrorValue(TestInstrument::P(5), 0.3f);
     const auto send = [&](double value) {
         mChanges.Clear();
