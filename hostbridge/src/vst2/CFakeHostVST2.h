@@ -82,6 +82,8 @@ private:
         host's at the next timer call, never through a container that the
         host's thread may be closing. */
     std::atomic<std::uint64_t> mSizeRequest{0};
+    /** The size the container was last given (width << 32 | height); host's thread. */
+    std::uint64_t mGivenSize = 0;
     std::atomic<HostBridge_AlgorithmContext*> mLastContext{nullptr};
 };
 

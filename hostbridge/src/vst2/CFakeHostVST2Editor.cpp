@@ -30,6 +30,7 @@ void CFakeHostVST2::CreateGUI(AAX_IViewContainer* viewContainer)
 {
     // A request the effect made for an earlier editor is not this one's.
     mSizeRequest.store(0, std::memory_order_relaxed);
+    mGivenSize = 0;
     mResizePending = true;
     mViewContainer = viewContainer;
     if (mEffect == nullptr || viewContainer == nullptr)
@@ -107,13 +108,16 @@ std::int32_t CFakeHostVST2::TimerWakeup()
                 size.vert = static_cast<float>(height);
                 size.horz = static_cast<float>(width);
                 mViewContainer->SetViewSize(size);
+                mGivenSize = std::uint64_t{static_cast<std::uint32_t>(width)} << 32 | static_cast<std::uint32_t>(height);
             }
             mResizePending = false;
         }
-        // The effect's own request, made after the rectangle: its latest wish.
+        // The effect's own request, made after the rectangle: its latest
+        // wish, unless the container already has that size.
         const std::uint64_t request = mSizeRequest.exchange(0, std::memory_order_acquire);
-        if (request != 0 && mViewContainer != nullptr)
+        if (request != 0 && request != mGivenSize && mViewContainer != nullptr)
         {
+            mGivenSize = request;
             AAX_Point size;
             size.vert = static_cast<float>(request & 0xFFFFFFFFu);
             size.horz = static_cast<float>(request >> 32);
