@@ -18,11 +18,13 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ControllerHostPeer.h"
+#include "wrapperlib/src/VST3/ControllerRestorePeer.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
+#include "wrapperlib/src/VST3/RestoreFlow.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
 #include "wrapperlib/src/VST3/ProcessEntry.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -166,6 +168,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
+    friend class ControllerRestorePeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -1181,48 +1184,17 @@ protected:
     virtual std::string GetStateDumpFolder() const;
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
-    /** bytesHash, when given, receives a hash of the state's bytes (as the
-        archive stands in the stream). */
-    Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState, std::size_t* bytesHash = nullptr);
-    /** From the host's setState until the state is applied, getState and
-        getParamNormalized answer it (the state owner's record). */
-    void NoteRestorePending(bool settled);
-    /** A host state comes: the preset loads waiting for the loader's worker
-        are dropped. Whether one was, or a load is still under way. */
-    bool CancelLoadsBeforeRestore();
-    /** While the audio runs, a load is under way or the message thread is
-        busy elsewhere (a host's worker calls), a host state waits for the
-        loader's worker, which fades the slots out first: queued; false when
-        the message thread applies it at once instead. */
-    bool QueueHostStateApplication();
-    /** A restore waiting for the audio's fade or a load under way is
-        applied on the controller at once, nothing sent to the engines, and
-        the record it settles on replaces the one read: the loader's
-        application applies that again, sending. False where it waits as
-        read (another instrument, the engine cache or a swap, a host's own
-        thread while a host's run loop drives the widgets). */
-    bool SettleRestoreOnController();
-    /** The application of a host state's record: values, mapping tables,
-        MIDI controller and configuration; message thread. */
-    bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
-    /** Puts into the record the values the host set that wait for a load
-        or restore to end (those getParamNormalized answers). */
-    void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
-    void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     /** The order of the state's writers and the restore on its way. */
     StateOwner mState;
+    ControllerRestorePeer mRestorePeer{*this};
+    /** A host's state on its way in and out. */
+    RestoreFlow mRestore{mState, mHost, mRestorePeer};
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;
     std::unordered_set<std::uint32_t> mUndeclaredIds;
-    /** A hash of the archive of the record getState saves; absent when it cannot be built. */
-    std::optional<std::size_t> CurrentStateFingerprint();
-    /** Whether bytes of that hash are the state waiting to be applied, or the
-        one just applied with nothing changed since and no load in flight. */
-    bool IsStateJustApplied(std::size_t hash, bool loadsInFlight);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;
