@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ControllerHostPeer.h"
 #include "wrapperlib/src/VST3/ControllerRestorePeer.h"
+#include "wrapperlib/src/VST3/ControllerUndoPeer.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -50,6 +51,7 @@
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/VST3/ShellManagers.h"
+#include "wrapperlib/src/VST3/UndoRecorder.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ParamIdResolver.h"
@@ -169,6 +171,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
     friend class ControllerRestorePeer;
+    friend class ControllerUndoPeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -755,25 +758,23 @@ public:
     /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
     void ReloadMappingsAfterLoad(std::uint32_t slot);
 
-    //--- Undo recording (BaseControllerUndo.cpp)
-    // The history's operations run on the message thread; the begin and end
-    // of a preset load may come from the loader's thread.
-    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return mUndoSystem.get(); }
-    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
-    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
-    UndoSystem& GetUndoHistory() { return *mUndoSystem; }
-    /** A change reported after it was applied (the mapping manager): the old
-        value is the last one recorded for the parameter, when known. force
-        records it whatever IsUndoRecordable says. */
-    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force);
-    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const;
-    /** Around a preset load: the load becomes one history entry. Throw
-        std::runtime_error without a preset browser controller. */
-    void BeginPresetLoadRecord(std::uint32_t part) override;
-    void EndPresetLoadRecord() override;
-    /** Switched off with clearHistory, the history is emptied. */
-    void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override;
-    bool IsUndoRecordingEnabled() const override { return mUndoRecordingEnabled.load(); }
+    //--- Undo recording: the undo recorder's (UndoRecorder.h says which threads)
+    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return &mUndo.History(); }
+    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override { mUndo.History().AddListener(listener); }
+    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override
+    {
+        mUndo.History().RemoveListener(listener);
+    }
+    UndoSystem& GetUndoHistory() { return mUndo.History(); }
+    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force)
+    {
+        mUndo.RecordParameterChange(source, id, newValue, force);
+    }
+    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const { return mUndo.IsRecordable(source, id); }
+    void BeginPresetLoadRecord(std::uint32_t part) override { mUndo.BeginPresetLoad(part); }
+    void EndPresetLoadRecord() override { mUndo.EndPresetLoad(); }
+    void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override { mUndo.SetEnabled(enabled, clearHistory); }
+    bool IsUndoRecordingEnabled() const override { return mUndo.IsEnabled(); }
 
     //--- GUI settings kept in a slot's preferences file (BaseControllerPreferences.cpp)
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
@@ -1165,11 +1166,6 @@ protected:
     virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
     /** Runs undo work on the message thread: at once there, else posted. */
     virtual void RunUndoWork(std::function<void()> work);
-    /** The loads ended (any thread): an undo or redo that waited for them
-        tries again on the message thread. */
-    void ResumeUndoAfterLoads();
-    /** An undo or redo failed: the open editor's message bar says so. */
-    void ShowUndoFailure(const std::string& text);
 
     //--- Host state and key colour collaborators (host state issue)
     /** The collaborators the host state reaches; stand-ins by default. */
@@ -1314,19 +1310,6 @@ private:
     [[noreturn]] static void ThrowMissingReserved(const char* kind, std::size_t index, bool vst);
 
     void PostBootMeasure();
-
-    /** An edit reported before it is stored: the old value is the current one. */
-    void RecordEditForUndo(std::uint32_t source, std::uint32_t id, const ParamValue& oldValue,
-                           const ParamValue& newValue);
-    void RecordChange(std::uint32_t source, std::uint32_t id, const ParamValue& currentValue,
-                      const ParamValue& newValue, bool force, bool applied);
-    /** Names transactions of some instruments; false refuses the change. */
-    bool ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id, const ParamValue& value);
-    bool IsApplyingPreset() const;
-    /** Ends the recorded load without an entry, the history as it was. */
-    void AbandonLoadRecord();
-    /** The history, its failures shown in the editor. */
-    std::unique_ptr<UndoSystem> MakeUndoSystem();
 
     std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
     std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
@@ -1480,28 +1463,11 @@ protected:
     float mHighestSampleRate = 384000.0f;
     std::atomic<bool> mPendingFlag{false};
 
-    //--- Undo recording
-    std::unique_ptr<UndoSystem> mUndoSystem = MakeUndoSystem();
-    std::atomic<bool> mUndoRecordingEnabled{true};
-    /** Parameters whose next change is the echo of a recorded macro change. */
-    std::set<std::uint32_t> mUndoSkipIds;
-    /** The last value recorded per parameter saved in presets, by full id
-        (slot included). */
-    std::map<std::uint32_t, float> mUndoFloatCache;
-    std::map<std::uint32_t, std::string> mUndoDataCache;
-    /** Guards the recorded load, begun and ended on the loader's thread. */
-    std::mutex mLoadRecordMutex;
-    bool mLoadRecordInProgress = false;
-    std::uint32_t mLoadRecordPart = 0;
-    bool mSavedUndoEnabled = true;
-    bool mSavedModified = false;
-    JuceCorvaneLib::PresetData mLoadRecordBefore;
-    std::string mSelectionBefore;
-    /** A track's conversion to synthesis forms one named transaction. */
-    bool mConversionInProgress = false;
-    std::int32_t mConversionVoice = 0;
-    /** Lets posted undo and delayed work find out that the controller is gone. */
-    std::shared_ptr<BaseController*> mUndoAlive = std::make_shared<BaseController*>(this);
+    ControllerUndoPeer mUndoPeer{*this};
+    /** What enters the undo history, and the history. */
+    UndoRecorder mUndo{mUndoPeer};
+    /** Lets posted and delayed work find out that the controller is gone. */
+    std::shared_ptr<BaseController*> mAlive = std::make_shared<BaseController*>(this);
     //--- Processing side
     /** Per slot, the states the loading, audio and message threads hand
         over (always those of the live bank). */

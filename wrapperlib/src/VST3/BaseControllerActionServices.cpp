@@ -49,7 +49,7 @@ bool IsHostListed(std::uint32_t id)
 
 void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, title] { SetParamTitle(id, title); }))
+    if (PostedToMessageThread(mAlive, [this, id, title] { SetParamTitle(id, title); }))
         return;
     if (id == kNoParamId)
         return;
@@ -71,7 +71,7 @@ void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
 
 void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
+    if (PostedToMessageThread(mAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
         return;
     // Internal parameters show no values to anyone but the editor, which
     // reads the description; descriptions are shared by every instance and
@@ -86,7 +86,7 @@ void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& 
 
 void BaseController::SetParamUnits(std::uint32_t id, const std::string& unit)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, unit] { SetParamUnits(id, unit); }))
+    if (PostedToMessageThread(mAlive, [this, id, unit] { SetParamUnits(id, unit); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetUnit() == unit)
@@ -98,7 +98,7 @@ void BaseController::SetParamUnits(std::uint32_t id, const std::string& unit)
 
 void BaseController::SetParamDefault(std::uint32_t id, float value)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, value] { SetParamDefault(id, value); }))
+    if (PostedToMessageThread(mAlive, [this, id, value] { SetParamDefault(id, value); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetDefaultNorm() == value)

@@ -459,9 +459,9 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
         if ((fromController || fromEditor) && !pressed)
         {
             if (undo)
-                mUndoSystem->Undo();
+                mUndo.History().Undo();
             else
-                mUndoSystem->Redo();
+                mUndo.History().Redo();
         }
     }
     else if (vst(n.mBackControl))

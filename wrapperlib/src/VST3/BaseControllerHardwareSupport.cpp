@@ -84,7 +84,7 @@ bool BaseController::IsControllerTimerRunning(int timer)
 
 void BaseController::RunAfterDelay(int milliseconds, std::function<void()> work)
 {
-    juce::Timer::callAfterDelay(milliseconds, [alive = std::weak_ptr<BaseController*>(mUndoAlive),
+    juce::Timer::callAfterDelay(milliseconds, [alive = std::weak_ptr<BaseController*>(mAlive),
                                                work = std::move(work)] {
         if (alive.lock() != nullptr)
             work();

@@ -126,7 +126,7 @@ std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
 
 void BaseController::OnPresetLoadsEnded()
 {
-    ResumeUndoAfterLoads();
+    mUndo.ResumeAfterLoads();
     // No load is left for an edit to outlive.
     mState.ForgetEdits();
     // The worker's pass may have held values, or a read-back the host was

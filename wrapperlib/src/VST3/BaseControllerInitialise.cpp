@@ -780,7 +780,7 @@ Steinberg::tresult BaseController::TerminateSteps()
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             RefreshSlotParam(slot, std::nullopt);
         // Preset loads in the history refer to the preset manager.
-        mUndoSystem->Clear();
+        mUndo.History().Clear();
         mPresetManager.reset();
         {
             const auto lock = mLiveSet.WriteLock();

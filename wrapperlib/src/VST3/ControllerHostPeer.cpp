@@ -28,7 +28,7 @@ bool ControllerHostPeer::TellHost(std::int32_t flags)
 void ControllerHostPeer::Post(std::function<void()> work)
 {
     juce::MessageManager::callAsync(
-        [alive = std::weak_ptr<BaseController*>(mController.mUndoAlive), work = std::move(work)] {
+        [alive = std::weak_ptr<BaseController*>(mController.mAlive), work = std::move(work)] {
             if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
                 work();
         });

@@ -24,6 +24,8 @@
 
 namespace Corvane::WrapperLib
 {
+namespace RestoreTest
+{
 namespace
 {
 using JuceCorvaneLib::PresetData;
@@ -492,4 +494,5 @@ TEST_F(RestoreFlowTest, TheStatesMidiConfigurationIsAppliedOnlyWhenWellFormed)
 }
 
 } // namespace
+} // namespace RestoreTest
 } // namespace Corvane::WrapperLib
