@@ -85,6 +85,7 @@
 namespace juce
 {
 class Component;
+class PopupMenu;
 }
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -96,11 +97,6 @@ class SmartComponent;
 namespace Corvane::JuceCorvaneLib
 {
 class SampleMissingPopup;
-}
-
-namespace juce
-{
-class PopupMenu;
 }
 
 namespace Corvane::WrapperLib
@@ -760,11 +756,8 @@ public:
 
     //--- Undo recording: the undo recorder's (UndoRecorder.h says which threads)
     JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return &mUndo.History(); }
-    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override { mUndo.History().AddListener(listener); }
-    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override
-    {
-        mUndo.History().RemoveListener(listener);
-    }
+    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
+    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
     UndoSystem& GetUndoHistory() { return mUndo.History(); }
     void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force)
     {

@@ -33,9 +33,7 @@ namespace Corvane::WrapperLib
 
 using JuceCorvaneLib::PresetData;
 using Steinberg::IBStream;
-using Steinberg::kInvalidArgument;
 using Steinberg::kResultFalse;
-using Steinberg::kResultOk;
 using Steinberg::tresult;
 
 namespace

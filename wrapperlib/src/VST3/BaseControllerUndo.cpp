@@ -13,6 +13,16 @@
 namespace Corvane::WrapperLib
 {
 
+void BaseController::AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener)
+{
+    mUndo.History().AddListener(listener);
+}
+
+void BaseController::RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener)
+{
+    mUndo.History().RemoveListener(listener);
+}
+
 void BaseController::RunUndoWork(std::function<void()> work)
 {
     if (PluginMessageThread::IsOnMessageThread())

@@ -12,9 +12,9 @@
 #include "wrapperlib/src/VST3/IRestoreFlowPeer.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
 
-#include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
+
 #include <array>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -36,13 +36,6 @@ namespace
 constexpr std::size_t kMaxMidiConfigBytes = std::size_t{4} << 20;
 constexpr const char* kMidiConfigSource = "the host state's MIDI configuration";
 
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 /** Controller model names older versions saved, as the names used now. */
 std::string MapSavedControllerName(const std::string& saved)
 {
@@ -63,7 +56,7 @@ std::string MapSavedControllerName(const std::string& saved)
     // Older spellings of the small controller differ in letter case only.
     static const std::array<const char*, 3> kAnyCase = {"Pocketa mkII", "Pocketa", "Pocketa 3"};
     for (const char* name : kAnyCase)
-        if (Upper(saved) == Upper(name))
+        if (boost::algorithm::iequals(saved, name))
             return name;
     return saved;
 }
