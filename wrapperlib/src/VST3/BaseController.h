@@ -20,6 +20,8 @@
 #include "wrapperlib/src/VST3/ControllerHostPeer.h"
 #include "wrapperlib/src/VST3/ControllerRestorePeer.h"
 #include "wrapperlib/src/VST3/ControllerUndoPeer.h"
+#include "wrapperlib/src/VST3/ControllerEditorPeer.h"
+#include "wrapperlib/src/VST3/EditorHost.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -67,7 +69,6 @@
 #include <atomic>
 #include <bitset>
 #include <chrono>
-#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -91,7 +92,6 @@ class PopupMenu;
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
-class SmartComponent;
 }
 
 namespace Corvane::JuceCorvaneLib
@@ -106,7 +106,6 @@ using JuceCorvaneLib::IPresetBrowserController;
 
 struct ActionCreators;
 class BaseControllerMessageListener;
-class NKSColorUpdaterTimer;
 class PresetPreviewPlayer;
 class BaseParameter;
 class IPerformanceRecorder;
@@ -124,8 +123,6 @@ struct ParamDescriptor;
 
 class JucedUIBuilder;
 class JucedViewComp;
-class GuiShowingWatch;
-class GuiValueCoalescer;
 
 /** The one object a host creates per instance of the instrument: the VST3
     audio processor and edit controller in one, and the interfaces through
@@ -168,6 +165,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerHostPeer;
     friend class ControllerRestorePeer;
     friend class ControllerUndoPeer;
+    friend class ControllerEditorPeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -549,11 +547,11 @@ public:
     bool SetEditorOpen(bool open);
     /** Slot 0's GUI-loading flag. */
     void SetGuiLoading(bool loading);
-    bool IsGuiLoading(std::uint32_t slot) const { return slot < kSlotCount && mGuiLoading[slot].load(); }
+    bool IsGuiLoading(std::uint32_t slot) const { return mEditor.IsGuiLoading(slot); }
     /** A GUI is being built into any slot, or a preset is loading. */
     bool IsLoading() const;
     /** Work that needs the editor: the next createView runs it, in order. */
-    void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    void DeferUntilEditor(std::function<void(BaseController&)> call) { mEditor.Defer(std::move(call)); }
     /** Once an editor exists: the standalone application learns its size
         (messages 17 and 18), then message 0. True. */
     bool OnEditorCreated();
@@ -597,10 +595,7 @@ public:
         is edited and the preset lists fewer than two parts, and
         std::runtime_error without a preset browser controller. */
     void ApplyPresetSlots(std::uint32_t slot) override;
-    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
-    {
-        return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
-    }
+    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const { return mEditor.PartBuilder(slot); }
     /** Seconds since the module was loaded. */
     static double SecondsSinceModuleLoad();
 
@@ -1202,42 +1197,16 @@ protected:
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;
     std::unique_ptr<JucedUIBuilder> mEditorBuilder;
-    /** While the root that showed is off the screen, the GUI's parameter
-        listeners are held; they catch up once when it shows again. */
-    std::unique_ptr<GuiShowingWatch> mGuiShowingWatch;
-    /** The shown editor's widgets take host values once per frame. */
-    std::unique_ptr<GuiValueCoalescer> mGuiValues;
-    /** And the refresh after a load or restore, at its next frame, so that
-        the call applying it never waits for every widget. */
-    std::unique_ptr<GuiValueCoalescer> mGuiRefreshes;
-    /** Tells the widgets of a parameter its value (a coalesced host value). */
-    void DeliverGuiValue(std::uint32_t id);
-    /** The same for a coalesced refresh (origin 4), as inside the load. */
-    void DeliverGuiRefresh(std::uint32_t id);
-    /** On the message thread: the host values waiting for the next frame
-        reach the widgets now. */
-    void DeliverCoalescedGuiValues();
-    /** Watches the root (null: none) and lets go of any hold. */
-    void WatchGuiShowing(JucedViewComp* root);
-    /** Per slot: a GUI is being built into it. */
-    std::array<std::atomic<bool>, kSlotCount> mGuiLoading{};
-    std::deque<std::function<void(BaseController&)>> mDeferredCalls;
-    /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
-    std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
-    /** Parts 1 and 2: the builder and root of the instrument GUI shown in the
-        part's slot view (the root is owned by the slot view), and the
-        instrument it shows ("" for none). */
-    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
-    std::array<JuceCorvaneLib::DeclarativeUI::SmartComponent*, kSlotCount> mPartAdapters{};
-    std::array<std::string, kSlotCount> mBuiltInstrument;
+    ControllerEditorPeer mEditorPeer{*this};
+    /** The showing watch and value coalescers, GUI-loading flags, deferred
+        calls, the NKS colour timer and the part GUIs. */
+    EditorHost mEditor{mEditorPeer};
     /** The channel to an NKS host (VST3 extension or VST2 callback). */
     NKSHostNotifier mNksHostNotifier;
     /** Shows the NKS2 viewer's menu at the mouse. */
     virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
     void FitEditorToScreen();
-    void RunDeferredCalls();
-    void StartNksColourTimer();
     void FinishCreateView();
 
 private:

@@ -774,7 +774,7 @@ Steinberg::tresult BaseController::TerminateSteps()
                 view->release();
             mPlugView = nullptr;
         }
-        mNksColourTimer.reset();
+        mEditor.StopNksColourTimer();
         mParameterNotifier->Clear();
         DestroyGuis();
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)

@@ -133,7 +133,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         const PluginMessageThread::ScopedLock lock;
         // Widgets shown a value late may still answer it (a rack slot gives
         // its module up): they do before the state is read.
-        DeliverCoalescedGuiValues();
+        mEditor.DeliverCoalescedNow();
         // The host reads the values a state names before it reads the state.
         mHost.TellOwed();
         return mRestore.GetState(state);
