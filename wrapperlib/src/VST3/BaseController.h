@@ -22,6 +22,8 @@
 #include "wrapperlib/src/VST3/ControllerUndoPeer.h"
 #include "wrapperlib/src/VST3/ControllerEditorPeer.h"
 #include "wrapperlib/src/VST3/EditorHost.h"
+#include "wrapperlib/src/VST3/ControllerStepsPeer.h"
+#include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -166,6 +168,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerRestorePeer;
     friend class ControllerUndoPeer;
     friend class ControllerEditorPeer;
+    friend class ControllerStepsPeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -805,21 +808,6 @@ public:
     std::int32_t GetMidiChannelFilter() const { return mMidiChannelFilter; }
     void SetMidiChannelFilter(std::int32_t filter) { mMidiChannelFilter = filter; }
 
-    //--- Hardware encoder helpers
-    struct RelativeStep
-    {
-        std::int32_t mSteps = 0;
-        float mFraction = 0.0f;
-    };
-    /** −1, 0, +1, or an accelerated count. */
-    std::int32_t DecodeEncoderValue(std::uint32_t controlId, float value);
-    virtual std::int32_t AccelerateEncoderStep(std::int32_t step);
-    void ApplyRelativeStep(std::uint32_t id, const RelativeStep& step);
-    float ToggleOnPress(std::uint32_t controlId, float value);
-    /** The step (0..127) a keyboard's filter button value stands for: odd
-        steps are presses of button step / 2 + 1, even ones releases. */
-    static std::int32_t FilterButtonStep(double value);
-
     //--- Slots
     bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;
     /** The descriptor of an id in the live set (the default one beyond the
@@ -1233,12 +1221,6 @@ private:
     /** Logs, once per id, a host value for a parameter the instrument does
         not declare (automation an old project kept). Any thread. */
     void NoteUndeclaredHostId(std::uint32_t id);
-    /** Which of the pass's entries to apply: of the keyboard's filter
-        buttons only the last press and the last value: each press selects a
-        filter and loads its first preset, so a burst of them in one turn
-        ends on its last at the cost of one, however far the message thread
-        fell behind. */
-    std::vector<bool> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Whether a host-visible value differs from the default the host lists. */
@@ -1303,17 +1285,9 @@ private:
     void StepParts(std::int32_t direction, bool semitone);
     void HandlePartTabButton(float value);
     void StepPreviousOrNext(std::uint32_t id, float value, bool next);
-    /** The value name index of a list parameter's normalised value (0 without names). */
-    std::size_t ListIndexOf(std::uint32_t id, float value) const;
-    /** The normalised value of item index of count (0 for one item or none). */
-    static float ListValueOf(std::size_t index, std::size_t count);
     /** Whether an edit of the parameter (one that changes it, from an
         origin that may) marks the current preset modified. */
     static bool EditMarksPresetModified(const ParamDescriptor& descriptor);
-    /** Sets a list parameter to an item with origin 2. */
-    void SetListIndex(std::uint32_t id, std::size_t index);
-    /** Moves a list parameter by delta items, kept inside its list (origin 2); the new index. */
-    std::size_t StepListIndex(std::uint32_t id, std::int32_t delta);
     /** The flag word of the current controller's definition (0 without MIDI output). */
     std::uint32_t GetCurrentControllerFlags() const;
     /** The browser after a finished database fill; null without a preset manager. */
@@ -1393,9 +1367,9 @@ protected:
     std::int32_t mMainInstrumentId = 2;
     std::uint32_t mPanicParamId = kNoParamId;
     std::uint8_t mHostType = 0;
-    /** Encoder acceleration: the running sum and the last direction. */
-    float mEncoderAccumulator = 0.0f;
-    std::int32_t mEncoderDirection = 0;
+    ControllerStepsPeer mStepsPeer{*this};
+    /** Encoder steps, toggles, relative and list steps of the hardware commands. */
+    HardwareSteps mHardwareSteps{mStepsPeer};
     /** Every active slot's engine starts its sound again (the host's reset),
         under the engine lock; processing is off. The audio entry asks for
         both resets (IProcessEntryHost). */

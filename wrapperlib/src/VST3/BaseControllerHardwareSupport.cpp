@@ -106,33 +106,6 @@ void BaseController::PostAnnouncement(const std::string& text)
         Announce(text);
 }
 
-//--- List parameters ---------------------------------------------------------------
-
-std::size_t BaseController::ListIndexOf(std::uint32_t id, float value) const
-{
-    const std::size_t count = GetLiveDescriptor(id).GetItemCount();
-    return count == 0 ? 0 : ItemIndexFromNormalized(value, count);
-}
-
-float BaseController::ListValueOf(std::size_t index, std::size_t count)
-{
-    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
-}
-
-void BaseController::SetListIndex(std::uint32_t id, std::size_t index)
-{
-    SetParamValue(ParamOrigin::kSystem, id, ListValueOf(index, GetLiveDescriptor(id).GetItemCount()));
-}
-
-std::size_t BaseController::StepListIndex(std::uint32_t id, std::int32_t delta)
-{
-    const auto last = static_cast<std::int64_t>(GetLiveDescriptor(id).GetItemCount()) - 1;
-    const auto index = static_cast<std::int64_t>(ListIndexOf(id, GetParamFloatValue(id)));
-    const auto stepped = static_cast<std::size_t>(std::clamp<std::int64_t>(index + delta, 0, std::max<std::int64_t>(last, 0)));
-    SetListIndex(id, stepped);
-    return stepped;
-}
-
 //--- Browser, usage events, controller ---------------------------------------------
 
 IPresetBrowserController* BaseController::BrowserReady(bool checkDatabase)

@@ -52,7 +52,8 @@ bool ControllerHostPeer::IsLoadHoldingHostValues()
 
 std::vector<bool> ControllerHostPeer::KeepOfPass(const std::vector<HostValueInbox::Entry>& entries)
 {
-    return mController.CoalesceFilterPresses(entries);
+    return HardwareSteps::CoalesceFilterPresses(entries,
+                                                mController.GetReservedVstParamIdByName("Select TasteraMk2 Filter"));
 }
 
 void ControllerHostPeer::ApplyHostValue(std::uint32_t id, double value, bool holdable)
