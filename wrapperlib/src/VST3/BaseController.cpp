@@ -159,7 +159,7 @@ BaseController::~BaseController()
     // this thread is given up.
     mRemoteController.reset();
     // The editor's widgets leave the parameter notifier while it exists.
-    WatchGuiShowing(nullptr);
+    mEditor.WatchGuiShowing(nullptr);
     mEditorBuilder.reset();
     mRootViewComponent.reset();
     if (mPlugView != nullptr)

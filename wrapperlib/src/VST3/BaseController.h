@@ -18,11 +18,18 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ControllerHostPeer.h"
+#include "wrapperlib/src/VST3/ControllerRestorePeer.h"
+#include "wrapperlib/src/VST3/ControllerUndoPeer.h"
+#include "wrapperlib/src/VST3/ControllerEditorPeer.h"
+#include "wrapperlib/src/VST3/EditorHost.h"
+#include "wrapperlib/src/VST3/ControllerStepsPeer.h"
+#include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
+#include "wrapperlib/src/VST3/RestoreFlow.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
 #include "wrapperlib/src/VST3/ProcessEntry.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -48,6 +55,7 @@
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/VST3/ShellManagers.h"
+#include "wrapperlib/src/VST3/UndoRecorder.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ParamIdResolver.h"
@@ -63,7 +71,6 @@
 #include <atomic>
 #include <bitset>
 #include <chrono>
-#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,22 +88,17 @@
 namespace juce
 {
 class Component;
+class PopupMenu;
 }
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
-class SmartComponent;
 }
 
 namespace Corvane::JuceCorvaneLib
 {
 class SampleMissingPopup;
-}
-
-namespace juce
-{
-class PopupMenu;
 }
 
 namespace Corvane::WrapperLib
@@ -106,7 +108,6 @@ using JuceCorvaneLib::IPresetBrowserController;
 
 struct ActionCreators;
 class BaseControllerMessageListener;
-class NKSColorUpdaterTimer;
 class PresetPreviewPlayer;
 class BaseParameter;
 class IPerformanceRecorder;
@@ -124,8 +125,6 @@ struct ParamDescriptor;
 
 class JucedUIBuilder;
 class JucedViewComp;
-class GuiShowingWatch;
-class GuiValueCoalescer;
 
 /** The one object a host creates per instance of the instrument: the VST3
     audio processor and edit controller in one, and the interfaces through
@@ -166,6 +165,10 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
+    friend class ControllerRestorePeer;
+    friend class ControllerUndoPeer;
+    friend class ControllerEditorPeer;
+    friend class ControllerStepsPeer;
 
 public:
     /** The factory's create function: one new controller as its
@@ -547,11 +550,11 @@ public:
     bool SetEditorOpen(bool open);
     /** Slot 0's GUI-loading flag. */
     void SetGuiLoading(bool loading);
-    bool IsGuiLoading(std::uint32_t slot) const { return slot < kSlotCount && mGuiLoading[slot].load(); }
+    bool IsGuiLoading(std::uint32_t slot) const { return mEditor.IsGuiLoading(slot); }
     /** A GUI is being built into any slot, or a preset is loading. */
     bool IsLoading() const;
     /** Work that needs the editor: the next createView runs it, in order. */
-    void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    void DeferUntilEditor(std::function<void(BaseController&)> call) { mEditor.Defer(std::move(call)); }
     /** Once an editor exists: the standalone application learns its size
         (messages 17 and 18), then message 0. True. */
     bool OnEditorCreated();
@@ -595,10 +598,7 @@ public:
         is edited and the preset lists fewer than two parts, and
         std::runtime_error without a preset browser controller. */
     void ApplyPresetSlots(std::uint32_t slot) override;
-    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
-    {
-        return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
-    }
+    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const { return mEditor.PartBuilder(slot); }
     /** Seconds since the module was loaded. */
     static double SecondsSinceModuleLoad();
 
@@ -752,25 +752,20 @@ public:
     /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
     void ReloadMappingsAfterLoad(std::uint32_t slot);
 
-    //--- Undo recording (BaseControllerUndo.cpp)
-    // The history's operations run on the message thread; the begin and end
-    // of a preset load may come from the loader's thread.
-    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return mUndoSystem.get(); }
+    //--- Undo recording: the undo recorder's (UndoRecorder.h says which threads)
+    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return &mUndo.History(); }
     void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
     void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
-    UndoSystem& GetUndoHistory() { return *mUndoSystem; }
-    /** A change reported after it was applied (the mapping manager): the old
-        value is the last one recorded for the parameter, when known. force
-        records it whatever IsUndoRecordable says. */
-    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force);
-    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const;
-    /** Around a preset load: the load becomes one history entry. Throw
-        std::runtime_error without a preset browser controller. */
-    void BeginPresetLoadRecord(std::uint32_t part) override;
-    void EndPresetLoadRecord() override;
-    /** Switched off with clearHistory, the history is emptied. */
-    void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override;
-    bool IsUndoRecordingEnabled() const override { return mUndoRecordingEnabled.load(); }
+    UndoSystem& GetUndoHistory() { return mUndo.History(); }
+    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force)
+    {
+        mUndo.RecordParameterChange(source, id, newValue, force);
+    }
+    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const { return mUndo.IsRecordable(source, id); }
+    void BeginPresetLoadRecord(std::uint32_t part) override { mUndo.BeginPresetLoad(part); }
+    void EndPresetLoadRecord() override { mUndo.EndPresetLoad(); }
+    void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override { mUndo.SetEnabled(enabled, clearHistory); }
+    bool IsUndoRecordingEnabled() const override { return mUndo.IsEnabled(); }
 
     //--- GUI settings kept in a slot's preferences file (BaseControllerPreferences.cpp)
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
@@ -812,21 +807,6 @@ public:
     /** 0 all channels, else channel + 1. */
     std::int32_t GetMidiChannelFilter() const { return mMidiChannelFilter; }
     void SetMidiChannelFilter(std::int32_t filter) { mMidiChannelFilter = filter; }
-
-    //--- Hardware encoder helpers
-    struct RelativeStep
-    {
-        std::int32_t mSteps = 0;
-        float mFraction = 0.0f;
-    };
-    /** −1, 0, +1, or an accelerated count. */
-    std::int32_t DecodeEncoderValue(std::uint32_t controlId, float value);
-    virtual std::int32_t AccelerateEncoderStep(std::int32_t step);
-    void ApplyRelativeStep(std::uint32_t id, const RelativeStep& step);
-    float ToggleOnPress(std::uint32_t controlId, float value);
-    /** The step (0..127) a keyboard's filter button value stands for: odd
-        steps are presses of button step / 2 + 1, even ones releases. */
-    static std::int32_t FilterButtonStep(double value);
 
     //--- Slots
     bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;
@@ -1164,11 +1144,6 @@ protected:
     virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
     /** Runs undo work on the message thread: at once there, else posted. */
     virtual void RunUndoWork(std::function<void()> work);
-    /** The loads ended (any thread): an undo or redo that waited for them
-        tries again on the message thread. */
-    void ResumeUndoAfterLoads();
-    /** An undo or redo failed: the open editor's message bar says so. */
-    void ShowUndoFailure(const std::string& text);
 
     //--- Host state and key colour collaborators (host state issue)
     /** The collaborators the host state reaches; stand-ins by default. */
@@ -1183,48 +1158,17 @@ protected:
     virtual std::string GetStateDumpFolder() const;
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
-    /** bytesHash, when given, receives a hash of the state's bytes (as the
-        archive stands in the stream). */
-    Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState, std::size_t* bytesHash = nullptr);
-    /** From the host's setState until the state is applied, getState and
-        getParamNormalized answer it (the state owner's record). */
-    void NoteRestorePending(bool settled);
-    /** A host state comes: the preset loads waiting for the loader's worker
-        are dropped. Whether one was, or a load is still under way. */
-    bool CancelLoadsBeforeRestore();
-    /** While the audio runs, a load is under way or the message thread is
-        busy elsewhere (a host's worker calls), a host state waits for the
-        loader's worker, which fades the slots out first: queued; false when
-        the message thread applies it at once instead. */
-    bool QueueHostStateApplication();
-    /** A restore waiting for the audio's fade or a load under way is
-        applied on the controller at once, nothing sent to the engines, and
-        the record it settles on replaces the one read: the loader's
-        application applies that again, sending. False where it waits as
-        read (another instrument, the engine cache or a swap, a host's own
-        thread while a host's run loop drives the widgets). */
-    bool SettleRestoreOnController();
-    /** The application of a host state's record: values, mapping tables,
-        MIDI controller and configuration; message thread. */
-    bool ApplyHostStateRecord(const JuceCorvaneLib::PresetData& state);
-    /** Puts into the record the values the host set that wait for a load
-        or restore to end (those getParamNormalized answers). */
-    void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
-    void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     /** The order of the state's writers and the restore on its way. */
     StateOwner mState;
+    ControllerRestorePeer mRestorePeer{*this};
+    /** A host's state on its way in and out. */
+    RestoreFlow mRestore{mState, mHost, mRestorePeer};
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;
     std::unordered_set<std::uint32_t> mUndeclaredIds;
-    /** A hash of the archive of the record getState saves; absent when it cannot be built. */
-    std::optional<std::size_t> CurrentStateFingerprint();
-    /** Whether bytes of that hash are the state waiting to be applied, or the
-        one just applied with nothing changed since and no load in flight. */
-    bool IsStateJustApplied(std::size_t hash, bool loadsInFlight);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;
@@ -1243,42 +1187,16 @@ protected:
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;
     std::unique_ptr<JucedUIBuilder> mEditorBuilder;
-    /** While the root that showed is off the screen, the GUI's parameter
-        listeners are held; they catch up once when it shows again. */
-    std::unique_ptr<GuiShowingWatch> mGuiShowingWatch;
-    /** The shown editor's widgets take host values once per frame. */
-    std::unique_ptr<GuiValueCoalescer> mGuiValues;
-    /** And the refresh after a load or restore, at its next frame, so that
-        the call applying it never waits for every widget. */
-    std::unique_ptr<GuiValueCoalescer> mGuiRefreshes;
-    /** Tells the widgets of a parameter its value (a coalesced host value). */
-    void DeliverGuiValue(std::uint32_t id);
-    /** The same for a coalesced refresh (origin 4), as inside the load. */
-    void DeliverGuiRefresh(std::uint32_t id);
-    /** On the message thread: the host values waiting for the next frame
-        reach the widgets now. */
-    void DeliverCoalescedGuiValues();
-    /** Watches the root (null: none) and lets go of any hold. */
-    void WatchGuiShowing(JucedViewComp* root);
-    /** Per slot: a GUI is being built into it. */
-    std::array<std::atomic<bool>, kSlotCount> mGuiLoading{};
-    std::deque<std::function<void(BaseController&)>> mDeferredCalls;
-    /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
-    std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
-    /** Parts 1 and 2: the builder and root of the instrument GUI shown in the
-        part's slot view (the root is owned by the slot view), and the
-        instrument it shows ("" for none). */
-    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
-    std::array<JuceCorvaneLib::DeclarativeUI::SmartComponent*, kSlotCount> mPartAdapters{};
-    std::array<std::string, kSlotCount> mBuiltInstrument;
+    ControllerEditorPeer mEditorPeer{*this};
+    /** The showing watch and value coalescers, GUI-loading flags, deferred
+        calls, the NKS colour timer and the part GUIs. */
+    EditorHost mEditor{mEditorPeer};
     /** The channel to an NKS host (VST3 extension or VST2 callback). */
     NKSHostNotifier mNksHostNotifier;
     /** Shows the NKS2 viewer's menu at the mouse. */
     virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
     void FitEditorToScreen();
-    void RunDeferredCalls();
-    void StartNksColourTimer();
     void FinishCreateView();
 
 private:
@@ -1305,12 +1223,6 @@ private:
     /** Logs, once per id, a host value for a parameter the instrument does
         not declare (automation an old project kept). Any thread. */
     void NoteUndeclaredHostId(std::uint32_t id);
-    /** Which of the pass's entries to apply: of the keyboard's filter
-        buttons only the last press and the last value: each press selects a
-        filter and loads its first preset, so a burst of them in one turn
-        ends on its last at the cost of one, however far the message thread
-        fell behind. */
-    std::vector<bool> CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Whether a host-visible value differs from the default the host lists. */
@@ -1345,19 +1257,6 @@ private:
 
     void PostBootMeasure();
 
-    /** An edit reported before it is stored: the old value is the current one. */
-    void RecordEditForUndo(std::uint32_t source, std::uint32_t id, const ParamValue& oldValue,
-                           const ParamValue& newValue);
-    void RecordChange(std::uint32_t source, std::uint32_t id, const ParamValue& currentValue,
-                      const ParamValue& newValue, bool force, bool applied);
-    /** Names transactions of some instruments; false refuses the change. */
-    bool ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id, const ParamValue& value);
-    bool IsApplyingPreset() const;
-    /** Ends the recorded load without an entry, the history as it was. */
-    void AbandonLoadRecord();
-    /** The history, its failures shown in the editor. */
-    std::unique_ptr<UndoSystem> MakeUndoSystem();
-
     std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
     std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
@@ -1388,17 +1287,9 @@ private:
     void StepParts(std::int32_t direction, bool semitone);
     void HandlePartTabButton(float value);
     void StepPreviousOrNext(std::uint32_t id, float value, bool next);
-    /** The value name index of a list parameter's normalised value (0 without names). */
-    std::size_t ListIndexOf(std::uint32_t id, float value) const;
-    /** The normalised value of item index of count (0 for one item or none). */
-    static float ListValueOf(std::size_t index, std::size_t count);
     /** Whether an edit of the parameter (one that changes it, from an
         origin that may) marks the current preset modified. */
     static bool EditMarksPresetModified(const ParamDescriptor& descriptor);
-    /** Sets a list parameter to an item with origin 2. */
-    void SetListIndex(std::uint32_t id, std::size_t index);
-    /** Moves a list parameter by delta items, kept inside its list (origin 2); the new index. */
-    std::size_t StepListIndex(std::uint32_t id, std::int32_t delta);
     /** The flag word of the current controller's definition (0 without MIDI output). */
     std::uint32_t GetCurrentControllerFlags() const;
     /** The browser after a finished database fill; null without a preset manager. */
@@ -1478,9 +1369,9 @@ protected:
     std::int32_t mMainInstrumentId = 2;
     std::uint32_t mPanicParamId = kNoParamId;
     std::uint8_t mHostType = 0;
-    /** Encoder acceleration: the running sum and the last direction. */
-    float mEncoderAccumulator = 0.0f;
-    std::int32_t mEncoderDirection = 0;
+    ControllerStepsPeer mStepsPeer{*this};
+    /** Encoder steps, toggles, relative and list steps of the hardware commands. */
+    HardwareSteps mHardwareSteps{mStepsPeer};
     /** Every active slot's engine starts its sound again (the host's reset),
         under the engine lock; processing is off. The audio entry asks for
         both resets (IProcessEntryHost). */
@@ -1510,28 +1401,11 @@ protected:
     float mHighestSampleRate = 384000.0f;
     std::atomic<bool> mPendingFlag{false};
 
-    //--- Undo recording
-    std::unique_ptr<UndoSystem> mUndoSystem = MakeUndoSystem();
-    std::atomic<bool> mUndoRecordingEnabled{true};
-    /** Parameters whose next change is the echo of a recorded macro change. */
-    std::set<std::uint32_t> mUndoSkipIds;
-    /** The last value recorded per parameter saved in presets, by full id
-        (slot included). */
-    std::map<std::uint32_t, float> mUndoFloatCache;
-    std::map<std::uint32_t, std::string> mUndoDataCache;
-    /** Guards the recorded load, begun and ended on the loader's thread. */
-    std::mutex mLoadRecordMutex;
-    bool mLoadRecordInProgress = false;
-    std::uint32_t mLoadRecordPart = 0;
-    bool mSavedUndoEnabled = true;
-    bool mSavedModified = false;
-    JuceCorvaneLib::PresetData mLoadRecordBefore;
-    std::string mSelectionBefore;
-    /** A track's conversion to synthesis forms one named transaction. */
-    bool mConversionInProgress = false;
-    std::int32_t mConversionVoice = 0;
-    /** Lets posted undo and delayed work find out that the controller is gone. */
-    std::shared_ptr<BaseController*> mUndoAlive = std::make_shared<BaseController*>(this);
+    ControllerUndoPeer mUndoPeer{*this};
+    /** What enters the undo history, and the history. */
+    UndoRecorder mUndo{mUndoPeer};
+    /** Lets posted and delayed work find out that the controller is gone. */
+    std::shared_ptr<BaseController*> mAlive = std::make_shared<BaseController*>(this);
     //--- Processing side
     /** Per slot, the states the loading, audio and message threads hand
         over (always those of the live bank). */

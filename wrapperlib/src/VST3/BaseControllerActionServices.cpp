@@ -4,7 +4,6 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/GUI/GuiValueCoalescer.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "basictools/log/CLog.h"
@@ -49,7 +48,7 @@ bool IsHostListed(std::uint32_t id)
 
 void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, title] { SetParamTitle(id, title); }))
+    if (PostedToMessageThread(mAlive, [this, id, title] { SetParamTitle(id, title); }))
         return;
     if (id == kNoParamId)
         return;
@@ -71,7 +70,7 @@ void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
 
 void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
+    if (PostedToMessageThread(mAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
         return;
     // Internal parameters show no values to anyone but the editor, which
     // reads the description; descriptions are shared by every instance and
@@ -86,7 +85,7 @@ void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& 
 
 void BaseController::SetParamUnits(std::uint32_t id, const std::string& unit)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, unit] { SetParamUnits(id, unit); }))
+    if (PostedToMessageThread(mAlive, [this, id, unit] { SetParamUnits(id, unit); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetUnit() == unit)
@@ -98,7 +97,7 @@ void BaseController::SetParamUnits(std::uint32_t id, const std::string& unit)
 
 void BaseController::SetParamDefault(std::uint32_t id, float value)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, value] { SetParamDefault(id, value); }))
+    if (PostedToMessageThread(mAlive, [this, id, value] { SetParamDefault(id, value); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetDefaultNorm() == value)
@@ -153,9 +152,9 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
         // message thread; a load is no command.
         // A shown editor's widgets take them at its next frame: thousands of
         // them would hold the load's or restore's call.
-        if (mGuiRefreshes != nullptr && !view.mLoadingSet && PluginMessageThread::IsOnMessageThread())
+        if (mEditor.IsCoalescing() && !view.mLoadingSet && PluginMessageThread::IsOnMessageThread())
             mParameterNotifier->NotifySlotListenersDeferringGui(slot, valueOf, ParamOrigin::kRefresh, this,
-                                                                [this](std::uint32_t id) { mGuiRefreshes->Mark(id); });
+                                                                [this](std::uint32_t id) { mEditor.MarkGuiRefresh(id); });
         else
             mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
         // The values went in without a word to the host: it reads them all
@@ -166,55 +165,6 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
     {
         CLOG("preset", CLog::kError, "Announcing the parameters of slot ", slot, " failed: ", e.what());
     }
-}
-
-void BaseController::DeliverGuiValue(std::uint32_t id)
-{
-    try
-    {
-        const SlotData view = GetSlotView(GetSlotFromParamId(id));
-        if (view.mSlot == nullptr)
-            return;
-        if (const BaseParameter* param = FindParam(id, view))
-            mParameterNotifier->NotifyGuiListeners(id, param->GetValue(), ParamOrigin::kHost);
-    }
-    catch (const std::exception& e)
-    {
-        CLOG("gui", CLog::kError, "Showing the host's value of ", id, " failed: ", e.what());
-    }
-}
-
-void BaseController::DeliverGuiRefresh(std::uint32_t id)
-{
-    try
-    {
-        const SlotData view = GetSlotView(GetSlotFromParamId(id));
-        if (view.mSlot == nullptr)
-            return;
-        const BaseParameter* param = FindParam(id, view);
-        if (param == nullptr)
-            return;
-        // The widgets answer as they did inside the load: a rack slot keeps
-        // the arrangement the preset gave.
-        mState.SetDeliveringLoadRefresh(true);
-        const juce::ScopeGuard done{[this] { mState.SetDeliveringLoadRefresh(false); }};
-        mParameterNotifier->NotifyGuiListeners(id, param->GetValue(), ParamOrigin::kRefresh);
-    }
-    catch (const std::exception& e)
-    {
-        CLOG("gui", CLog::kError, "Showing the loaded value of ", id, " failed: ", e.what());
-    }
-}
-
-void BaseController::DeliverCoalescedGuiValues()
-{
-    if (!PluginMessageThread::IsOnMessageThread())
-        return;
-    // The load's values first, then the host's that came after them.
-    if (mGuiRefreshes != nullptr && mGuiRefreshes->HasMarked())
-        mGuiRefreshes->DeliverNow();
-    if (mGuiValues != nullptr && mGuiValues->HasMarked())
-        mGuiValues->DeliverNow();
 }
 
 void BaseController::RefreshGuiListeners()

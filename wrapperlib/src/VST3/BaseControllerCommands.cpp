@@ -227,7 +227,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
 
     if (internal(n.mMidiChannel))
     {
-        const auto index = static_cast<std::int32_t>(ListIndexOf(id, v));
+        const auto index = static_cast<std::int32_t>(mHardwareSteps.ListIndexOf(id, v));
         if (index != mMidiChannelFilter)
         {
             mMidiChannelFilter = index;
@@ -236,7 +236,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     }
     else if (internal(n.mGlobalInputChannel))
     {
-        SendByteCode14(static_cast<std::uint8_t>(ListIndexOf(id, v)));
+        SendByteCode14(static_cast<std::uint8_t>(mHardwareSteps.ListIndexOf(id, v)));
     }
     else if (known(n.mControllerLock))
     {
@@ -270,7 +270,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     {
         const auto& names = GetLiveDescriptor(id).GetItemList().mItems;
         if (fromShell && !names.empty())
-            ApplyGuiSize(names[ListIndexOf(id, v)]);
+            ApplyGuiSize(names[mHardwareSteps.ListIndexOf(id, v)]);
     }
     else if (known(n.mAntiAliasing))
     {
@@ -280,7 +280,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     else if (known(n.mFrameLimiter))
     {
         if (fromShell)
-            ApplyFrameLimit(std::max<std::int32_t>(static_cast<std::int32_t>(ListIndexOf(id, v)), 1));
+            ApplyFrameLimit(std::max<std::int32_t>(static_cast<std::int32_t>(mHardwareSteps.ListIndexOf(id, v)), 1));
     }
     else if (vst(n.mSelectPresetTimeout))
     {
@@ -295,7 +295,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     {
         if (!gateOpen())
             return true;
-        const BrowseMovement movement{DecodeEncoderValue(id, v), 0.0f};
+        const BrowseMovement movement{mHardwareSteps.DecodeEncoderValue(id, v), 0.0f};
         if (movement.IsNone() || !boundHardware)
             return true;
         if (hardware->OfferBrowserScreenEvent({2, 0, false, movement}) ||
@@ -307,7 +307,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     {
         if (!gateOpen())
             return true;
-        const bool pressed = ToggleOnPress(id, v) >= 0.5f;
+        const bool pressed = mHardwareSteps.ToggleOnPress(id, v) >= 0.5f;
         if (!boundHardware || hardware->OfferBrowserScreenEvent({3, 0, pressed, {}}) ||
             (hardware->IsTSE3Controller() && hardware->ValidateOnEssentialKeyboard(pressed)))
             return true;
@@ -317,12 +317,12 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     else if (vst(n.mBrowseFilter))
     {
         if (gateOpen())
-            BrowseFilter({DecodeEncoderValue(id, v), 0.0f}, true);
+            BrowseFilter({mHardwareSteps.DecodeEncoderValue(id, v), 0.0f}, true);
     }
     else if (vst(n.mValidateFilter))
     {
         if (gateOpen())
-            SetFilterBrowsingActive(ToggleOnPress(id, v) >= 0.5f);
+            SetFilterBrowsingActive(mHardwareSteps.ToggleOnPress(id, v) >= 0.5f);
     }
     else if (vst(n.mSelectMultiFilter))
     {
@@ -334,14 +334,14 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     else if (vst(n.mTasteraFilter))
     {
         IPresetBrowserController* browser = gateOpen() ? BrowserReady() : nullptr;
-        const std::int32_t step = FilterButtonStep(v);
+        const std::int32_t step = HardwareSteps::FilterButtonStep(v);
         if (browser == nullptr || step % 2 == 0) // even steps are releases
             return true;
         const std::int32_t button = step / 2 + 1;
         browser->ShowCurrent(true);
         RecordHardwareEvent("Snapshot", button);
         const auto display = GetReservedInternalParamId(n.mFilterDisplay, 0);
-        const auto shown = display ? static_cast<std::int32_t>(ListIndexOf(*display, GetParamFloatValue(*display))) : 0;
+        const auto shown = display ? static_cast<std::int32_t>(mHardwareSteps.ListIndexOf(*display, GetParamFloatValue(*display))) : 0;
         browser->SelectTypeFilterByNumber(shown, button);
     }
     else if (vst(n.mPreviousPreset) || vst(n.mNextPreset))
@@ -459,9 +459,9 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
         if ((fromController || fromEditor) && !pressed)
         {
             if (undo)
-                mUndoSystem->Undo();
+                mUndo.History().Undo();
             else
-                mUndoSystem->Redo();
+                mUndo.History().Redo();
         }
     }
     else if (vst(n.mBackControl))
@@ -479,7 +479,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
     }
     else if (internal(n.mTakeOverMode))
     {
-        const std::size_t index = ListIndexOf(id, v);
+        const std::size_t index = mHardwareSteps.ListIndexOf(id, v);
         if (index < 3)
             GetMidiConfigManager().SetGlobalTakeoverMode(static_cast<std::int32_t>(index));
     }
@@ -550,7 +550,7 @@ bool BaseController::RunSettingRow(std::uint32_t id, float v, std::uint32_t orig
 void BaseController::SelectControllerFromParam(std::uint32_t id, float v, std::uint32_t origin)
 {
     const auto& items = GetLiveDescriptor(id).GetItemList().mItems;
-    const std::string name = items.empty() ? std::string() : items[ListIndexOf(id, v)];
+    const std::string name = items.empty() ? std::string() : items[mHardwareSteps.ListIndexOf(id, v)];
     IMidiConfigManager& configuration = GetMidiConfigManager();
     configuration.SetControllerName(name);
 

@@ -3,22 +3,17 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
-#include "wrapperlib/src/GUI/GuiShowingWatch.h"
-#include "wrapperlib/src/GUI/GuiValueCoalescer.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
-#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/GuiVersionCheck.h"
-#include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "basictools/version/Version.h"
@@ -89,7 +84,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     } showNewGui{*this, openView};
 
     mLiveSet.GetSlot(0).mPreferences.Load();
-    WatchGuiShowing(nullptr);
+    mEditor.WatchGuiShowing(nullptr);
     // Part GUIs live inside the root about to be replaced.
     DestroyPartSlotGUIs();
     mEditorBuilder.reset();
@@ -139,7 +134,7 @@ bool BaseController::LoadGUI(bool caseChecking)
         mEditorBuilder->SetResolution(name);
     }
     mRootViewComponent->guiLoaded();
-    WatchGuiShowing(mRootViewComponent.get());
+    mEditor.WatchGuiShowing(mRootViewComponent.get());
     // The keyboard's screen tree is rebuilt once the GUI exists.
     if (built && mOutputHWManager != nullptr && mOutputHWManager->BuildSysexBrowser("", true))
         mOutputHWManager->OnFilterSelectionChanged(true);
@@ -179,90 +174,9 @@ void BaseController::DestroyGuis()
     if (mRootViewComponent != nullptr)
         if (JucedBaseView* view = mRootViewComponent->GetJucedBaseView())
             view->ForgetGui();
-    WatchGuiShowing(nullptr);
+    mEditor.WatchGuiShowing(nullptr);
     mEditorBuilder.reset();
     mRootViewComponent.reset();
-}
-
-namespace
-{
-/** Ends the gestures the widgets under the component left open. */
-void EndOpenGestures(juce::Component& component)
-{
-    if (auto* view = dynamic_cast<JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&component))
-        for (std::size_t i = 0; i < view->GetParamCount(); ++i)
-            if (auto* controller = dynamic_cast<JucedGuiParamController*>(view->GetParam(i).controller.get()))
-                controller->EndOpenEdits();
-    for (juce::Component* child : component.getChildren())
-        EndOpenGestures(*child);
-}
-} // namespace
-
-void BaseController::WatchGuiShowing(JucedViewComp* root)
-{
-    // A GUI built anew takes the values as it is built.
-    mGuiShowingWatch.reset();
-    mParameterNotifier->SetGuiCoalescing(nullptr);
-    mGuiValues.reset();
-    mGuiRefreshes.reset();
-    mParameterNotifier->HoldGuiListeners(false);
-    mParameterNotifier->TakeMissedGuiCalls();
-    if (mPresetManager != nullptr)
-        mPresetManager->DropGuiHold();
-    if (root == nullptr)
-        return;
-    // A flag for each parameter the slots have, made once.
-    GuiValueCoalescer::Counts counts;
-    {
-        const auto lock = mLiveSet.ReadLock();
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        {
-            const InstrumentSlot& record = mLiveSet.GetSlot(slot);
-            counts.mVst[slot] = static_cast<std::uint32_t>(slot == 0 ? mLiveSet.GetVstParameters().Count()
-                                                                     : record.mVstParameters.size());
-            counts.mInternal[slot] = static_cast<std::uint32_t>(record.mInternalParameters.size());
-        }
-    }
-    mGuiValues = std::make_unique<GuiValueCoalescer>(
-        root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiValue(id); }, counts);
-    mGuiRefreshes = std::make_unique<GuiValueCoalescer>(
-        root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiRefresh(id); }, counts);
-    // A preset's values reach the widgets as it is applied.
-    mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
-        if (mState.IsLoading())
-            return false;
-        mGuiValues->Mark(id);
-        return true;
-    });
-    mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this, root](bool shown) {
-        // Values marked for a GUI that hides reach it when it shows again.
-        if (!shown)
-        {
-            const bool hostValues = mGuiValues->Drop();
-            const bool refreshes = mGuiRefreshes->Drop();
-            if (hostValues || refreshes)
-                mParameterNotifier->NoteMissedGuiCalls();
-        }
-        root->GetFrameClock().WindowChanged();
-        // A drag cut off by the editor closing gets no release: its gesture
-        // ends here, or the host keeps the parameter touched, and the
-        // pointer leaves the unbounded mode a knob drag put it in.
-        if (!shown)
-        {
-            EndOpenGestures(*root);
-            for (juce::MouseInputSource source : juce::Desktop::getInstance().getMouseSources())
-                if (source.isUnboundedMouseMovementEnabled())
-                    source.enableUnboundedMouseMovement(false);
-            // Its release never reaches this window: held buttons left in the
-            // toolkit's state would turn the next press into part of a drag.
-            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
-        }
-        mParameterNotifier->HoldGuiListeners(!shown);
-        if (shown && mParameterNotifier->TakeMissedGuiCalls())
-            RefreshGuiListeners();
-        if (mPresetManager != nullptr)
-            mPresetManager->HoldGuiListeners(!shown);
-    });
 }
 
 void BaseController::SetGuiVisible(bool visible)
@@ -302,15 +216,12 @@ private:
 
 void BaseController::SetGuiLoading(bool loading)
 {
-    mGuiLoading[0].store(loading);
+    mEditor.GuiLoadingFlag(0).store(loading);
 }
 
 bool BaseController::IsLoading() const
 {
-    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        if (IsGuiLoading(slot))
-            return true;
-    return mState.IsLoading() || mPresetIsLoading;
+    return mEditor.IsAnyGuiLoading() || mState.IsLoading() || mPresetIsLoading;
 }
 
 bool BaseController::SetEditorOpen(bool open)
@@ -438,24 +349,6 @@ void BaseController::FitEditorToScreen()
                                   static_cast<float>(display->scale));
 }
 
-void BaseController::RunDeferredCalls()
-{
-    while (!mDeferredCalls.empty())
-    {
-        std::function<void(BaseController&)> call = std::move(mDeferredCalls.front());
-        mDeferredCalls.pop_front();
-        call(*this);
-    }
-}
-
-void BaseController::StartNksColourTimer()
-{
-    if (!mNksHostNotifier.IsNKSHost())
-        return;
-    mNksColourTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
-    mNksColourTimer->startTimer(kNksColourDelayMs);
-}
-
 void BaseController::FinishCreateView()
 {
     CLOG("init", CLog::kDebug, "createView done");
@@ -524,9 +417,10 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
                 mLiveSet.GetSlot(s).mRefreshNeeded = s == 0;
             RefreshFlaggedSlots(0, ParamOrigin::kSystem, nullptr);
             mRootViewComponent->ResizeBaseViewToContent();
-            RunDeferredCalls();
+            mEditor.RunDeferredCalls(*this);
             OnEditorCreated();
-            StartNksColourTimer();
+            if (mNksHostNotifier.IsNKSHost())
+                mEditor.StartNksColourTimer(*this, kNksColourDelayMs);
         }
         catch (const std::exception& error)
         {

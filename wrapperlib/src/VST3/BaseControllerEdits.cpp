@@ -127,7 +127,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     if (origin == ParamOrigin::kOneShot)
         beginEdit(id);
     if (origin != ParamOrigin::kSilent && origin != ParamOrigin::kRefresh && origin != ParamOrigin::kPresetLoading)
-        RecordEditForUndo(origin, id, param->GetValue(), value);
+        mUndo.RecordEdit(origin, id, param->GetValue(), value);
 
     const ParamDescriptor& d = GetLiveDescriptor(id);
     const ParamValue& defaultValue = d.mDefaultValue;
@@ -394,14 +394,14 @@ void BaseController::BeginParamEdit(std::uint32_t origin, std::uint32_t id)
 {
     BeginEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
     if (IsUndoRecordable(origin, id))
-        mUndoSystem->BeginGesture(id);
+        mUndo.History().BeginGesture(id);
 }
 
 void BaseController::EndParamEdit(std::uint32_t /*origin*/, std::uint32_t id)
 {
     EndEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
     // Whatever the history's state now, a gesture it opened must close.
-    mUndoSystem->EndGesture(id);
+    mUndo.History().EndGesture(id);
 }
 
 std::uint32_t BaseController::GetAutomationTargetId(const ParamDescriptor& d, std::uint32_t id)

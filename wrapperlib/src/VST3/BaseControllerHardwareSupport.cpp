@@ -84,7 +84,7 @@ bool BaseController::IsControllerTimerRunning(int timer)
 
 void BaseController::RunAfterDelay(int milliseconds, std::function<void()> work)
 {
-    juce::Timer::callAfterDelay(milliseconds, [alive = std::weak_ptr<BaseController*>(mUndoAlive),
+    juce::Timer::callAfterDelay(milliseconds, [alive = std::weak_ptr<BaseController*>(mAlive),
                                                work = std::move(work)] {
         if (alive.lock() != nullptr)
             work();
@@ -104,33 +104,6 @@ void BaseController::PostAnnouncement(const std::string& text)
     const auto enabled = GetReservedInternalParamIdByName("EnableAccessibility");
     if (enabled && GetParamFloatValue(*enabled) > 0.5f)
         Announce(text);
-}
-
-//--- List parameters ---------------------------------------------------------------
-
-std::size_t BaseController::ListIndexOf(std::uint32_t id, float value) const
-{
-    const std::size_t count = GetLiveDescriptor(id).GetItemCount();
-    return count == 0 ? 0 : ItemIndexFromNormalized(value, count);
-}
-
-float BaseController::ListValueOf(std::size_t index, std::size_t count)
-{
-    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
-}
-
-void BaseController::SetListIndex(std::uint32_t id, std::size_t index)
-{
-    SetParamValue(ParamOrigin::kSystem, id, ListValueOf(index, GetLiveDescriptor(id).GetItemCount()));
-}
-
-std::size_t BaseController::StepListIndex(std::uint32_t id, std::int32_t delta)
-{
-    const auto last = static_cast<std::int64_t>(GetLiveDescriptor(id).GetItemCount()) - 1;
-    const auto index = static_cast<std::int64_t>(ListIndexOf(id, GetParamFloatValue(id)));
-    const auto stepped = static_cast<std::size_t>(std::clamp<std::int64_t>(index + delta, 0, std::max<std::int64_t>(last, 0)));
-    SetListIndex(id, stepped);
-    return stepped;
 }
 
 //--- Browser, usage events, controller ---------------------------------------------

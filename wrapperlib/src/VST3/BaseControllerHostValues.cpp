@@ -44,15 +44,6 @@ std::int32_t ToMidiByte(double value)
     return static_cast<std::int32_t>(std::lround(value * 127.0));
 }
 
-bool IsAbsoluteKnobController(const std::string& name)
-{
-    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" || name == "Generic 9 Knobs + 9 Faders";
-}
-
-// Process-wide per-control memories of the encoder helpers.
-std::mutex gControlMemoryMutex;
-std::map<std::uint32_t, float> gLastKnobValues;
-std::map<std::uint32_t, bool> gToggleStates;
 } // namespace
 
 //--- getParamNormalized / setParamNormalized -------------------------------------
@@ -126,7 +117,7 @@ std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
 
 void BaseController::OnPresetLoadsEnded()
 {
-    ResumeUndoAfterLoads();
+    mUndo.ResumeAfterLoads();
     // No load is left for an edit to outlive.
     mState.ForgetEdits();
     // The worker's pass may have held values, or a read-back the host was
@@ -265,27 +256,6 @@ std::uint64_t BaseController::HostValuesAskedSoFar() const
 void BaseController::ApplyHostValuesAskedBefore(std::uint64_t order)
 {
     mHost.ApplyArrivedBy(order);
-}
-
-std::vector<bool> BaseController::CoalesceFilterPresses(const std::vector<HostValueInbox::Entry>& entries)
-{
-    const auto filters = GetReservedVstParamIdByName("Select TasteraMk2 Filter");
-    if (!filters)
-        return std::vector<bool>(entries.size(), true);
-    const auto isPress = [](double value) { return FilterButtonStep(value) % 2 == 1; };
-    std::optional<std::size_t> lastPress;
-    std::optional<std::size_t> last;
-    for (std::size_t index = 0; index < entries.size(); ++index)
-        if (entries[index].first == *filters)
-        {
-            last = index;
-            if (isPress(entries[index].second))
-                lastPress = index;
-        }
-    std::vector<bool> kept(entries.size());
-    for (std::size_t index = 0; index < entries.size(); ++index)
-        kept[index] = entries[index].first != *filters || index == last || index == lastPress;
-    return kept;
 }
 
 Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable)
@@ -602,80 +572,11 @@ std::uint32_t BaseController::GetParamIdSelectedForMidiAssignment()
     return selected == -1.0f ? kNoParamId : static_cast<std::uint32_t>(selected);
 }
 
-//--- Hardware encoder helpers ------------------------------------------------------
+//--- The hardware controller -------------------------------------------------------
 
 std::string BaseController::GetCurrentHardwareControllerName() const
 {
     return mOutputMidiManager != nullptr ? mOutputMidiManager->GetCurrentControllerName() : std::string();
-}
-
-std::int32_t BaseController::DecodeEncoderValue(std::uint32_t controlId, float value)
-{
-    if (IsAbsoluteKnobController(GetCurrentHardwareControllerName()))
-    {
-        std::lock_guard<std::mutex> lock(gControlMemoryMutex);
-        const auto [last, first] = gLastKnobValues.emplace(controlId, value);
-        if (first)
-            return 0;
-        const float previous = last->second;
-        last->second = value;
-        if (value != previous)
-            return value > previous ? 1 : -1;
-        return value > 0.5f ? 1 : -1;
-    }
-    if (value == kRelativeCentre || value == 0.0f)
-        return 0;
-    // The relative encoder's parameter goes back to its centre for the next turn.
-    SetParamValue(ParamOrigin::kSystem, controlId, kRelativeCentre);
-    return AccelerateEncoderStep(ToMidiByte(value) - 64);
-}
-
-std::int32_t BaseController::AccelerateEncoderStep(std::int32_t step)
-{
-    step = std::clamp(step, -1, 1);
-    if (GetCurrentHardwareControllerName() != "Pocketa mkII")
-        return step;
-    if (step != 0 && step != mEncoderDirection)
-    {
-        mEncoderAccumulator = 0.0f;
-        mEncoderDirection = step;
-    }
-    mEncoderAccumulator += static_cast<float>(step) * 0.2f;
-    // Five steps of 0.2 make one: allow for the float sum falling just short.
-    if (std::fabs(mEncoderAccumulator) < 1.0f - 1e-5f)
-        return 0;
-    const auto result = static_cast<std::int32_t>(std::lround(mEncoderAccumulator));
-    mEncoderAccumulator = 0.0f;
-    return result;
-}
-
-void BaseController::ApplyRelativeStep(std::uint32_t id, const RelativeStep& step)
-{
-    if (id == kNoParamId)
-        return;
-    float delta = (static_cast<float>(step.mSteps) + step.mFraction) * 0.007874016f;
-    const std::size_t items = GetLiveDescriptor(id).GetItemCount();
-    if (items > 0)
-    {
-        const float itemWidth = 1.0f / static_cast<float>(items);
-        delta = std::max(std::fabs(delta), itemWidth) * (step.mSteps > 0 ? 1.0f : -1.0f);
-    }
-    SetParamValue(ParamOrigin::kSystem, id, std::clamp(GetParamFloatValue(id) + delta, 0.0f, 1.0f));
-}
-
-std::int32_t BaseController::FilterButtonStep(double value)
-{
-    return std::clamp(static_cast<std::int32_t>(std::floor(128.0f * static_cast<float>(value))), 0, 127);
-}
-
-float BaseController::ToggleOnPress(std::uint32_t controlId, float value)
-{
-    if (GetCurrentHardwareControllerName() != "Quillet" || mHostType != 10)
-        return value;
-    std::lock_guard<std::mutex> lock(gControlMemoryMutex);
-    bool& on = gToggleStates[controlId];
-    on = !on;
-    return on ? 1.0f : 0.0f;
 }
 
 } // namespace Corvane::WrapperLib

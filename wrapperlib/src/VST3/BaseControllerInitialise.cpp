@@ -774,13 +774,13 @@ Steinberg::tresult BaseController::TerminateSteps()
                 view->release();
             mPlugView = nullptr;
         }
-        mNksColourTimer.reset();
+        mEditor.StopNksColourTimer();
         mParameterNotifier->Clear();
         DestroyGuis();
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             RefreshSlotParam(slot, std::nullopt);
         // Preset loads in the history refer to the preset manager.
-        mUndoSystem->Clear();
+        mUndo.History().Clear();
         mPresetManager.reset();
         {
             const auto lock = mLiveSet.WriteLock();

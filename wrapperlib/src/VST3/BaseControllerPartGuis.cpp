@@ -156,7 +156,7 @@ void BaseController::LoadPartSlotGUI(std::uint32_t part)
         return;
     const std::string name =
         JuceCorvaneLib::GetInstrumentFullName(static_cast<std::uint32_t>(parts[part - 1].instrumentType), true);
-    const bool changed = mBuiltInstrument[part] != name;
+    const bool changed = mEditor.Part(part).mInstrument != name;
     mRootViewComponent->currentSlotEdited(static_cast<int>(part));
     if (!mPresetManager->HasPresetBrowserController())
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
@@ -166,7 +166,7 @@ void BaseController::LoadPartSlotGUI(std::uint32_t part)
         UnloadSlotGUI(part, true);
         mRootViewComponent->ShowSplashImage(name);
         if (BuildSlotGUI(part, name, false))
-            mBuiltInstrument[part] = name;
+            mEditor.Part(part).mInstrument = name;
         else
         {
             CLOG("gui", CLog::kError, "Building gui failed for ", name);
@@ -184,12 +184,12 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
 {
     if (slot == 0 || slot >= kSlotCount)
         return false;
-    mGuiLoading[slot].store(true);
+    mEditor.GuiLoadingFlag(slot).store(true);
     struct ClearLoading
     {
         std::atomic<bool>& flag;
         ~ClearLoading() { flag.store(false); }
-    } clearLoading{mGuiLoading[slot]};
+    } clearLoading{mEditor.GuiLoadingFlag(slot)};
 
     const std::string file = instrumentName + "_gui.xml";
     std::string folder;
@@ -203,14 +203,14 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
         return false;
     }
     // The builder refers to the adapter: it goes before the slot view's children.
-    mPartBuilders[slot].reset();
+    mEditor.Part(slot).mBuilder.reset();
     slotView->DeleteAllNamedChildren();
-    mPartAdapters[slot] = nullptr;
+    mEditor.Part(slot).mAdapter = nullptr;
     auto adapter = std::make_unique<JuceCorvaneLib::BaseViewOpenGLAdapter>("Slot " + n + " View Comp");
     const std::string resolution = mEditorBuilder != nullptr ? mEditorBuilder->GetContext().currentResolution : "";
 
-    mPartBuilders[slot] = std::make_unique<JucedUIBuilder>(*this, adapter.get(), static_cast<int>(slot));
-    JucedUIBuilder& builder = *mPartBuilders[slot];
+    mEditor.Part(slot).mBuilder = std::make_unique<JucedUIBuilder>(*this, adapter.get(), static_cast<int>(slot));
+    JucedUIBuilder& builder = *mEditor.Part(slot).mBuilder;
     JuceCorvaneLib::DeclarativeUI::SShared& context = builder.GetContext();
     // The instrument GUI reaches the main GUI through this name.
     context.components["View Component"] = mRootViewComponent.get();
@@ -239,7 +239,7 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
         if (JuceCorvaneLib::MessageManager* manager = MessageManagerOf(&builder))
             manager->SetDelegate(MessageManagerOf(mEditorBuilder.get()));
     }
-    mPartAdapters[slot] = adapter.get();
+    mEditor.Part(slot).mAdapter = adapter.get();
     Adopt(*slotView, *adapter.release());
     RefreshSlotParams(slot, ParamOrigin::kSystem);
     slotView->UpdateChildrenBounds();
@@ -250,7 +250,7 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
 
 bool BaseController::PlacePartToolbars(std::uint32_t slot)
 {
-    JucedUIBuilder& builder = *mPartBuilders[slot];
+    JucedUIBuilder& builder = *mEditor.Part(slot).mBuilder;
     const std::string n = std::to_string(slot);
     bool placed = true;
     SmartComponent* toolbar = builder.FindComponent("Toolbar_Specific");
@@ -321,11 +321,11 @@ void BaseController::UnloadSlotGUI(std::uint32_t slot, bool resetVisibility)
 {
     if (slot == 0 || slot >= kSlotCount)
         return;
-    mBuiltInstrument[slot].clear();
+    mEditor.Part(slot).mInstrument.clear();
     if (mRootViewComponent == nullptr)
         return;
     const std::string n = std::to_string(slot);
-    if (JucedUIBuilder* builder = mPartBuilders[slot].get())
+    if (JucedUIBuilder* builder = mEditor.Part(slot).mBuilder.get())
     {
         MoveNamedChild(FindDescendant(*mRootViewComponent, "Slot " + n + " Toolbar_Specific"),
                        builder->FindComponent("toolbarfile"), "Toolbar_Specific");
@@ -348,9 +348,9 @@ void BaseController::UnloadSlotGUI(std::uint32_t slot, bool resetVisibility)
         if (context != nullptr && mRootViewComponent->IsOpenGLRendered() && mRootViewComponent->isShowing() &&
             context->isAttached() && !mRootViewComponent->IsOpenGLStarting())
             context->executeOnGLThread([slotView](juce::OpenGLContext&) { slotView->OpenGLContextClosing(); }, true);
-        mPartBuilders[slot].reset();
+        mEditor.Part(slot).mBuilder.reset();
         slotView->DeleteAllNamedChildren();
-        mPartAdapters[slot] = nullptr;
+        mEditor.Part(slot).mAdapter = nullptr;
     }
     if (JuceCorvaneLib::CorvaneImageManager::IsCreated())
         JuceCorvaneLib::CorvaneImageManager::GetInstance().ClearImageCaches();
@@ -364,9 +364,9 @@ void BaseController::DestroyPartSlotGUIs()
 {
     for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
     {
-        if (mPartBuilders[slot] != nullptr)
+        if (mEditor.Part(slot).mBuilder != nullptr)
             UnloadSlotGUI(slot, true);
-        mPartBuilders[slot].reset();
+        mEditor.Part(slot).mBuilder.reset();
     }
 }
 
@@ -413,7 +413,7 @@ void BaseController::HideEditorTooltips()
     };
     hide(mEditorBuilder.get());
     for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
-        hide(mPartBuilders[slot].get());
+        hide(mEditor.Part(slot).mBuilder.get());
 }
 
 } // namespace Corvane::WrapperLib

@@ -106,11 +106,11 @@ void BaseController::ShiftPartTransposition(std::uint32_t part, std::int32_t del
     const auto id = GetWellKnownParamIdByName(PartSettingName(part, transpose ? "Transpose" : "TransposeOctave"), 0);
     if (!id)
         return;
-    ApplyRelativeStep(*id, {delta, 0.0f});
+    mHardwareSteps.ApplyRelativeStep(*id, {delta, 0.0f});
     const auto& names = GetLiveDescriptor(*id).GetItemList().mItems;
     if (names.empty())
         return;
-    const std::string& name = names[ListIndexOf(*id, GetParamFloatValue(*id))];
+    const std::string& name = names[mHardwareSteps.ListIndexOf(*id, GetParamFloatValue(*id))];
     if (mOutputHWManager != nullptr)
         mOutputHWManager->ShowPartTransposition(part, name, transpose, delta);
     PostAnnouncement(std::string(transpose ? "Transpose" : "Octave") + " Part " + std::to_string(part) + " " + name);
@@ -124,7 +124,7 @@ void BaseController::StepPartMidiChannel(std::uint32_t part, std::int32_t delta)
     const auto id = GetWellKnownParamIdByName(PartSettingName(part, "MidiChannel"), 0);
     if (!id)
         return;
-    const std::size_t stepped = StepListIndex(*id, delta);
+    const std::size_t stepped = mHardwareSteps.StepListIndex(*id, delta);
     const auto& names = GetLiveDescriptor(*id).GetItemList().mItems;
     if (mOutputHWManager != nullptr)
         mOutputHWManager->ShowPartMidiChannel(part, stepped < names.size() ? names[stepped] : std::to_string(stepped));
@@ -142,7 +142,7 @@ void BaseController::StepPartKeyRange(std::int32_t delta)
     const auto id = GetWellKnownParamIdByName(kLimits[limit], 0);
     if (!id)
         return;
-    StepListIndex(*id, delta);
+    mHardwareSteps.StepListIndex(*id, delta);
     mOutputHWManager->RefreshRangeDisplay();
 }
 

@@ -113,7 +113,7 @@ void BaseController::OnStandaloneHostEvent(std::int32_t kind, const void* data, 
             const auto found = std::find(names.begin(), names.end(), current);
             if (found != names.end())
                 SetParamValue(ParamOrigin::kHost, *id,
-                              ListValueOf(static_cast<std::size_t>(found - names.begin()), names.size()));
+                              HardwareSteps::ListValueOf(static_cast<std::size_t>(found - names.begin()), names.size()));
             return;
         }
         case kDefinitionEvent: {

@@ -28,7 +28,7 @@ bool ControllerHostPeer::TellHost(std::int32_t flags)
 void ControllerHostPeer::Post(std::function<void()> work)
 {
     juce::MessageManager::callAsync(
-        [alive = std::weak_ptr<BaseController*>(mController.mUndoAlive), work = std::move(work)] {
+        [alive = std::weak_ptr<BaseController*>(mController.mAlive), work = std::move(work)] {
             if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
                 work();
         });
@@ -52,7 +52,8 @@ bool ControllerHostPeer::IsLoadHoldingHostValues()
 
 std::vector<bool> ControllerHostPeer::KeepOfPass(const std::vector<HostValueInbox::Entry>& entries)
 {
-    return mController.CoalesceFilterPresses(entries);
+    return HardwareSteps::CoalesceFilterPresses(entries,
+                                                mController.GetReservedVstParamIdByName("Select TasteraMk2 Filter"));
 }
 
 void ControllerHostPeer::ApplyHostValue(std::uint32_t id, double value, bool holdable)

@@ -207,7 +207,7 @@ void ControllerOutputHWOwner::RemoveParamListener(std::uint32_t id, IParamListen
 void ControllerOutputHWOwner::StepParam(std::uint32_t id, std::int32_t steps)
 {
     if (mController.FindCurrent(id) != nullptr)
-        mController.ApplyRelativeStep(id, {steps, 0.0f});
+        mController.mHardwareSteps.ApplyRelativeStep(id, {steps, 0.0f});
 }
 
 std::string ControllerOutputHWOwner::GetParamValueText(std::uint32_t id, float value, bool withUnit) const

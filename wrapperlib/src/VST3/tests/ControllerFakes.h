@@ -799,6 +799,7 @@ public:
     using BaseController::mEditSuppressed;
     using BaseController::mHostCategory;
     using BaseController::mHostStateReceived;
+    using BaseController::mHardwareSteps;
     using BaseController::mHostType;
     using BaseController::mOutputMidiManager;
     using BaseController::mPlugView;

@@ -468,17 +468,17 @@ TEST_F(HostValueTest, AbsoluteKnobsStepByComparison)
     const std::uint32_t control = UnusedControl();
     std::vector<std::int32_t> steps;
     for (const float value : {0.4f, 0.6f, 0.6f, 0.2f})
-        steps.push_back(mController.DecodeEncoderValue(control, value));
+        steps.push_back(mController.mHardwareSteps.DecodeEncoderValue(control, value));
     EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 1, 1, -1}));
 }
 
 TEST_F(HostValueTest, RelativeEncodersResetTheirControl)
 {
     mController.mFakeOutput->mCurrent = "Some Keyboard";
-    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 0.503937f), 0);
-    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 0.0f), 0);
-    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 70.0f / 127.0f), 1);
-    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 60.0f / 127.0f), -1);
+    EXPECT_EQ(mController.mHardwareSteps.DecodeEncoderValue(kPlain + 4, 0.503937f), 0);
+    EXPECT_EQ(mController.mHardwareSteps.DecodeEncoderValue(kPlain + 4, 0.0f), 0);
+    EXPECT_EQ(mController.mHardwareSteps.DecodeEncoderValue(kPlain + 4, 70.0f / 127.0f), 1);
+    EXPECT_EQ(mController.mHardwareSteps.DecodeEncoderValue(kPlain + 4, 60.0f / 127.0f), -1);
     EXPECT_FLOAT_EQ(mController.Value(kPlain + 4), 0.503937f);
 }
 
@@ -487,28 +487,28 @@ TEST_F(HostValueTest, PocketaMk2AcceleratesByFifths)
     mController.mFakeOutput->mCurrent = "Pocketa mkII";
     std::vector<std::int32_t> steps;
     for (int i = 0; i < 5; ++i)
-        steps.push_back(mController.AccelerateEncoderStep(1));
+        steps.push_back(mController.mHardwareSteps.AccelerateEncoderStep(1));
     EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 0, 0, 0, 1}));
 
     steps.clear();
     for (const std::int32_t step : {1, 1, 1, -1, 5, 1, 1, 1, 1})
-        steps.push_back(mController.AccelerateEncoderStep(step));
+        steps.push_back(mController.mHardwareSteps.AccelerateEncoderStep(step));
     EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
     mController.mFakeOutput->mCurrent = "Other";
-    EXPECT_EQ(mController.AccelerateEncoderStep(-7), -1);
+    EXPECT_EQ(mController.mHardwareSteps.AccelerateEncoderStep(-7), -1);
 }
 
 TEST_F(HostValueTest, RelativeStepIsAtLeastOneItem)
 {
     ASSERT_TRUE(mController.SetParamValue(2, kPlain + 5, 0.5f));
-    mController.ApplyRelativeStep(kPlain + 5, {1, 0.0f});
+    mController.mHardwareSteps.ApplyRelativeStep(kPlain + 5, {1, 0.0f});
     EXPECT_NEAR(mController.Value(kPlain + 5), 0.5f + 1.0f / 127.0f, 1e-6f);
-    mController.ApplyRelativeStep(kPlain + 5, {-200, 0.0f});
+    mController.mHardwareSteps.ApplyRelativeStep(kPlain + 5, {-200, 0.0f});
     EXPECT_EQ(mController.Value(kPlain + 5), 0.0f);
 
     ASSERT_TRUE(mController.SetParamValue(2, kMidiChannel, 0.5f));
-    mController.ApplyRelativeStep(kMidiChannel, {1, 0.0f});
+    mController.mHardwareSteps.ApplyRelativeStep(kMidiChannel, {1, 0.0f});
     EXPECT_NEAR(mController.Value(kMidiChannel), 0.5f + 1.0f / 17.0f, 1e-6f);
 }
 
@@ -516,11 +516,11 @@ TEST_F(HostValueTest, ToggleOnlyForQuilletOnHostType10)
 {
     mController.mFakeOutput->mCurrent = "Quillet";
     const std::uint32_t control = UnusedControl();
-    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 0.3f);
+    EXPECT_EQ(mController.mHardwareSteps.ToggleOnPress(control, 0.3f), 0.3f);
     mController.mHostType = 10;
-    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 1.0f);
-    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 0.0f);
-    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 1.0f);
+    EXPECT_EQ(mController.mHardwareSteps.ToggleOnPress(control, 0.3f), 1.0f);
+    EXPECT_EQ(mController.mHardwareSteps.ToggleOnPress(control, 0.3f), 0.0f);
+    EXPECT_EQ(mController.mHardwareSteps.ToggleOnPress(control, 0.3f), 1.0f);
 }
 
 } // namespace

@@ -490,8 +490,7 @@ class EditorController : public TestController
 {
 public:
     using BaseController::mEditorOpen;
-    using BaseController::mGuiLoading;
-    using BaseController::mNksColourTimer;
+    using BaseController::mEditor;
 };
 
 class EditorLifecycleTest : public InitialiseTest
@@ -724,7 +723,7 @@ TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
     EXPECT_FALSE(controller->GetNksHostNotifier().IsNKSHost());
     Steinberg::IPlugView* plain = controller->createView("editor");
-    EXPECT_EQ(controller->mNksColourTimer, nullptr) << "not an NKS host";
+    EXPECT_EQ(controller->mEditor.NksColourTimer(), nullptr) << "not an NKS host";
     plain->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
 
@@ -733,12 +732,12 @@ TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
     ASSERT_EQ(nks->initialize(static_cast<NamedHost*>(&nksHost)), kResultOk);
     EXPECT_TRUE(nks->GetNksHostNotifier().IsNKSHost()) << "the host answers the extension's id";
     Steinberg::IPlugView* view = nks->createView("editor");
-    ASSERT_NE(nks->mNksColourTimer, nullptr);
+    ASSERT_NE(nks->mEditor.NksColourTimer(), nullptr);
     EXPECT_TRUE(nks->GetRootViewComponent()->IsNksHost());
-    EXPECT_TRUE(nks->mNksColourTimer->isTimerRunning());
-    EXPECT_EQ(nks->mNksColourTimer->getTimerInterval(), 500);
-    nks->mNksColourTimer->timerCallback();
-    EXPECT_FALSE(nks->mNksColourTimer->isTimerRunning()) << "it fires once";
+    EXPECT_TRUE(nks->mEditor.NksColourTimer()->isTimerRunning());
+    EXPECT_EQ(nks->mEditor.NksColourTimer()->getTimerInterval(), 500);
+    nks->mEditor.NksColourTimer()->timerCallback();
+    EXPECT_FALSE(nks->mEditor.NksColourTimer()->isTimerRunning()) << "it fires once";
     view->release();
     EXPECT_EQ(nks->terminate(), kResultOk);
     EXPECT_FALSE(nks->GetNksHostNotifier().IsNKSHost()) << "terminate lets go of the host";
@@ -780,9 +779,9 @@ TEST_F(EditorLifecycleTest, AGuiBuiltIntoAnySlotCountsAsLoading)
 {
     auto controller = MakeEditorController();
     EXPECT_FALSE(controller->IsLoading());
-    controller->mGuiLoading[2].store(true);
+    controller->mEditor.GuiLoadingFlag(2).store(true);
     EXPECT_TRUE(controller->IsLoading());
-    controller->mGuiLoading[2].store(false);
+    controller->mEditor.GuiLoadingFlag(2).store(false);
     controller->SetGuiLoading(true);
     EXPECT_TRUE(controller->IsLoading());
 }

@@ -107,7 +107,6 @@ std::string PartGui(const PartGuiFile& file)
 class PartGuiController : public TestController
 {
 public:
-    using BaseController::mGuiLoading;
     using BaseController::HideEditorTooltips;
     using BaseController::UnloadSlotGUI;
 };

@@ -274,7 +274,8 @@ public:
     using BaseController::mLowestSampleRate;
     using BaseController::mSampleRateSupported;
     using BaseController::RefreshSlotActivity;
-    using BaseController::RunDeferredCalls;
+    /** The work deferred until an editor exists runs now, in order. */
+    void RunDeferredCalls() { mEditor.RunDeferredCalls(*this); }
     using BaseController::SetSlotActive;
 
     FakeUIBuilder* mBuilder = nullptr;
