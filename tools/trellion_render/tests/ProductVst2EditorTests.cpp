@@ -310,6 +310,16 @@ protected:
     static juce::Point<int> At(const ProbedWidget& widget) { return widget.bounds.getCentre(); }
     /** The pointer rests where nothing reacts to it (the Patch page's empty bottom left). */
     void Rest() { mHand.Hover({8, kHeight - 8}); }
+    /** Opens the instance's editor and waits, the pointer at rest, until it
+        looks as the Patch page at 100 %. */
+    void OpenAtRest(Vst2Instance& instance)
+    {
+        ASSERT_TRUE(instance.OpenEditor());
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
+        Rest();
+        double share = 0.0;
+        ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    }
 
     static std::unique_ptr<ProbedLayout> sLayout;
     Hand mHand;
@@ -389,11 +399,7 @@ TEST_F(Vst2Editor, AZoomAsksTheHostForTheNewSizeWhichTheRectangleThenAnswers)
 {
     Vst2Instance instance;
     ASSERT_TRUE(instance.IsReady());
-    ASSERT_TRUE(instance.OpenEditor());
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
-    Rest();
-    double share = 0.0;
-    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    ASSERT_NO_FATAL_FAILURE(OpenAtRest(instance));
     instance.Host().ClearEditorCalls();
 
     mHand.Click(At(Widget("Zoom In Button")));
@@ -461,11 +467,7 @@ TEST_F(Vst2Editor, AHostThatRefusesTheZoomKeepsAWholeEditorAtItsSize)
     Vst2Instance instance;
     ASSERT_TRUE(instance.IsReady());
     instance.Host().mSizeAnswer.store(0);
-    ASSERT_TRUE(instance.OpenEditor());
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
-    Rest();
-    double share = 0.0;
-    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    ASSERT_NO_FATAL_FAILURE(OpenAtRest(instance));
     instance.Host().ClearEditorCalls();
 
     mHand.Click(At(Widget("Zoom In Button")));
@@ -572,11 +574,8 @@ TEST_F(Vst2Editor, AKnobDragIsOneHostGestureAndAHostValueMovesTheKnob)
     ASSERT_TRUE(instance.IsReady());
     const int cutoff = instance.ParameterIndex(Title("Filter1_Cutoff"));
     ASSERT_GE(cutoff, 0) << Title("Filter1_Cutoff");
-    ASSERT_TRUE(instance.OpenEditor());
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
-    Rest();
+    ASSERT_NO_FATAL_FAILURE(OpenAtRest(instance));
     double share = 0.0;
-    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
     AEffect* effect = instance.Effect();
     const float before = effect->getParameter(effect, cutoff);
     instance.Host().ClearEditorCalls();
@@ -640,11 +639,7 @@ TEST_F(Vst2Editor, AKnobDraggedWhileTheHostPlaysIsHeardAtOnceAndTheChunkKeepsIt)
     ASSERT_TRUE(instance.IsReady());
     const int level = instance.ParameterIndex(Title("Amp1_Level"));
     ASSERT_GE(level, 0) << Title("Amp1_Level");
-    ASSERT_TRUE(instance.OpenEditor());
-    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return instance.Window().ChildCount() == 1; }, kSettle));
-    Rest();
-    double share = 0.0;
-    ASSERT_TRUE(LooksLike({0, 0, kWidth, kHeight}, "patch-100", share)) << share;
+    ASSERT_NO_FATAL_FAILURE(OpenAtRest(instance));
     AEffect* effect = instance.Effect();
     const float before = effect->getParameter(effect, level);
 

@@ -376,10 +376,17 @@ Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize
     }
     rect = *newSize;
     NoteHostSize(newSize->getWidth(), newSize->getHeight());
-    setBounds(getX(), getY(), newSize->getWidth(), newSize->getHeight());
+    TakeHostSize(newSize->getWidth(), newSize->getHeight());
     if (juce::ComponentPeer* peer = FindPeer())
         peer->handleMovedOrResized();
     return kResultOk;
+}
+
+void JucedBaseView::TakeHostSize(int width, int height)
+{
+    // The host's size: the root follows the view, nothing is asked again.
+    const juce::ScopedValueSetter<int> fromHost(mResizingFromGui, 0);
+    setBounds(getX(), getY(), width, height);
 }
 
 Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
@@ -485,12 +492,12 @@ void JucedBaseView::TickerMoved()
 
 int JucedBaseView::ResizeFromGui(int width, int height)
 {
+    // The host is asked for the root's size; the view takes it once the
+    // host agreed (ResizeHostWindow, or onSize when it answers later).
+    juce::ignoreUnused(width, height);
     mHeightBeforeGuiResize = getHeight();
     mResizingFromGui = 1;
-    if (getWidth() == width && getHeight() == height)
-        ResizeHostWindow(false);
-    else
-        setBounds(0, 0, width, height);
+    ResizeHostWindow(false);
     mHeightBeforeGuiResize = getHeight();
     mResizingFromGui = 0;
     return getHeight();
@@ -526,7 +533,7 @@ void JucedBaseView::ResizeHostWindow(bool force)
     }
     // A host that answered without sizing the view, or none yet.
     if (getWidth() != w || getHeight() != h)
-        setBounds(getX(), getY(), w, h);
+        TakeHostSize(w, h);
     NoteHostSize(w, h);
     NoteResolutionInForce();
     const std::uint8_t hostType = mController.GetHostTypeCode();

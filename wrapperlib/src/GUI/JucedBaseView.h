@@ -148,6 +148,8 @@ private:
     juce::ComponentPeer* FindPeer() const;
     /** The size getSize answers from now on. */
     void NoteHostSize(int width, int height);
+    /** The view takes the size the host agreed to. */
+    void TakeHostSize(int width, int height);
     /** Hosts that size the editor though they refused. */
     bool IsSizedDespiteRefusal() const;
     /** The host took the size: the builder's resolution is the one in force. */
