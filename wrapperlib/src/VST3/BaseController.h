@@ -1145,7 +1145,7 @@ protected:
     /** Runs undo work on the message thread: at once there, else posted. */
     virtual void RunUndoWork(std::function<void()> work);
 
-    //--- Host state and key colour collaborators (host state issue)
+    //--- Host state and key colour collaborators
     /** The collaborators the host state reaches; stand-ins by default. */
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
