@@ -23,6 +23,7 @@
 #include "wrapperlib/src/VST3/ControllerEditorPeer.h"
 #include "wrapperlib/src/VST3/EditorHost.h"
 #include "wrapperlib/src/VST3/ControllerStepsPeer.h"
+#include "wrapperlib/src/VST3/ControllerProbes.h"
 #include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -33,11 +34,6 @@
 #include "wrapperlib/src/VST3/StateOwner.h"
 #include "wrapperlib/src/VST3/ProcessEntry.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IEditorStatistics.h"
-#include "wrapperlib/src/VST3/IFileWriteProbe.h"
-#include "wrapperlib/src/VST3/IEngineValueProbe.h"
-#include "wrapperlib/src/VST3/IPresetLoadProbe.h"
-#include "wrapperlib/src/VST3/IProcessStatistics.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -141,13 +137,6 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public nks::INKSMetadataPlugin,
                        public Vst2::IVst2HostLink,
-                       public IEditorStatistics,
-                       public IRepaintStatistics,
-                       public IEditorTexts,
-                       public IPresetLoadProbe,
-                       public IEngineValueProbe,
-                       public IFileWriteProbe,
-                       public IProcessStatistics,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -169,6 +158,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerUndoPeer;
     friend class ControllerEditorPeer;
     friend class ControllerStepsPeer;
+    friend class ControllerProbes;
 
 public:
     /** The factory's create function: one new controller as its
@@ -972,30 +962,8 @@ public:
     /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
     void OpenNks2Viewer() override;
     std::string GetNks2ViewerPath() const;
-    //--- IEditorStatistics (BaseControllerEditorHooks.cpp)
-    std::int64_t PLUGIN_API GetFramesDrawn() override;
-    Rendering PLUGIN_API GetRendering() override;
-    void PLUGIN_API GetRenderer(char* text, std::int32_t size) override;
-    std::int64_t PLUGIN_API GetCacheBytes() override;
-    std::int64_t PLUGIN_API GetFirstFrameTime() override;
-    //--- IRepaintStatistics (BaseControllerEditorHooks.cpp)
-    std::int64_t PLUGIN_API GetRepaintedPixels() override;
-    //--- IEditorTexts (BaseControllerEditorHooks.cpp)
-    void PLUGIN_API GetShownText(const char* componentName, char* text, std::int32_t size) override;
-    //--- IPresetLoadProbe (BaseControllerLoadProbe.cpp)
-    std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
-    Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
-    void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
-    //--- IEngineValueProbe (BaseControllerLoadProbe.cpp)
-    Steinberg::tresult PLUGIN_API WatchEngineValue(Steinberg::Vst::ParamID id) override;
-    Steinberg::tresult PLUGIN_API GetEngineValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue* value) override;
-    //--- IFileWriteProbe (BaseControllerLoadProbe.cpp)
-    void PLUGIN_API SetFileWriteFault(std::int32_t error) override;
-    //--- IProcessStatistics (BaseControllerProcessStatistics.cpp)
-    std::int32_t PLUGIN_API GetSharedContentUsers() override;
-    std::int32_t PLUGIN_API GetContentReads() override;
-    std::int32_t PLUGIN_API GetSharedContentReleases() override;
-    std::int32_t PLUGIN_API GetRendererProbes() override;
+    /** What the project's own hosts ask through queryInterface. */
+    ControllerProbes& GetProbes() { return mProbes; }
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
@@ -1003,13 +971,8 @@ public:
         DEF_INTERFACE(nks::INKS1Plugin)
         DEF_INTERFACE(nks::INKSMetadataPlugin)
         DEF_INTERFACE(Vst2::IVst2HostLink)
-        DEF_INTERFACE(IEditorStatistics)
-        DEF_INTERFACE(IRepaintStatistics)
-        DEF_INTERFACE(IEditorTexts)
-        DEF_INTERFACE(IPresetLoadProbe)
-        DEF_INTERFACE(IEngineValueProbe)
-        DEF_INTERFACE(IFileWriteProbe)
-        DEF_INTERFACE(IProcessStatistics)
+        if (mProbes.Answer(iid, obj) == Steinberg::kResultOk)
+            return Steinberg::kResultOk;
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -1166,9 +1129,6 @@ protected:
     RestoreFlow mRestore{mState, mHost, mRestorePeer};
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
-    /** Undeclared ids a host sent, each logged once (bounded). */
-    std::mutex mUndeclaredIdsMutex;
-    std::unordered_set<std::uint32_t> mUndeclaredIds;
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;
@@ -1193,6 +1153,7 @@ protected:
     EditorHost mEditor{mEditorPeer};
     /** The channel to an NKS host (VST3 extension or VST2 callback). */
     NKSHostNotifier mNksHostNotifier;
+    ControllerProbes mProbes{*this};
     /** Shows the NKS2 viewer's menu at the mouse. */
     virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
@@ -1220,9 +1181,6 @@ private:
     Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable = true);
     /** A host value from a thread that is not the message thread. */
     Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
-    /** Logs, once per id, a host value for a parameter the instrument does
-        not declare (automation an old project kept). Any thread. */
-    void NoteUndeclaredHostId(std::uint32_t id);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Whether a host-visible value differs from the default the host lists. */
@@ -1418,14 +1376,6 @@ protected:
         std::int32_t mPendingValue = 0;
     };
     std::unique_ptr<PlugInsManager> mPlugInsManager;
-    /** The parameter an engine value probe watches (message thread): its
-        host id, its engine's value count and the reads counted before. */
-    struct EngineWatch
-    {
-        Steinberg::Vst::ParamID mId = Steinberg::Vst::kNoParamId;
-        std::int32_t mValueCount = 0;
-        std::uint64_t mReadsBefore = 0;
-    } mEngineWatch;
     std::array<SlotTransition, kSlotCount> mSlotTransitions;
     std::atomic<bool> mSlotsLoading{false};
     std::atomic<std::int32_t> mSlotsHeldForLoad{0};

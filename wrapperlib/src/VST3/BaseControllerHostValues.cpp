@@ -202,28 +202,11 @@ std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()
     return ids;
 }
 
-void BaseController::NoteUndeclaredHostId(std::uint32_t id)
-{
-    // Bounded: a host sending ids without end costs a table of fixed size.
-    constexpr std::size_t kMostLogged = 65536;
-    {
-        const std::lock_guard<std::mutex> lock(mUndeclaredIdsMutex);
-        if (mUndeclaredIds.size() > kMostLogged || !mUndeclaredIds.insert(id).second)
-            return;
-        if (mUndeclaredIds.size() > kMostLogged)
-        {
-            CLOG("parameters", CLog::kInfo, "setParamNormalized: further unknown ids are refused without a word");
-            return;
-        }
-    }
-    CLOG("parameters", CLog::kInfo, "setParamNormalized(", id, ") refused: the instrument has no such parameter");
-}
-
 Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value)
 {
     if (!mHost.Values().IsDeclared(id))
     {
-        NoteUndeclaredHostId(id);
+        mHost.NoteUndeclared(id);
         return kResultFalse;
     }
     if (value < 0.0)
@@ -267,7 +250,7 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
     }
     if (!declared)
     {
-        NoteUndeclaredHostId(id);
+        mHost.NoteUndeclared(id);
         return kResultFalse;
     }
     CLOG("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", id, ") ", value);

@@ -278,4 +278,21 @@ void HostConversation::RunPass(const std::vector<HostValueInbox::Entry>& entries
         Restart(flags);
 }
 
+void HostConversation::NoteUndeclared(std::uint32_t id)
+{
+    // Bounded: a host sending ids without end costs a table of fixed size.
+    constexpr std::size_t kMostLogged = 65536;
+    {
+        const std::lock_guard<std::mutex> lock(mUndeclaredMutex);
+        if (mUndeclared.size() > kMostLogged || !mUndeclared.insert(id).second)
+            return;
+        if (mUndeclared.size() > kMostLogged)
+        {
+            CLOG("parameters", CLog::kInfo, "setParamNormalized: further unknown ids are refused without a word");
+            return;
+        }
+    }
+    CLOG("parameters", CLog::kInfo, "setParamNormalized(", id, ") refused: the instrument has no such parameter");
+}
+
 } // namespace Corvane::WrapperLib

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -74,6 +76,9 @@ public:
     void CountValue() { mValueSerial.fetch_add(1, std::memory_order_relaxed); }
     /** Host values set since the start. */
     std::uint64_t ValueSerial() const { return mValueSerial.load(std::memory_order_relaxed); }
+    /** Logs, once per id, a host value for a parameter the instrument does
+        not declare (automation an old project kept). Any thread. */
+    void NoteUndeclared(std::uint32_t id);
 
     /** A host's setParamNormalized on the message thread, while it lasts. */
     class ValueCall
@@ -144,6 +149,9 @@ private:
     /** The pass's own ids, and whether it moved listed values besides them. */
     HostValuePass mPass;
     std::atomic<std::uint64_t> mValueSerial{0};
+    /** Undeclared ids a host sent, each logged once (bounded). */
+    std::mutex mUndeclaredMutex;
+    std::unordered_set<std::uint32_t> mUndeclared;
     std::atomic<bool> mValuesStale{false};
     /** A load or restore began since the last pass. */
     std::atomic<bool> mLoadSincePass{false};

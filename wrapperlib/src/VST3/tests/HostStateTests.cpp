@@ -384,7 +384,7 @@ TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUn
     controller.mProcessEntry.SetProcessingActive(false); // the fade ends with the audio
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return controller.IsPresetLoaderIdle() != 0;
+        return controller.GetProbes().IsPresetLoaderIdle() != 0;
     }, std::chrono::seconds(30))) << "the loader idle after the fade";
     ASSERT_EQ(controller.mPresets.mLoaded.size(), 1u);
     EXPECT_EQ(controller.mPresets.mLoaded[0].id.name, "Played");
@@ -441,12 +441,12 @@ TEST(HostStateAudioStart, TheAudioStartingInsideARestoreAppliedAtOnceLeavesItApp
     EXPECT_EQ(saved.id.name, "Played");
     EXPECT_FLOAT_EQ(saved.floatValues.at("P0"), 0.75f);
     EXPECT_EQ(controller.GetPresetManager()->GetCurrentPresetId().name, "Played");
-    EXPECT_EQ(controller.IsPresetLoaderIdle(), 1) << "nothing queued behind the restore";
+    EXPECT_EQ(controller.GetProbes().IsPresetLoaderIdle(), 1) << "nothing queued behind the restore";
 
     controller.mProcessEntry.SetProcessingActive(false);
     ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return controller.IsPresetLoaderIdle() != 0;
+        return controller.GetProbes().IsPresetLoaderIdle() != 0;
     }, std::chrono::seconds(30))) << "the loader idle after the fade";
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75);
 }

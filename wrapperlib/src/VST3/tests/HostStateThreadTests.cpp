@@ -43,7 +43,7 @@ TEST(HostStateThreads, StatesFromHostThreadsApplyOnTheMessageThreadNewestLast)
     ASSERT_TRUE(Corvane::Test::WaitUntil(
         [&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            return controller.IsPresetLoaderIdle() != 0;
+            return controller.GetProbes().IsPresetLoaderIdle() != 0;
         },
         std::chrono::seconds(30)))
         << "the loader idle after the host threads' states";

@@ -234,7 +234,7 @@ TEST_F(ProcessingEngineTest, TheEngineValueProbeReadsOnTheAudioThreadWhileTheMes
     ParamDescriptor& descriptor = binding.descriptor;
     descriptor.mEngineParamId.Store(0);
     descriptor.mProcessorId = 0;
-    IEngineValueProbe& probe = mController;
+    IEngineValueProbe& probe = mController.GetProbes();
     ASSERT_EQ(probe.WatchEngineValue(0), kResultOk);
     HostParameterChanges low;
     low.Add(0, 0, 0.25);

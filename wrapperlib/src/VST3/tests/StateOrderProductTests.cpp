@@ -145,7 +145,7 @@ protected:
     void ReleaseAndSettle()
     {
         mHold->Release();
-        ASSERT_TRUE(Pump([this] { return mOutcome.has_value() && mRig.Controller().IsPresetLoaderIdle() != 0; }));
+        ASSERT_TRUE(Pump([this] { return mOutcome.has_value() && mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
     }
     std::string Current() const { return mPresets->GetCurrentPresetId().name; }
     /** The state of "Warm Bass", saved before "FM Bell" is loaded over it;
@@ -235,7 +235,7 @@ TEST_P(StateOrderProduct, AnEditMadeWhileALoadIsOnItsWayStaysAndOneMadeBeforeItG
     EXPECT_TRUE(mPresets->IsModified()) << "the preset in force is not the file";
     // Saved as in force.
     ASSERT_TRUE(mRig.RestoreState(mRig.SaveState()));
-    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
     EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited);
 }
 
@@ -258,7 +258,7 @@ TEST_P(StateOrderProduct, ARestoreOnItsWayAnswersTheLiveValueOfAParameterItLacks
     EXPECT_FLOAT_EQ(waiting.floatValues.at("Global_Drift"), 0.6f) << "what it will hold";
     EXPECT_FLOAT_EQ(waiting.floatValues.at("Global_MasterTune"), 0.25f);
     mHold->Release();
-    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
     EXPECT_FLOAT_EQ(Value("Global_Drift"), 0.6f);
     EXPECT_FLOAT_EQ(Value("Global_MasterTune"), 0.25f);
 }
@@ -274,7 +274,7 @@ TEST_P(StateOrderProduct, AnEditMadeWhileARestoreWaitsForTheFadeStays)
     ASSERT_NO_FATAL_FAILURE(RestoreHeldFromAWorker(saved));
     mRig.Controller().SetParamValue(ParamOrigin::kFirstEditor, cutoff, ParamValue(edited));
     mHold->Release();
-    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
 
     EXPECT_EQ(Current(), "Warm Bass");
     EXPECT_FLOAT_EQ(Value("Filter1_Cutoff"), edited) << "the edit came after the restore";
@@ -293,7 +293,7 @@ TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheCo
     ASSERT_FALSE(saved.empty());
     const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
     const double restoredValue = savedCutoff;
-    IEngineValueProbe& probe = mRig.Controller();
+    IEngineValueProbe& probe = mRig.Controller().GetProbes();
     ASSERT_EQ(probe.WatchEngineValue(cutoff), Steinberg::kResultOk);
     Steinberg::Vst::ParamValue engine = -1.0;
     EXPECT_NE(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk) << "no block read it yet";
@@ -311,7 +311,7 @@ TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheCo
     EXPECT_NEAR(engine, before, 1e-4) << "the engine still plays the old value";
 
     mHold->Release();
-    ASSERT_TRUE(Pump([this] { return mRig.Controller().IsPresetLoaderIdle() != 0; }));
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
     ASSERT_TRUE(mRig.Automate({}) && mRig.Automate({}));
     ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
     EXPECT_NEAR(engine, restoredValue, 1e-4) << "the engine plays the restored value";
