@@ -125,6 +125,20 @@ void RawVst2Host::ClearEditorCalls()
     mEditorCalls.clear();
 }
 
+void RawVst2Host::ResizeOnlyOnGuiThread(std::chrono::milliseconds limit)
+{
+    mGuiWaitLimit = limit;
+}
+
+void RawVst2Host::RunGuiWork()
+{
+    const std::lock_guard<std::mutex> lock(mGuiMutex);
+    for (const std::shared_ptr<bool>& ran : mGuiWork)
+        *ran = true;
+    mGuiWork.clear();
+    mGuiDone.notify_all();
+}
+
 t_fstPtrInt RawVst2Host::Callback(AEffect* effect, int opcode, int index, t_fstPtrInt value, void* ptr, float opt)
 {
     RawVst2Host* host = effect != nullptr && effect->user != nullptr ? static_cast<RawVst2Host*>(effect->user)
@@ -150,9 +164,24 @@ t_fstPtrInt RawVst2Host::Answer(int opcode, int index, t_fstPtrInt value, void* 
         case audioMasterEndEdit:
         case audioMasterSizeWindow:
         {
-            const std::lock_guard<std::mutex> lock(mCallsMutex);
-            mEditorCalls.push_back({opcode, index, value, opt, std::this_thread::get_id()});
-            return opcode == audioMasterSizeWindow ? mSizeAnswer.load() : 0;
+            {
+                const std::lock_guard<std::mutex> lock(mCallsMutex);
+                mEditorCalls.push_back({opcode, index, value, opt, std::this_thread::get_id()});
+            }
+            if (opcode != audioMasterSizeWindow)
+                return 0;
+            if (!mGuiWaitLimit || std::this_thread::get_id() == mGuiThread)
+                return mSizeAnswer.load();
+            auto ran = std::make_shared<bool>(false);
+            std::unique_lock<std::mutex> lock(mGuiMutex);
+            mGuiWork.push_back(ran);
+            ++mHandedToGui;
+            if (!mGuiDone.wait_for(lock, *mGuiWaitLimit, [&] { return *ran; }))
+            {
+                ++mGaveUpOnGui;
+                return 0;
+            }
+            return mSizeAnswer.load();
         }
         case kVendorSpecific:
         {

@@ -5,10 +5,15 @@
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <deque>
 #include <vector>
 
 namespace Corvane::Test
@@ -71,6 +76,17 @@ public:
     /** The host's answer to audioMasterSizeWindow (1: resized). */
     std::atomic<int> mSizeAnswer{1};
 
+    /** As GUI toolkits' hosts do, a size request from a thread other than
+        the one that made the host is handed to that thread, and the caller
+        waits until it ran there (RunGuiWork), at most `limit`. */
+    void ResizeOnlyOnGuiThread(std::chrono::milliseconds limit);
+    /** The host's GUI thread runs the requests handed to it. */
+    void RunGuiWork();
+    /** Requests handed to the GUI thread, and those whose caller gave up
+        waiting (the two threads held each other). */
+    int HandedToGuiThread() const { return mHandedToGui.load(); }
+    int GaveUpOnGuiThread() const { return mGaveUpOnGui.load(); }
+
 private:
     static t_fstPtrInt Callback(AEffect* effect, int opcode, int index, t_fstPtrInt value, void* ptr, float opt);
     t_fstPtrInt Answer(int opcode, int index, t_fstPtrInt value, void* ptr, float opt);
@@ -79,6 +95,14 @@ private:
     AEffect* mEffect = nullptr;
     mutable std::mutex mCallsMutex;
     std::vector<EditorCall> mEditorCalls;
+    const std::thread::id mGuiThread = std::this_thread::get_id();
+    std::optional<std::chrono::milliseconds> mGuiWaitLimit;
+    std::mutex mGuiMutex;
+    std::condition_variable mGuiDone;
+    /** The requests handed over, each marked once the GUI thread ran it. */
+    std::deque<std::shared_ptr<bool>> mGuiWork;
+    std::atomic<int> mHandedToGui{0};
+    std::atomic<int> mGaveUpOnGui{0};
 };
 
 } // namespace Corvane::Test

@@ -104,7 +104,12 @@ public:
     }
     void CloseEditor() { mHost->Dispatch(effEditClose); }
     /** The host's idle call, which its GUI thread makes again and again. */
-    void Idle() { mHost->Dispatch(effEditIdle); }
+    /** A turn of the host's GUI loop: the editor's idle, then what was handed to the loop. */
+    void Idle()
+    {
+        mHost->Dispatch(effEditIdle);
+        mHost->RunGuiWork();
+    }
     /** effClose, whatever is open. */
     void Close()
     {
@@ -509,13 +514,18 @@ TEST_F(Vst2Editor, AHostThatRefusesTheZoomKeepsAWholeEditorAtItsSize)
     instance.CloseEditor();
 }
 
-// Two editors zoomed in and out in turn: every size request on the host's
-// thread, and each editor ends at the size its host last agreed to.
+// Two editors zoomed in and out in turn, each host handing a size request
+// from another thread to its GUI thread and waiting for it, as toolkit hosts
+// do: every request on the host's thread, none waiting on the host's GUI
+// thread while that waits on the editor, and each editor ends at the size
+// its host last agreed to.
 TEST_F(Vst2Editor, TwoEditorsZoomedTwentyTimesAskTheirHostOnlyOnItsThread)
 {
     Vst2Instance first(0, 0);
     Vst2Instance second(0, 0);
     ASSERT_TRUE(first.IsReady() && second.IsReady());
+    first.Host().ResizeOnlyOnGuiThread(std::chrono::seconds(10));
+    second.Host().ResizeOnlyOnGuiThread(std::chrono::seconds(10));
     ASSERT_TRUE(first.OpenEditor());
     ASSERT_TRUE(second.OpenEditor());
     ASSERT_TRUE(Corvane::Test::WaitUntil(
@@ -563,6 +573,11 @@ TEST_F(Vst2Editor, TwoEditorsZoomedTwentyTimesAskTheirHostOnlyOnItsThread)
         {
             EXPECT_EQ(call.thread, std::this_thread::get_id());
         }
+    }
+    for (Vst2Instance* instance : {&first, &second})
+    {
+        EXPECT_EQ(instance->Host().HandedToGuiThread(), 0) << "a request from another thread";
+        EXPECT_EQ(instance->Host().GaveUpOnGuiThread(), 0) << "the editor and the host's GUI thread held each other";
     }
     second.CloseEditor();
     first.CloseEditor();
