@@ -24,6 +24,7 @@
 #include "wrapperlib/src/VST3/EditorHost.h"
 #include "wrapperlib/src/VST3/ControllerStepsPeer.h"
 #include "wrapperlib/src/VST3/ControllerProbes.h"
+#include "wrapperlib/src/VST3/ControllerPresetTarget.h"
 #include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -38,7 +39,6 @@
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
@@ -143,7 +143,6 @@ class BaseController : public BaseControllerInitFirst,
                        public IParametersModifier,
                        public JuceCorvaneLib::StandaloneHostNotifier,
                        public JuceCorvaneLib::IPresetManager::IListener,
-                       public IPresetParamTarget,
                        public JuceCorvaneLib::IUndoSystemGetter,
                        public IPlugInsManagerController,
                        public IProcessDataManagerController,
@@ -159,6 +158,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerEditorPeer;
     friend class ControllerStepsPeer;
     friend class ControllerProbes;
+    friend class ControllerPresetTarget;
 
 public:
     /** The factory's create function: one new controller as its
@@ -719,14 +719,8 @@ public:
     std::size_t GetReservedInternalItemCount(const std::string& name, std::uint32_t part) const override;
     IOutputHWManager* GetOutputHWManagerPtr() const override { return mOutputHWManager.get(); }
     JuceCorvaneLib::IPresetManager* GetPresetManager() const { return mPresetManager.get(); }
-    std::int32_t GetTargetSlotInstrument(std::uint32_t slot) const override;
-    std::vector<std::uint32_t> GetTargetSlotParamIds(std::uint32_t slot) const override;
-    const ParamDescriptor* FindTargetDescriptor(std::uint32_t id) const override;
-    std::optional<ParamValue> ReadTargetValue(std::uint32_t id) const override;
-    void ForEachTargetValue(std::uint32_t slot, const TargetValueVisit& visit) const override;
-    bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
-    /** The mapping manager's mark (BaseControllerMappings.cpp). */
-    bool AreTargetMappingsEdited() const override;
+    /** The parameters as the preset wrapper reads and writes them. */
+    IPresetParamTarget& GetPresetTarget() { return mPresetTarget; }
     /** The mirror write of a mapping load: the id's mirror entry takes the value. */
     void SetProcessValue(std::uint32_t id, float value) override;
     /** Before a whole preset's values are applied: the mapping bases start again. */
@@ -1154,6 +1148,7 @@ protected:
     /** The channel to an NKS host (VST3 extension or VST2 callback). */
     NKSHostNotifier mNksHostNotifier;
     ControllerProbes mProbes{*this};
+    ControllerPresetTarget mPresetTarget{*this};
     /** Shows the NKS2 viewer's menu at the mouse. */
     virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */

@@ -160,7 +160,7 @@ std::uint8_t BaseController::DetectHostTypeCode() const
 
 std::unique_ptr<JuceCorvaneLib::IPresetManager> BaseController::CreatePresetManager()
 {
-    return std::make_unique<PresetManager>(this, this);
+    return std::make_unique<PresetManager>(this, &mPresetTarget);
 }
 
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const

@@ -11,11 +11,6 @@
 namespace Corvane::WrapperLib
 {
 
-bool BaseController::AreTargetMappingsEdited() const
-{
-    return mMappingManager != nullptr && mMappingManager->AreMappingsEdited();
-}
-
 void BaseController::PrepareAudioMappingManager()
 {
     // A host sets up from a thread of its own: the audio side's room is made

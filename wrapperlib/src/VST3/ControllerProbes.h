@@ -57,7 +57,8 @@ public:
     void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
     //--- IEngineValueProbe
     Steinberg::tresult PLUGIN_API WatchEngineValue(Steinberg::Vst::ParamID id) override;
-    Steinberg::tresult PLUGIN_API GetEngineValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue* value) override;
+    Steinberg::tresult PLUGIN_API GetEngineValue(Steinberg::Vst::ParamID id,
+                                                 Steinberg::Vst::ParamValue* value) override;
     //--- IFileWriteProbe
     void PLUGIN_API SetFileWriteFault(std::int32_t error) override;
     //--- IProcessStatistics

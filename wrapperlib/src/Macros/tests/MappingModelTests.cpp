@@ -89,7 +89,7 @@ TEST_F(MacroTest, ASecondInitChangesNothing)
     ASSERT_EQ(before.front(), "Cutoff");
 
     WriteMapping(R"(<param name="Other" dest_slot="x"><dest name="Drive"/></param>)");
-    RecordingPresetManager other(mController.get(), mController.get());
+    RecordingPresetManager other(mController.get(), &mController->GetPresetTarget());
     EXPECT_TRUE(Manager().Init(&other, kMacroInstrument));
     EXPECT_EQ(DefinitionNames(), before);
     EXPECT_EQ(Manager().GetPresetManager(), &mController->Presets());
@@ -261,13 +261,13 @@ TEST_F(MacroTest, AStoredMappingMarksTheMappingsEditedSoPresetsKeepTheirMacroPar
 {
     WriteMapping(kOneDefinition);
     ASSERT_TRUE(Init());
-    PresetParamWrapper writer(*mController, [] { return JuceCorvaneLib::PresetData(); });
-    ASSERT_FALSE(mController->AreTargetMappingsEdited());
+    PresetParamWrapper writer(mController->GetPresetTarget(), [] { return JuceCorvaneLib::PresetData(); });
+    ASSERT_FALSE(mController->GetPresetTarget().AreTargetMappingsEdited());
     EXPECT_EQ(writer.GetPresetDataWithLiveValues({}, 0, JuceCorvaneLib::ParamSelection::kPreset).floatValues.count("MacroShape"), 0u);
 
     Manager().SetMapping(Id("Macro1_Mapped1"), MappingDefinition::kAnySlot, Id("Cutoff"), nullptr);
 
-    EXPECT_TRUE(mController->AreTargetMappingsEdited());
+    EXPECT_TRUE(mController->GetPresetTarget().AreTargetMappingsEdited());
     const JuceCorvaneLib::PresetData saved = writer.GetPresetDataWithLiveValues({}, 0, JuceCorvaneLib::ParamSelection::kPreset);
     ASSERT_EQ(saved.floatValues.count("MacroShape"), 1u);
     EXPECT_FLOAT_EQ(saved.floatValues.at("MacroShape"), 0.3f);

@@ -729,7 +729,7 @@ public:
 
     std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager() override
     {
-        return std::make_unique<RecordingPresetManager>(this, this);
+        return std::make_unique<RecordingPresetManager>(this, &GetPresetTarget());
     }
     IMidiConfigManager& GetMidiConfigManager() override { return mFakeMidi; }
 

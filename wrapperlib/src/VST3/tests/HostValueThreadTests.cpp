@@ -342,7 +342,7 @@ TEST_F(HostReadsWhileReplaced, DataAndFloatValuesReadOffTheMessageThreadAreWhole
     std::thread host([&] {
         for (int read = 0; read < 10000; ++read)
         {
-            const std::optional<ParamValue> data = mController.ReadTargetValue(EditIds::kBlobAnySize);
+            const std::optional<ParamValue> data = mController.GetPresetTarget().ReadTargetValue(EditIds::kBlobAnySize);
             ASSERT_TRUE(data && data->IsData());
             const void* bytes = nullptr;
             std::size_t size = 0;
