@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/thread/SetThreadName.h"
+#include "jucecorvanelib/src/graphics/OwnDisplayErrors.h"
 #include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
@@ -179,6 +180,10 @@ bool ShouldRunLocked()
 void PluginMessageThread::Acquire()
 {
     std::unique_lock<std::mutex> lock(gMutex);
+    // From the first instance to the last: a request of the editors about a
+    // window the host has just destroyed must not end the host.
+    if (gInstances == 0)
+        JuceCorvaneLib::InstallOwnDisplayErrorHandler();
     ++gInstances;
     if (ShouldRunLocked())
         StartLocked();
@@ -191,6 +196,8 @@ void PluginMessageThread::Release()
         --gInstances;
     if (!ShouldRunLocked())
         StopLocked(lock);
+    if (gInstances == 0)
+        JuceCorvaneLib::RemoveOwnDisplayErrorHandler();
 }
 
 void PluginMessageThread::Shutdown()
