@@ -27,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -646,9 +647,12 @@ TEST(JuceHostState, ARestoreWaitingForTheFadeIsHeardOnlyAfterIt)
 
 namespace
 {
-/** A host's audio thread playing a held chord in blocks of one size, back to
-    back from its start until it goes; each block's sum of squares kept in
-    order, with the blocks' count readable from any thread. */
+/** A host's audio thread playing a held chord in blocks of one size from its
+    start until it goes, at the pace of a 48 kHz device (late blocks follow
+    back to back, as a device's buffer lets them): a thread running free
+    filled its record of blocks within a second or two of a busy machine's
+    waits. Each block's sum of squares kept in order, with the blocks'
+    count readable from any thread. */
 class ChordOnAudioThread
 {
 public:
@@ -706,11 +710,16 @@ private:
         for (const int note : {48, 55, 60, 64, 67})
             chord.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
         const juce::MidiBuffer nothing;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(mBlockSize / 48000.0));
+        auto due = std::chrono::steady_clock::now();
         while (!mStop.load())
         {
             const std::size_t block = mBlocks.load();
             if (block >= kMostBlocks)
                 return;
+            std::this_thread::sleep_until(due);
+            due += period;
             buffer.clear();
             juce::MidiBuffer midi = block == 0 ? chord : nothing;
             plugin.processBlock(buffer, midi);
@@ -826,7 +835,7 @@ TEST(JuceHostState, ARestoreWhileARealAudioThreadPlaysAChordFadesAndNeverCutsThe
                                           << " after the call's start is exact zeros before the fade";
             const std::vector<double> kept = audio.WindowLevels(callStart, heldEnd, window);
             const auto lowest = std::min_element(kept.begin(), kept.end());
-            ASSERT_NE(lowest, kept.end());
+            ASSERT_NE(lowest, kept.end()) << "no window of blocks between the call and the fade";
             EXPECT_GT(*lowest, before - 3.0)
                 << "a window " << (lowest - kept.begin()) << " blocks after the call's start falls below the chord";
             const std::vector<double> after = audio.WindowLevels(end - window, end, window);

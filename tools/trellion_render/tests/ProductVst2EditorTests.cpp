@@ -103,8 +103,8 @@ public:
         return mHost->Dispatch(effEditOpen, 0, 0, mWindow->Handle()) == 1;
     }
     void CloseEditor() { mHost->Dispatch(effEditClose); }
-    /** The host's idle call, which its GUI thread makes again and again. */
-    /** A turn of the host's GUI loop: the editor's idle, then what was handed to the loop. */
+    /** A turn of the host's GUI loop, which it makes again and again: the
+        editor's idle, then what was handed to the loop. */
     void Idle()
     {
         mHost->Dispatch(effEditIdle);
