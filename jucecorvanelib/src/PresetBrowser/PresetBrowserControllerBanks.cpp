@@ -271,6 +271,18 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
     const std::vector<std::string> userBanks = GetBankNames(1);
     if (!Contains(userBanks, oldName) || Contains(userBanks, newName) || ValidateItemName(newName) != 0)
         return false;
+    // A folder of the new name the library does not list (files put there
+    // by hand) would have to be merged with the old one: refused, nothing moved.
+    const fs::path dataRoot = model.GetDataRoot();
+    std::error_code error;
+    if (!dataRoot.empty() && fs::is_directory(dataRoot, error))
+        for (const fs::directory_entry& instrument : fs::directory_iterator(dataRoot, error))
+            if (fs::exists(instrument.path() / "User" / fs::u8path(newName), error))
+            {
+                CLOG("preset", CLog::kWarning, "Bank rename refused: a folder named ", newName, " is in ",
+                     instrument.path().generic_u8string(), "/User");
+                return false;
+            }
     RenameBankFiles(oldName, newName);
     RefreshAfterBankChange();
     return true;
@@ -297,17 +309,33 @@ void PresetBrowserController::RenameBankFiles(const std::string& oldName, const 
         {
             CLOG("preset", CLog::kDebug, "No image found for this preset bank. error : ", e.what());
         }
-        if (fs::exists(oldFolder))
-            fs::rename(oldFolder, newFolder);
+        // The folder moves whole, with whatever the library does not list.
+        std::error_code error;
+        if (fs::exists(oldFolder, error))
+        {
+            fs::rename(oldFolder, newFolder, error);
+            if (error)
+                CLOG("preset", CLog::kError, "Bank folder ", oldFolder.generic_u8string(), " not renamed: ",
+                     error.message());
+        }
+        if (fs::exists(oldFolder / fs::u8path(preset.name), error))
+            continue; // still where its row says
         const std::string oldPath = GetCanonicalPathKey((oldFolder / fs::u8path(preset.name)).generic_u8string(), false);
         const std::string newPath = GetCanonicalPathKey((newFolder / fs::u8path(preset.name)).generic_u8string(), false);
         model.UpdatePresetFilePath(oldPath, newPath);
     }
     model.RenamePack(oldName, newName);
+    // The main instrument's folder of the bank when none of its presets is
+    // listed (only files the library does not know): it moves whole too.
     std::error_code error;
     const fs::path leftOver = dataRoot / GetInstrumentFullName(2, true) / "User" / fs::u8path(oldName);
-    if (fs::exists(leftOver, error))
-        fs::remove_all(leftOver, error);
+    const fs::path leftOverTarget = leftOver.parent_path() / fs::u8path(newName);
+    if (fs::exists(leftOver, error) && !fs::exists(leftOverTarget, error))
+    {
+        fs::rename(leftOver, leftOverTarget, error);
+        if (error)
+            CLOG("preset", CLog::kError, "Bank folder ", leftOver.generic_u8string(), " kept: ", error.message());
+    }
 }
 
 void PresetBrowserController::UpdateImportFilePattern()

@@ -363,6 +363,40 @@ TEST_F(EditTest, RenamedBanksKeepTheirKeysThroughTheNextPopulation)
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id"), "1");
 }
 
+TEST_F(EditTest, ARenamedBankTakesTheFilesTheLibraryDoesNotListAlongAndNeverMergesFolders)
+{
+    WritePreset({"Trellion 3/User/Old/P"});
+    std::ofstream(User("Old/notes.txt")) << "mine";
+    // A bank listed through another instrument's preset only: the main
+    // instrument's folder of that name holds nothing the library lists.
+    fs::create_directories(Root() + "/Instrument 3/User/Mixed");
+    std::ofstream(Root() + "/Instrument 3/User/Mixed/Foreign") << "{}";
+    fs::create_directories(User("Mixed"));
+    std::ofstream(User("Mixed/keep.txt")) << "mine";
+    PresetBrowserController& browser = Populated();
+    FixturePreset foreign("Foreign", Root() + "/Instrument 3/User/Mixed/Foreign");
+    foreign.instrument = 3;
+    foreign.pack = "Mixed";
+    foreign.factory = false;
+    AddFixtureInstruments(Db());
+    AddFixturePreset(Db(), foreign);
+
+    ASSERT_TRUE(browser.RenameBank("Old", "New"));
+    EXPECT_TRUE(fs::exists(User("New/notes.txt")));
+    EXPECT_FALSE(fs::exists(User("Old")));
+    ASSERT_TRUE(browser.RenameBank("Mixed", "Blend"));
+    EXPECT_TRUE(fs::exists(User("Blend/keep.txt"))) << "the file the library did not list went with the bank";
+    EXPECT_FALSE(fs::exists(User("Mixed/keep.txt")));
+
+    // A folder of the new name the library does not list: nothing moves.
+    fs::create_directories(User("Taken"));
+    std::ofstream(User("Taken/stray.txt")) << "mine";
+    EXPECT_FALSE(browser.RenameBank("New", "Taken"));
+    EXPECT_TRUE(fs::exists(User("New/P")));
+    EXPECT_TRUE(fs::exists(User("New/notes.txt")));
+    EXPECT_TRUE(fs::exists(User("Taken/stray.txt")));
+}
+
 //--- Save checks ------------------------------------------------------------------
 
 TEST_F(EditTest, SaveAndMoveChecks)
