@@ -5,6 +5,7 @@
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
@@ -270,10 +271,11 @@ private:
         return false;
     }
 
-    void Fail(const std::string& entryName)
+    /** The entry's file name, with the reason when one is given. */
+    void Fail(const std::string& entryName, const std::string& reason = {})
     {
         if (mOptions.failedNames != nullptr)
-            mOptions.failedNames->push_back(GetFileNameOfPath(entryName));
+            mOptions.failedNames->push_back(GetFileNameOfPath(entryName) + (reason.empty() ? "" : " (" + reason + ")"));
     }
 
     void Progress()
@@ -364,6 +366,18 @@ private:
         }
         if (mOptions.presetHook)
             mOptions.presetHook(record, mFiles);
+        // A save's rules: a name it refuses would be listed now and lost at
+        // the next rebuild.
+        const int nameCode = ValidateItemName(record.id.name);
+        const int bankCode = nameCode == 0 ? ValidateItemName(record.id.pack) : 0;
+        if (nameCode != 0 || bankCode != 0)
+        {
+            const std::string reason = nameCode != 0 ? GetItemNameErrorMessage("preset", nameCode)
+                                                     : GetItemNameErrorMessage("bank", bankCode);
+            CLOG(kPresetLog, CLog::kError, "Preset ", preset.entryName, " of pack ", mPath, " refused: ", reason);
+            Fail(preset.entryName, reason);
+            return;
+        }
 
         const std::string staged = PresetPack::GetPresetPath(mStaging, record.id, false);
         if (staged.empty() || !mStaged.insert(staged).second)

@@ -1,3 +1,4 @@
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
@@ -315,6 +316,24 @@ TEST_F(PresetPackTest, UnreadablePresetIsNamedAndTheOthersImport)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(Contains(records, "First"));
     EXPECT_TRUE(Contains(records, "Third"));
+}
+
+TEST_F(PresetPackTest, PresetsWhoseNamesASaveRefusesAreNamedWithTheReasonAndTheOthersImport)
+{
+    const std::string pack =
+        WritePack({{PresetEntry("Bank", "Intro"), PresetArchive::Write(MakeRecord("Bank", ".Intro", 1))},
+                   {PresetEntry("Bank", "Lines"), PresetArchive::Write(MakeRecord("Bank", "a\nb", 2))},
+                   {PresetEntry("Bank", "Good"), PresetArchive::Write(MakeRecord("Bank", "Good", 3))},
+                   {PresetEntry("Bank", "Banked"), PresetArchive::Write(MakeRecord(" Bank", "Banked", 4))}});
+    std::vector<PresetData> records;
+    std::vector<std::string> failed;
+    ASSERT_TRUE(Import(pack, records, failed, nullptr));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(Contains(records, "Good"));
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ(failed, (std::vector<std::string>{"Banked (" + GetItemNameErrorMessage("bank", 2) + ")",
+                                                "Intro (" + GetItemNameErrorMessage("preset", 3) + ")",
+                                                "Lines (" + GetItemNameErrorMessage("preset", 6) + ")"}));
 }
 
 TEST_F(PresetPackTest, APackThatStagesNoPresetLeavesNoStagingFolder)
