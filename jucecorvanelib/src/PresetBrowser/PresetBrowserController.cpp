@@ -814,8 +814,18 @@ std::int64_t PresetBrowserController::AddOrUpdatePreset(const PresetDataId& iden
 
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
 {
-    if (model.GetDatabase().IsLoaded() && model.DeletePreset(key, !populating))
+    // The file goes only with its row: a row refused (the database held by
+    // another program) keeps a listed preset that can still be loaded.
+    if (model.GetDatabase().IsLoaded())
+    {
+        if (!model.DeletePreset(key, !populating))
+        {
+            CLOG("preset", CLog::kError, "Preset ", key, " not deleted: its row could not be removed; the file ",
+                 path, " is kept");
+            return false;
+        }
         MarkPresetsChangedHere();
+    }
     // Only a file inside the presets folder is ever removed on a row's word.
     const std::string inside = model.KeepInsidePresetsFolder(path);
     if (inside.empty())

@@ -332,6 +332,27 @@ TEST_F(EditTest, RefusedNewBankNamesAreExplained)
     EXPECT_TRUE(fs::is_regular_file(User("Taken")));
 }
 
+TEST_F(EditTest, ADeleteWhoseRowIsRefusedKeepsTheFileAndItsRow)
+{
+    const std::string path = WritePreset({"Trellion 3/User/Bank/Kept"});
+    PresetBrowserController& browser = Populated();
+    const std::string key = KeyOf(path);
+    browser.Model().GetDatabase().SetBusyTimeout(0);
+    browser.Model().GetDatabase().SetRetrySleep([](std::chrono::milliseconds) {});
+    {
+        RawConnection other(DatabasePath());
+        other.Exec("BEGIN EXCLUSIVE");
+        EXPECT_FALSE(browser.DeletePreset(key, path));
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_TRUE(fs::exists(path)) << "the file went without its row";
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Kept'"), "1");
+
+    EXPECT_TRUE(browser.DeletePreset(key, path)) << "once the other program let go";
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Kept'"), "0");
+}
+
 TEST_F(EditTest, DeletingABanksPresetsOfOneInstrumentKeepsTheRest)
 {
     const std::string mine = WritePreset({"Trellion 3/User/Mixed/Mine"});
