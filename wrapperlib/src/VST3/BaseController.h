@@ -24,8 +24,8 @@
 #include "wrapperlib/src/VST3/EditorHost.h"
 #include "wrapperlib/src/VST3/ControllerStepsPeer.h"
 #include "wrapperlib/src/VST3/ControllerProbes.h"
-#include "wrapperlib/src/VST3/HardwareCommands.h"
 #include "wrapperlib/src/VST3/HardwareSteps.h"
+#include "wrapperlib/src/VST3/HardwareCommands.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -155,12 +155,12 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
+    friend class HardwareCommands;
     friend class ControllerRestorePeer;
     friend class ControllerUndoPeer;
     friend class ControllerEditorPeer;
     friend class ControllerStepsPeer;
     friend class ControllerProbes;
-    friend class HardwareCommands;
 
 public:
     /** The factory's create function: one new controller as its
