@@ -26,6 +26,7 @@
 #include "wrapperlib/src/VST3/ControllerProbes.h"
 #include "wrapperlib/src/VST3/ControllerPresetTarget.h"
 #include "wrapperlib/src/VST3/HardwareSteps.h"
+#include "wrapperlib/src/VST3/HardwareCommands.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -153,6 +154,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputMidiOwner;
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
+    friend class HardwareCommands;
     friend class ControllerRestorePeer;
     friend class ControllerUndoPeer;
     friend class ControllerEditorPeer;
@@ -343,15 +345,8 @@ public:
     /** Runs the handler; an error it raises is logged, so that the other
         listeners of the change are still told. */
     void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t mode) override;
-    /** Reacts to a change of the reserved parameters of part 0 the
-        controller listens to: MIDI learn, keyboard notes and the command
-        table of the hardware controllers and settings. Message thread;
-        throws std::runtime_error for a browsing command while the preset
-        manager has no browser controller. */
+    /** Hands the change to the hardware command handler (HardwareCommands::OnParamChanged). */
     void ParamChangedNotification(std::uint32_t id, const ParamValue& value, std::uint32_t origin);
-    /** The notes the computer keyboard holds (origin-3 changes of the
-        keyboard-note run). */
-    const std::bitset<128>& GetHeldNotes() const { return mHeldNotes; }
 
     //--- IMidiAssignmentManager (BaseControllerMidiMapping.cpp)
     void DeleteConfiguration(const std::string& name) override;
@@ -393,27 +388,12 @@ public:
     /** Shows the text on the hardware display and keeps it as the last one. */
     virtual void ShowHardwareText(const std::string& text);
 
-    //--- Hardware preset and filter browsing (BaseControllerBrowsing.cpp);
-    // message thread. Without a preset manager each does nothing; a preset
-    // manager without browser controller throws std::runtime_error.
-    void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag);
-    /** "Validate Filter" pressed (true) or released. */
-    void SetFilterBrowsingActive(bool active);
-    void BrowsePreset(const JuceCorvaneLib::BrowseMovement& movement);
-    /** "Validate Preset" pressed (true) or released: a release loads the
-        browsed preset unless a long press already acted. */
-    void SetPresetBrowsingActive(bool active);
-    /** Whether a hardware browse or validate command of that origin is dropped. */
+    //--- The hardware command handler: the command table, the preset and
+    // filter browsing and their state.
+    HardwareCommands& GetHardwareCommands() { return mCommands; }
+    /** Whether a hardware browse or validate command of that origin is
+        dropped (HardwareCommands::IsBlockedByDefault unless replaced). */
     virtual bool IsHardwareCommandBlocked(std::uint32_t origin, std::int32_t a = 0, std::int32_t b = 0);
-    /** The long press of a preset button: toggles the liked mark of the
-        current preset; false when nothing was done. */
-    bool ToggleCurrentPresetLiked(bool longPress);
-    /** A restore replaces the session a held hardware button belongs to:
-        its long press must not like a preset of the restored one. */
-    void CancelHardwareLongPress();
-    /** The hardware's tab button: Live, Part 1, Part 2 in turn. */
-    void SelectNextControllerTab();
-    bool IsHardwareBrowseLongPress() const { return mHardwareBrowseLongPress; }
 
     //--- Units and program lists (BaseControllerUnits.cpp)
     /** The root unit, 16 MIDI channel units with their program lists (when
@@ -1213,49 +1193,25 @@ private:
     std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
     std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
-    bool mHardwareBrowseLongPress = false;
-    bool mPartTabLongPress = false;
-    //--- Hardware command handler state
+    /** Switched by the hardware command handler; read on the audio thread. */
     std::atomic<bool> mMidiLearnActive{false};
-    bool mLatencyUpdated = false;
-    bool mActiveFilterPreset = false;
-    bool mActiveFilterCategory = false;
-    std::bitset<128> mHeldNotes;
+    /** The command table's rows, the hardware browsing and their state. */
+    HardwareCommands mCommands{*this};
 
     /** The parameter an MPE or fixed-table entry maps the controller to
         (true), else the MIDI helper of the controller (−1: none). */
     bool FindMappedParam(std::int32_t busIndex, std::int32_t channel, std::int32_t controller,
                          std::int32_t& instrument, std::uint32_t& id) const;
 
-    //--- Steps of the hardware command handler (BaseControllerCommands.cpp)
-    /** Rows 1 to 35 of the command table; false when none names the id. */
-    bool RunCommandRow(std::uint32_t id, float value, std::uint32_t origin);
-    /** Rows 36 to 41. */
-    bool RunSettingRow(std::uint32_t id, float value, std::uint32_t origin);
-    /** "MIDI Controller": the configuration, the MIDI output and the browser follow. */
-    void SelectControllerFromParam(std::uint32_t id, float value, std::uint32_t origin);
-    void LockControllerPort(bool lock);
-    /** 0, 1 or 2 (locked): the browser and "MIDI Controller Lock" follow. */
-    void SetControllerLinkState(std::int32_t state);
-    void StepParts(std::int32_t direction, bool semitone);
-    void HandlePartTabButton(float value);
-    void StepPreviousOrNext(std::uint32_t id, float value, bool next);
     /** Whether an edit of the parameter (one that changes it, from an
         origin that may) marks the current preset modified. */
     static bool EditMarksPresetModified(const ParamDescriptor& descriptor);
-    /** The flag word of the current controller's definition (0 without MIDI output). */
-    std::uint32_t GetCurrentControllerFlags() const;
-    /** The browser after a finished database fill; null without a preset manager. */
-    IPresetBrowserController* BrowserReady(bool checkDatabase = true);
     /** The preset browser, or null without a preset manager or without a
         preset database (no writable data folder). */
     IPresetBrowserController* Browser() const
     {
         return mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr;
     }
-    /** The current preset goes to the browser's display and the hardware. */
-    void PushCurrentPresetToHardware();
-    void RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content = std::nullopt);
     std::string mParamXML;
     std::string mActionsXML;
     std::string mMidiConfigXML;

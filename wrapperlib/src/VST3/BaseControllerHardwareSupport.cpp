@@ -1,6 +1,5 @@
 // BaseController: what the hardware handling shares: reserved ids by name,
-// the message listener's timers, delayed work, announcements, host restarts,
-// the browser preamble, usage events and the controller link state.
+// the message listener's timers, delayed work, announcements and host restarts.
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -8,7 +7,6 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
-#include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
@@ -22,13 +20,6 @@
 
 namespace Corvane::WrapperLib
 {
-
-namespace
-{
-constexpr const char* kUsageCategory = "HW";
-constexpr std::int64_t kUsageNumber = 1;
-constexpr std::int32_t kLinkLocked = 2;
-} // namespace
 
 std::optional<std::uint32_t> BaseController::GetReservedVstParamIdByName(std::string_view name) const
 {
@@ -104,67 +95,6 @@ void BaseController::PostAnnouncement(const std::string& text)
     const auto enabled = GetReservedInternalParamIdByName("EnableAccessibility");
     if (enabled && GetParamFloatValue(*enabled) > 0.5f)
         Announce(text);
-}
-
-//--- Browser, usage events, controller ---------------------------------------------
-
-IPresetBrowserController* BaseController::BrowserReady(bool checkDatabase)
-{
-    if (mPresetManager == nullptr)
-        return nullptr;
-    IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
-    if (checkDatabase)
-        browser.CheckDatabasePopulated();
-    return &browser;
-}
-
-void BaseController::RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content)
-{
-    if (mPresetManager != nullptr)
-        mPresetManager->RecordUsageEvent(kUsageCategory, event, content, kUsageNumber);
-}
-
-std::uint32_t BaseController::GetCurrentControllerFlags() const
-{
-    return mOutputMidiManager != nullptr
-               ? mOutputMidiManager->GetControllerFlags(mOutputMidiManager->GetCurrentControllerName())
-               : 0;
-}
-
-void BaseController::PushCurrentPresetToHardware()
-{
-    IPresetBrowserController* browser = BrowserReady(false);
-    if (browser == nullptr)
-        return;
-    const JuceCorvaneLib::PresetDataId info = browser->GetCurrentPresetInfo();
-    if (info.name.empty())
-        return;
-    browser->DisplayPresetInfo(info);
-    if (mOutputHWManager != nullptr)
-        mOutputHWManager->OnPresetChanged(info);
-}
-
-void BaseController::SetControllerLinkState(std::int32_t state)
-{
-    if (mPresetManager != nullptr)
-        if (IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
-            browser->SetControllerLinkState(state);
-    if (const auto lock = GetWellKnownParamIdByName("MIDI Controller Lock", 0))
-        SetParamValue(ParamOrigin::kSystem, *lock, state == kLinkLocked ? 1.0f : 0.0f);
-}
-
-void BaseController::LockControllerPort(bool lock)
-{
-    if (mOutputMidiManager == nullptr)
-        return;
-    if (!lock)
-    {
-        if (mOutputMidiManager->HasOpenOutputPort())
-            mOutputMidiManager->UnlockOutputPort();
-        return;
-    }
-    const bool locked = mOutputMidiManager->HasOpenOutputPort() && mOutputMidiManager->LockOutputPort();
-    SetControllerLinkState(locked ? kLinkLocked : 0);
 }
 
 } // namespace Corvane::WrapperLib

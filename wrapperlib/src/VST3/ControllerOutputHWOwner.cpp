@@ -234,17 +234,17 @@ float ControllerOutputHWOwner::GetParamDefault(std::uint32_t id) const
 
 void ControllerOutputHWOwner::ValidatePreset(bool pressed)
 {
-    mController.SetPresetBrowsingActive(pressed);
+    mController.GetHardwareCommands().SetPresetBrowsingActive(pressed);
 }
 
 void ControllerOutputHWOwner::BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag)
 {
-    mController.BrowseFilter(movement, flag);
+    mController.GetHardwareCommands().BrowseFilter(movement, flag);
 }
 
 void ControllerOutputHWOwner::SetFilterBrowsingActive(bool active)
 {
-    mController.SetFilterBrowsingActive(active);
+    mController.GetHardwareCommands().SetFilterBrowsingActive(active);
 }
 
 JuceCorvaneLib::BrowseDisplayRecord ControllerOutputHWOwner::GetCurrentFilterItem() const

@@ -105,7 +105,7 @@ bool ControllerRestorePeer::ApplyStateRecord(const JuceCorvaneLib::PresetData& r
 
 void ControllerRestorePeer::CancelHardwareLongPress()
 {
-    mController.CancelHardwareLongPress();
+    mController.GetHardwareCommands().CancelHardwareLongPress();
 }
 
 std::string ControllerRestorePeer::SavedMidiControllerName()

@@ -23,42 +23,43 @@ protected:
         Browser().mPosition = -1;
     }
     void RemoveBrowser() { mController.Presets().SetPresetBrowserController(nullptr); }
+    HardwareCommands& Commands() { return mController.GetHardwareCommands(); }
     /** Presses "Validate Preset", lets the timer fire `fires` times, releases. */
     void ValidatePreset(int fires)
     {
-        mController.SetPresetBrowsingActive(true);
+        Commands().SetPresetBrowsingActive(true);
         for (int i = 0; i < fires; ++i)
             mController.FireTimer(kPressTimer);
-        mController.SetPresetBrowsingActive(false);
+        Commands().SetPresetBrowsingActive(false);
     }
 };
 
 TEST_F(BrowsingTest, WithoutMovementOrBrowserOrPresetManager)
 {
     RemoveBrowser();
-    EXPECT_NO_THROW(mController.BrowseFilter({}, true));
+    EXPECT_NO_THROW(Commands().BrowseFilter({}, true));
     try
     {
-        mController.BrowsePreset({});
+        Commands().BrowsePreset({});
         FAIL() << "a preset browse needs the browser controller";
     }
     catch (const std::runtime_error& e)
     {
         EXPECT_STREQ(e.what(), kNoBrowser);
     }
-    EXPECT_THROW(mController.BrowseFilter({1, 0.0f}, true), std::runtime_error);
-    EXPECT_THROW(mController.SetPresetBrowsingActive(true), std::runtime_error);
+    EXPECT_THROW(Commands().BrowseFilter({1, 0.0f}, true), std::runtime_error);
+    EXPECT_THROW(Commands().SetPresetBrowsingActive(true), std::runtime_error);
     EXPECT_THROW(mController.IsHardwareCommandBlocked(0), std::runtime_error);
     EXPECT_TRUE(UsageEvents().empty());
 
     mController.mPresetManager.reset();
     EXPECT_NO_THROW({
-        mController.BrowseFilter({1, 0.0f}, true);
-        mController.SetFilterBrowsingActive(true);
-        mController.SetFilterBrowsingActive(false);
-        mController.BrowsePreset({1, 0.0f});
-        mController.SetPresetBrowsingActive(true);
-        mController.SetPresetBrowsingActive(false);
+        Commands().BrowseFilter({1, 0.0f}, true);
+        Commands().SetFilterBrowsingActive(true);
+        Commands().SetFilterBrowsingActive(false);
+        Commands().BrowsePreset({1, 0.0f});
+        Commands().SetPresetBrowsingActive(true);
+        Commands().SetPresetBrowsingActive(false);
     });
     EXPECT_FALSE(mController.IsTimerRunning(kPressTimer));
     EXPECT_FALSE(mController.IsHardwareCommandBlocked(0));
@@ -66,11 +67,11 @@ TEST_F(BrowsingTest, WithoutMovementOrBrowserOrPresetManager)
 
 TEST_F(BrowsingTest, AShortValidatePressLoadsAndAnnouncesThePreset)
 {
-    mController.BrowsePreset({2, 0.0f});
-    mController.SetPresetBrowsingActive(true);
+    Commands().BrowsePreset({2, 0.0f});
+    Commands().SetPresetBrowsingActive(true);
     EXPECT_TRUE(mController.IsTimerRunning(kPressTimer));
     EXPECT_TRUE(Browser().mHardwareBrowsing);
-    mController.SetPresetBrowsingActive(false);
+    Commands().SetPresetBrowsingActive(false);
     EXPECT_FALSE(mController.IsTimerRunning(kPressTimer));
     EXPECT_EQ(Browser().mLoads, 1);
     EXPECT_EQ(mController.mAnnouncements.back(), "Load B");
@@ -79,12 +80,12 @@ TEST_F(BrowsingTest, AShortValidatePressLoadsAndAnnouncesThePreset)
 
 TEST_F(BrowsingTest, ALongPressTogglesTheLikedMarkInsteadOfLoading)
 {
-    mController.BrowsePreset({1, 0.0f});
+    Commands().BrowsePreset({1, 0.0f});
     ValidatePreset(1);
     EXPECT_EQ(Browser().mLikeToggles, 1);
     EXPECT_EQ(Hardware().mLikedShown, (std::vector<std::pair<bool, std::string>>{{true, "A"}}));
     EXPECT_EQ(Browser().mLoads, 0);
-    EXPECT_FALSE(mController.IsHardwareBrowseLongPress()) << "the release consumed it";
+    EXPECT_FALSE(Commands().IsHardwareBrowseLongPress()) << "the release consumed it";
 
     // Without the hardware showing it, the browser's entry takes the mark.
     Hardware().mShowsLiked = false;
@@ -102,9 +103,9 @@ TEST_F(BrowsingTest, ALongPressTogglesTheLikedMarkInsteadOfLoading)
 
 TEST_F(BrowsingTest, ALongFilterPressDoesNotCostTheNextPresetItsLoad)
 {
-    mController.SetFilterBrowsingActive(true);
+    Commands().SetFilterBrowsingActive(true);
     mController.FireTimer(kPressTimer);
-    mController.SetFilterBrowsingActive(false);
+    Commands().SetFilterBrowsingActive(false);
     EXPECT_EQ(Browser().mFilterValidations, 1);
     EXPECT_EQ(Browser().mFilterAnnouncements, 1);
     ValidatePreset(0);
@@ -114,7 +115,7 @@ TEST_F(BrowsingTest, ALongFilterPressDoesNotCostTheNextPresetItsLoad)
 TEST_F(BrowsingTest, AnnouncementsNameTheBrowseOnceThenThePresets)
 {
     for (int step = 0; step < 3; ++step)
-        mController.BrowsePreset({1, 0.0f});
+        Commands().BrowsePreset({1, 0.0f});
     EXPECT_EQ(mController.mAnnouncements,
               (std::vector<std::string>{"Browsing presets, A", "B", "C"}));
     EXPECT_EQ(Browser().mSelected, (std::vector<std::string>{"A", "B", "C"}));
@@ -122,8 +123,8 @@ TEST_F(BrowsingTest, AnnouncementsNameTheBrowseOnceThenThePresets)
 
     Browser().mList = {FakeBrowser::Preset(""), FakeBrowser::Preset("Typeless", 0)};
     Browser().mPosition = -1;
-    mController.BrowsePreset({1, 0.0f});
-    mController.BrowsePreset({1, 0.0f});
+    Commands().BrowsePreset({1, 0.0f});
+    Commands().BrowsePreset({1, 0.0f});
     EXPECT_EQ(Browser().mSelected.size(), 3u);
     EXPECT_EQ(mController.mAnnouncements.size(), 3u);
     EXPECT_EQ(Browser().mViewRefreshes, 5);
@@ -132,8 +133,8 @@ TEST_F(BrowsingTest, AnnouncementsNameTheBrowseOnceThenThePresets)
 TEST_F(BrowsingTest, FilterBrowsingShowsTheRecordOnTheHardware)
 {
     Browser().mFilterRecord.mValue = "Bass";
-    mController.BrowseFilter({}, true);
-    mController.BrowseFilter({-1, 0.0f}, true);
+    Commands().BrowseFilter({}, true);
+    Commands().BrowseFilter({-1, 0.0f}, true);
     EXPECT_EQ(Browser().mFilterBrowses, (std::vector<std::int32_t>{-1}));
     EXPECT_EQ(Hardware().mBrowseRecords, (std::vector<std::string>{"Bass"}));
     EXPECT_EQ(UsageEvents(), (std::vector<std::string>{"Browse Filter"}));

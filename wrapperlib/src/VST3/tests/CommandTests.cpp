@@ -104,9 +104,9 @@ TEST_F(CommandTest, KeyboardNotesReachTheNksHostAndTheHeldNotes)
 {
     const std::uint32_t note60 = Known("KeyboardNote1") + 60;
     Change(note60, 1.0f, ParamOrigin::kProgramChange);
-    EXPECT_TRUE(mController.GetHeldNotes().test(60));
+    EXPECT_TRUE(mController.GetHardwareCommands().GetHeldNotes().test(60));
     Change(note60, 0.0f, kMidiController);
-    EXPECT_TRUE(mController.GetHeldNotes().test(60)) << "only origin 3 moves the set";
+    EXPECT_TRUE(mController.GetHardwareCommands().GetHeldNotes().test(60)) << "only origin 3 moves the set";
     EXPECT_EQ(mController.mNksKeys, (std::vector<std::pair<std::uint8_t, bool>>{{60, true}, {60, false}}));
 }
 
