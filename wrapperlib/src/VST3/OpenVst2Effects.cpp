@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/OpenVst2Effects.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/RendererProbe.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -65,9 +66,22 @@ void OpenVst2Effects::Closed(void* token)
 
 void OpenVst2Effects::EditorShown(void*, bool shown)
 {
-    // An editor's statics are made by now: they go after the thread that paints it.
     if (shown)
+    {
+        // The graphics driver loads here, on the host's call, rather than on
+        // the message thread after it: then the exit's stop, registered
+        // after the driver's statics, ends the thread before they go.
+        try
+        {
+            const PluginMessageThread::ScopedLock lock;
+            JuceCorvaneLib::DeclarativeUI::RendererProbe::LoadDriver();
+        }
+        catch (const std::exception& e)
+        {
+            CLOG("plugin", CLog::kError, "Loading the graphics driver failed: ", e.what());
+        }
         PluginMessageThread::StopFirstAtExit();
+    }
     const std::lock_guard<std::mutex> lock(gShownMutex);
     if (shown && gEditorsShown++ == 0)
     {
