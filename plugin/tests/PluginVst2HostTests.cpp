@@ -660,7 +660,10 @@ TEST(RawVst2HostScannerRound, ASecondInstanceLeftOpenGoesWithTheModulesUnload)
     RawVst2Host first(module);
     RawVst2Host secondHost(module);
     const auto& window = *new Corvane::Test::XHostWindow(0, 0, 1280, 880);
+    // The first is closed before the second is made: the second's making
+    // starts the library's filling anew.
     ASSERT_NE(first.Open(), nullptr);
+    EXPECT_EQ(first.Close(), 1);
     if (state == SecondInstance::Made)
         ASSERT_NE(entry(&ScannerCallback), nullptr);
     else
@@ -678,7 +681,6 @@ TEST(RawVst2HostScannerRound, ASecondInstanceLeftOpenGoesWithTheModulesUnload)
         ASSERT_EQ(secondHost.Dispatch(effEditGetRect, 0, 0, &rect), 1);
         ASSERT_EQ(secondHost.Dispatch(effEditOpen, 0, 0, window.Handle()), 1);
     }
-    EXPECT_EQ(first.Close(), 1);
     secondHost.Abandon();
     // The scanner's own pace from its last call to the unload.
     std::this_thread::sleep_for(std::chrono::milliseconds(unloadAfterMs));
