@@ -5,7 +5,9 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
+#include "jucecorvanelib/src/Json/DefaultTags.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
@@ -137,6 +139,19 @@ struct StaticsGoingMark
     StaticsGoingMark& operator=(const StaticsGoingMark&) = delete;
     ~StaticsGoingMark() { gStaticsGoing = true; }
 } gStaticsGoingMark;
+
+/** The tables the preset populations copy, made as the module loads: they
+    go after the populations' registry (made with the first population)
+    stopped them, at the process's exit too, where an open effect's
+    population still runs. */
+struct PopulationTables
+{
+    PopulationTables()
+    {
+        JuceCorvaneLib::DefaultColourTags();
+        JuceCorvaneLib::DefaultTags();
+    }
+} gPopulationTables;
 
 /** A destructor function runs at dlclose before the module's statics go
     (the C++ runtime destroys them from the module's first fini entry, run
