@@ -80,7 +80,6 @@ struct StopAtExit
     ~StopAtExit() { EndForExit(); }
 } gStopAtExit;
 
-
 /** Tells the wait that the library's descriptors changed. */
 class DescriptorWatch : private juce::LinuxEventLoopInternal::Listener
 {
