@@ -94,7 +94,8 @@ Vst2Wrapper* FromEffect(AEffect* effect)
 } // namespace
 
 AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::int32_t uniqueId,
-                             audioMasterCallback audioMaster, ClosedHook closed, void* closedContext)
+                             audioMasterCallback audioMaster, ClosedHook closed, void* closedContext,
+                             EditorHook editorShown)
 {
     if (factory == nullptr || audioMaster == nullptr)
         return nullptr;
@@ -108,6 +109,7 @@ AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::i
     }
     wrapper->mClosed = closed;
     wrapper->mClosedContext = closedContext;
+    wrapper->mEditorShown = editorShown;
     return wrapper->GetEffect();
 }
 

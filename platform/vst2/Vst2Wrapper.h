@@ -60,12 +60,16 @@ public:
     /** Called once an effect is gone (effClose), after its instance, with
         the context its creator gave. */
     using ClosedHook = void (*)(void* context);
+    /** Called with true before the editor's view is attached (its threads
+        start then) and with false once it is closed and released, with the
+        closed hook's context. */
+    using EditorHook = void (*)(void* context, bool shown);
 
     /** The wrapper's effect record, or null when the class cannot be made
         (the closed hook is then not called). */
     static AEffect* Create(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId, std::int32_t uniqueId,
                            audioMasterCallback audioMaster, ClosedHook closed = nullptr,
-                           void* closedContext = nullptr);
+                           void* closedContext = nullptr, EditorHook editorShown = nullptr);
 
     Vst2Wrapper(const Vst2Wrapper&) = delete;
     Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
@@ -87,6 +91,8 @@ private:
     VstIntPtr GetEditorRect(ERect** rect);
     VstIntPtr OpenEditor(void* parent);
     void CloseEditor();
+    /** The view removed from the host's window and released. */
+    void ReleaseView();
     /** The host's thread (its editor calls): the view's size request to the host. */
     void AskPendingEditorSize();
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
@@ -162,6 +168,9 @@ private:
     ERect mEditorRect{};
     ClosedHook mClosed = nullptr;
     void* mClosedContext = nullptr;
+    EditorHook mEditorShown = nullptr;
+    /** The editor hook was told of a shown editor not closed since. */
+    bool mEditorToldShown = false;
 };
 
 } // namespace Corvane::Vst2

@@ -102,6 +102,11 @@ VstIntPtr Vst2Wrapper::OpenEditor(void* parent)
         ViewRect size;
         if (view->getSize(&size) == kResultOk)
             mFrame->SetHostSize(size);
+        if (mEditorShown != nullptr && !mEditorToldShown)
+        {
+            mEditorShown(mClosedContext, true);
+            mEditorToldShown = true;
+        }
         if (view->attached(parent, kPlatformTypeX11EmbedWindowID) != kResultOk)
         {
             CLOG(kGui, CLog::kError, "VST2 editor: the view could not be attached to the host's window");
@@ -133,8 +138,17 @@ void Vst2Wrapper::CloseEditor()
 {
     if (mFrame != nullptr)
         mFrame->DropPendingSize();
-    if (mView == nullptr)
-        return;
+    if (mView != nullptr)
+        ReleaseView();
+    if (mEditorToldShown)
+    {
+        mEditorToldShown = false;
+        mEditorShown(mClosedContext, false);
+    }
+}
+
+void Vst2Wrapper::ReleaseView()
+{
     try
     {
         if (mEditorOpen)

@@ -23,6 +23,8 @@ RawVst2Host::RawVst2Host(const std::string& modulePath)
         throw std::runtime_error(std::string("cannot open the module: ") + ::dlerror());
 }
 
+RawVst2Host::RawVst2Host(void* moduleHandle) : mHandle(moduleHandle) {}
+
 RawVst2Host::~RawVst2Host()
 {
     Close();

@@ -45,6 +45,8 @@ public:
     };
 
     explicit RawVst2Host(const std::string& modulePath);
+    /** On a module the caller opened and unloads (a scanner's). */
+    explicit RawVst2Host(void* moduleHandle);
     ~RawVst2Host();
     RawVst2Host(const RawVst2Host&) = delete;
     RawVst2Host& operator=(const RawVst2Host&) = delete;
@@ -54,6 +56,8 @@ public:
     /** Mains off and effClose (its answer; 0 without an effect); the effect is gone afterwards. */
     t_fstPtrInt Close();
     AEffect* Effect() const { return mEffect; }
+    /** Forgets the effect without closing it, as a scanner abandons one. */
+    void Abandon() { mEffect = nullptr; }
 
     t_fstPtrInt Dispatch(int opcode, int index = 0, t_fstPtrInt value = 0, void* ptr = nullptr, float opt = 0.0f);
     std::string Text(int opcode, int index);

@@ -1,4 +1,9 @@
+// The X headers the GUI library includes on request: for its display.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "jucecorvanelib/src/DeclarativeUI/RendererProbe.h"
+
+#include <GL/glx.h>
 
 #include <utility>
 
@@ -27,6 +32,21 @@ RendererProbe::~RendererProbe()
 bool RendererProbe::IsStarting() const
 {
     return mContext.isAttached() && mPixel.isShowing();
+}
+
+void RendererProbe::LoadDriver()
+{
+    auto* windowing = juce::XWindowSystem::getInstance();
+    ::Display* display = windowing != nullptr ? windowing->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    // Choosing a configuration loads the screen's driver, as a context's visual does.
+    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, None};
+    int count = 0;
+    if (GLXFBConfig* configs = glXChooseFBConfig(display, juce::X11Symbols::getInstance()->xDefaultScreen(display),
+                                                 attributes, &count))
+        juce::X11Symbols::getInstance()->xFree(configs);
 }
 
 RendererChoice::Learned RendererProbe::ReadCurrentContext()

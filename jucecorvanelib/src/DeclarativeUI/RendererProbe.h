@@ -33,6 +33,14 @@ public:
     /** The context's component is on a showing window, so it will start. */
     bool IsStarting() const;
 
+    /** Loads the graphics driver a probe's context loads, on the calling
+        thread, under the library's display lock (the message thread locked
+        by the caller). A host call that ends with it loaded leaves no
+        driver loading (the loader's lock, the driver's statics made) to the
+        message thread when the host may unload the module or end its
+        process. Nothing without a display. */
+    static void LoadDriver();
+
     /** The renderer and version of the context current on the calling
         thread (empty texts where the driver gives none). */
     static RendererChoice::Learned ReadCurrentContext();

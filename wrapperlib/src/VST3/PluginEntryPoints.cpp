@@ -5,7 +5,9 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
+#include "jucecorvanelib/src/Json/DefaultTags.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
@@ -16,6 +18,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/OpenVst2Effects.h"
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -23,8 +26,6 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
-#include <map>
-#include <mutex>
 
 namespace Corvane::WrapperLib
 {
@@ -86,6 +87,10 @@ std::int32_t GetModuleLoadCount()
 
 void ReleaseModuleGlobals()
 {
+    // The process ends with VST2 effects open, which its threads may still
+    // call: what they use stays until the process is gone.
+    if (OpenVst2Effects::Count() > 0)
+        return;
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
     CSingleton<ProcessorDescriptors>::DestroyInstance();
     CSingleton<JuceCorvaneLib::CompatibilityUpdateRegistry>::DestroyInstance();
@@ -122,55 +127,43 @@ bool IsPluginFactoryCreated()
 
 namespace
 {
-/** The VST2 effects the entry made that are still open: a host that unloads
-    the module under effects it never closed (a scanner abandoning an
-    instance) has them closed then, as effClose would, so that no thread of
-    theirs (the message thread, the library's timer thread) runs on in the
-    unmapped code. */
-class OpenVst2Effects
+// Trivially destructible: read while and after the statics go.
+bool gStaticsGoing = false;
+
+/** Any static of the module: it goes at the unload after the destructor
+    function below, at the process's exit before it. */
+struct StaticsGoingMark
 {
-public:
-    OpenVst2Effects() { sOpen = this; }
-    ~OpenVst2Effects()
-    {
-        std::map<const void*, Vst2::AEffect*> left;
-        {
-            const std::lock_guard<std::mutex> lock(mMutex);
-            left.swap(mEffects);
-        }
-        sOpen = nullptr;
-        if (!left.empty())
-            CLOG("plugin", CLog::kWarning, "The module is unloaded with ", left.size(),
-                 " VST2 effect(s) never closed: closing them");
-        for (const auto& [token, effect] : left)
-            effect->dispatcher(effect, Vst2::effClose, 0, 0, nullptr, 0.0f);
-    }
-    OpenVst2Effects(const OpenVst2Effects&) = delete;
-    OpenVst2Effects& operator=(const OpenVst2Effects&) = delete;
+    StaticsGoingMark() = default;
+    StaticsGoingMark(const StaticsGoingMark&) = delete;
+    StaticsGoingMark& operator=(const StaticsGoingMark&) = delete;
+    ~StaticsGoingMark() { gStaticsGoing = true; }
+} gStaticsGoingMark;
 
-    /** The effect's token: its closed hook's context. */
-    void Add(const void* token, Vst2::AEffect* effect)
+/** The tables the preset populations copy, made as the module loads: they
+    go after the populations' registry (made with the first population)
+    stopped them, at the process's exit too, where an open effect's
+    population still runs. */
+struct PopulationTables
+{
+    PopulationTables()
     {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mEffects.emplace(token, effect);
+        JuceCorvaneLib::DefaultColourTags();
+        JuceCorvaneLib::DefaultTags();
     }
-    /** The effect's closed hook, whichever thread closes it. */
-    static void Closed(void* token)
-    {
-        if (OpenVst2Effects* open = sOpen)
-        {
-            const std::lock_guard<std::mutex> lock(open->mMutex);
-            open->mEffects.erase(token);
-        }
-        delete static_cast<char*>(token);
-        ExitDll();
-    }
+} gPopulationTables;
 
-private:
-    static inline OpenVst2Effects* sOpen = nullptr;
-    std::mutex mMutex;
-    std::map<const void*, Vst2::AEffect*> mEffects;
-};
+/** A destructor function runs at dlclose before the module's statics go
+    (the C++ runtime destroys them from the module's first fini entry, run
+    last), and at the process's exit after every module's statics went. So
+    an unload closes the effects a host left open while everything they use
+    is still there; an exiting process keeps them, as its threads may still
+    call them. */
+__attribute__((destructor)) void CloseVst2EffectsLeftAtUnload()
+{
+    if (!gStaticsGoing)
+        OpenVst2Effects::CloseAll();
+}
 } // namespace
 
 Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
@@ -184,7 +177,8 @@ Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
     Steinberg::IPluginFactory* factory = GetPluginFactory();
     auto* token = new char;
     Vst2::AEffect* effect = Vst2::Vst2Wrapper::Create(factory, kAudioModuleClassId, kVst2UniqueId, audioMaster,
-                                                      &OpenVst2Effects::Closed, token);
+                                                      &OpenVst2Effects::Closed, token,
+                                                      &OpenVst2Effects::EditorShown);
     factory->release();
     if (effect == nullptr)
     {
@@ -192,10 +186,7 @@ Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
         ExitDll();
         return nullptr;
     }
-    // Made once the first effect is: after every static its making used,
-    // so gone before them.
-    static OpenVst2Effects open;
-    open.Add(token, effect);
+    OpenVst2Effects::Add(token, effect);
     return effect;
 }
 

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,23 @@ void Wake()
         [[maybe_unused]] const auto written = ::write(gWakeFd, &one, sizeof one);
 }
 
+/** The process ends: the thread ends, the library's use stays to the
+    process. */
+void EndForExit()
+{
+    if (!gThread.joinable())
+        return;
+    if (gThread.get_id() == std::this_thread::get_id())
+    {
+        gThread.detach();
+        return;
+    }
+    gRunning.store(false);
+    gStop.store(true);
+    Wake();
+    gThread.join();
+}
+
 /** A host that exits with instances still alive: the thread ends before
     its object goes, as a running thread's object aborts the process. */
 struct StopAtExit
@@ -60,19 +78,7 @@ struct StopAtExit
     StopAtExit() = default;
     StopAtExit(const StopAtExit&) = delete;
     StopAtExit& operator=(const StopAtExit&) = delete;
-    ~StopAtExit()
-    {
-        if (!gThread.joinable())
-            return;
-        if (gThread.get_id() == std::this_thread::get_id())
-        {
-            gThread.detach();
-            return;
-        }
-        gStop.store(true);
-        Wake();
-        gThread.join();
-    }
+    ~StopAtExit() { EndForExit(); }
 } gStopAtExit;
 
 /** Tells the wait that the library's descriptors changed. */
@@ -221,6 +227,15 @@ void PluginMessageThread::EndHostRunLoop()
         --gHostRunLoops;
     if (ShouldRunLocked())
         StartLocked();
+}
+
+void PluginMessageThread::StopFirstAtExit()
+{
+    // Run before the statics made so far go (the exit runs its handlers in
+    // the reverse order of their registration); also at the module's
+    // unload, when the thread has ended already.
+    if (std::atexit([] { EndForExit(); }) != 0)
+        CLOG("message", CLog::kWarning, "The message thread's end at the exit could not be registered");
 }
 
 bool PluginMessageThread::IsRunning()

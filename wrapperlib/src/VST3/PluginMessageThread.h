@@ -39,6 +39,10 @@ public:
     static void BeginHostRunLoop();
     static void EndHostRunLoop();
 
+    /** The process's exit ends the thread before the statics made so far
+        go, rather than as the module's own statics go. */
+    static void StopFirstAtExit();
+
     static bool IsRunning();
     /** Whether the calling thread may do message-thread work now: it is the
         message thread, or holds the message manager lock (a ScopedLock), so
