@@ -624,6 +624,22 @@ const char* NameOf(SecondInstance second)
     return "";
 }
 
+/** The scanner's next scan of the module in the same process: loaded
+    again, one instance opened and closed, unloaded. */
+void ScanOnceMore()
+{
+    using Entry = AEffect* (*)(audioMasterCallback);
+    void* module = ::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    const auto again = reinterpret_cast<Entry>(::dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(again, nullptr);
+    AEffect* scanned = again(&ScannerCallback);
+    ASSERT_NE(scanned, nullptr);
+    scanned->dispatcher(scanned, effOpen, 0, 0, nullptr, 0.0f);
+    scanned->dispatcher(scanned, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(::dlclose(module), 0);
+}
+
 /** A scanner's round: the home the module finds, the second instance's
     state and the time from it to the unload. */
 struct UnloadRow
@@ -694,15 +710,7 @@ TEST(RawVst2HostScannerRound, ASecondInstanceLeftOpenGoesWithTheModulesUnload)
         ::dlclose(left);
 
     // A thread left running in the old mapping would fault meanwhile.
-    module = ::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << ::dlerror();
-    const auto again = reinterpret_cast<Entry>(::dlsym(module, "VSTPluginMain"));
-    ASSERT_NE(again, nullptr);
-    AEffect* scanned = again(&ScannerCallback);
-    ASSERT_NE(scanned, nullptr);
-    scanned->dispatcher(scanned, effOpen, 0, 0, nullptr, 0.0f);
-    scanned->dispatcher(scanned, effClose, 0, 0, nullptr, 0.0f);
-    EXPECT_EQ(::dlclose(module), 0);
+    ScanOnceMore();
 }
 
 // Run by the two tests below in a process of its own (skipped otherwise):
@@ -853,15 +861,7 @@ TEST(RawVst2HostScannerRound, LoadTwoInstancesCloseOneAbandonTheOtherAndUnload)
 
     // The scanner goes on: the module scanned once more, in the same process
     // (a thread left running in the old mapping would fault meanwhile).
-    module = ::dlopen(TRELLION_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << ::dlerror();
-    const auto again = reinterpret_cast<Entry>(::dlsym(module, "VSTPluginMain"));
-    ASSERT_NE(again, nullptr);
-    AEffect* scanned = again(&ScannerCallback);
-    ASSERT_NE(scanned, nullptr);
-    scanned->dispatcher(scanned, effOpen, 0, 0, nullptr, 0.0f);
-    scanned->dispatcher(scanned, effClose, 0, 0, nullptr, 0.0f);
-    EXPECT_EQ(::dlclose(module), 0);
+    ScanOnceMore();
 }
 
 TEST(RawVst2Host, AnAbandonedInstanceWhoseLibraryFillsSurvivesTheModulesUnload)

@@ -70,6 +70,16 @@ protected:
         return *mBrowser;
     }
     std::string User(const std::string& relative) const { return Root() + "/Trellion 3/User/" + relative; }
+    /** A user preset of another instrument, listed in the bank "Mixed". */
+    void ListForeignPresetInMixed()
+    {
+        FixturePreset foreign("Foreign", Root() + "/Instrument 3/User/Mixed/Foreign");
+        foreign.instrument = 3;
+        foreign.pack = "Mixed";
+        foreign.factory = false;
+        AddFixtureInstruments(Db());
+        AddFixturePreset(Db(), foreign);
+    }
     std::string KeyOf(const std::string& path)
     {
         return Text("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path});
@@ -357,12 +367,7 @@ TEST_F(EditTest, DeletingABanksPresetsOfOneInstrumentKeepsTheRest)
 {
     const std::string mine = WritePreset({"Trellion 3/User/Mixed/Mine"});
     PresetBrowserController& browser = Populated();
-    FixturePreset foreign("Foreign", Root() + "/Instrument 3/User/Mixed/Foreign");
-    foreign.instrument = 3;
-    foreign.pack = "Mixed";
-    foreign.factory = false;
-    AddFixtureInstruments(Db());
-    AddFixturePreset(Db(), foreign);
+    ListForeignPresetInMixed();
     std::ofstream(Root() + "/Mixed.json") << "{}";
     browser.DeleteBankContents("Mixed", 2);
     EXPECT_FALSE(fs::exists(mine));
@@ -395,12 +400,7 @@ TEST_F(EditTest, ARenamedBankTakesTheFilesTheLibraryDoesNotListAlongAndNeverMerg
     fs::create_directories(User("Mixed"));
     std::ofstream(User("Mixed/keep.txt")) << "mine";
     PresetBrowserController& browser = Populated();
-    FixturePreset foreign("Foreign", Root() + "/Instrument 3/User/Mixed/Foreign");
-    foreign.instrument = 3;
-    foreign.pack = "Mixed";
-    foreign.factory = false;
-    AddFixtureInstruments(Db());
-    AddFixturePreset(Db(), foreign);
+    ListForeignPresetInMixed();
 
     ASSERT_TRUE(browser.RenameBank("Old", "New"));
     EXPECT_TRUE(fs::exists(User("New/notes.txt")));
