@@ -104,7 +104,7 @@ const SourceInfo* ParamMappingMgr::FindSourceInfo(std::uint32_t source) const
 void ParamMappingMgr::RecordUndo(std::uint32_t origin, std::uint32_t id, float value)
 {
     if (IsEditorOrigin(origin))
-        mController.RecordParameterChange(origin, id, ParamValue(value), false);
+        mController.GetUndoRecorder().RecordParameterChange(origin, id, ParamValue(value), false);
 }
 
 //--- Lookups ---------------------------------------------------------------

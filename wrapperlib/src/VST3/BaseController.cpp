@@ -138,7 +138,7 @@ BaseController::BaseController()
         PrepareAudioMappingManager();
         LocateProductFiles(GetModuleBaseName());
         const std::string userData = Resources::GetInstance().GetUserDataFolder();
-        mAccessibilityPath = userData.empty() ? std::string() : userData + "AccessibilityState.txt";
+        mFiles.mAccessibilityPath = userData.empty() ? std::string() : userData + "AccessibilityState.txt";
     }
     catch (...)
     {
@@ -214,26 +214,28 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
 {
     Resources& resources = Resources::GetInstance();
 
-    mParamXML = FindRequiredFile(moduleBaseName + ".xml", "filename", "mParamXML");
-    mActionsXML = FindOptionalFile(moduleBaseName + "_actions.xml", "There's no parameter actions XML.");
+    mFiles.mParamXML = FindRequiredFile(moduleBaseName + ".xml", "filename", "mParamXML");
+    mFiles.mActionsXML = FindOptionalFile(moduleBaseName + "_actions.xml", "There's no parameter actions XML.");
 
     // Beside the content description only: without one there is no folder
     // to look in.
-    const std::string contentFolder = mParamXML.empty() ? std::string() : GetDirectoryOfPath(mParamXML) + "/";
-    mMidiConfigXML.clear();
+    const std::string& content = mFiles.mParamXML;
+    const std::string contentFolder = content.empty() ? std::string() : GetDirectoryOfPath(content) + "/";
+    mFiles.mMidiConfigXML.clear();
     if (!contentFolder.empty())
     {
         for (const char* name : {"controllers/controllers.prefmidi.xml", "controllers/controllers-common.prefmidi.xml"})
             if (FileExists(contentFolder + name))
             {
-                mMidiConfigXML = contentFolder + name;
+                mFiles.mMidiConfigXML = contentFolder + name;
                 break;
             }
     }
 
     // The editor's layout is optional: without it the instrument runs, with
     // no editor, in every host.
-    mGUIXML = FindOptionalFile(moduleBaseName + "_gui.xml", "There's no GUI XML: the instrument opens no editor.");
+    mFiles.mGUIXML =
+        FindOptionalFile(moduleBaseName + "_gui.xml", "There's no GUI XML: the instrument opens no editor.");
 
     CLOG("description", CLog::kNotice, "Set Resources Folder to : ", contentFolder);
     resources.SetResourcesFolder(contentFolder);

@@ -32,7 +32,9 @@
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
+#include "wrapperlib/src/VST3/ProductPaths.h"
 #include "wrapperlib/src/VST3/RestoreFlow.h"
+#include "wrapperlib/src/VST3/SlotTransitions.h"
 #include "wrapperlib/src/VST3/StateOwner.h"
 #include "wrapperlib/src/VST3/ProcessEntry.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -40,6 +42,7 @@
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/MpeSettings.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
@@ -234,10 +237,7 @@ public:
         while the host processes (set by process, cleared when the host
         deactivates or stops processing) and while a preset load holds the
         slots, whose engines the loading thread then owns. */
-    bool IsAudioRunning() const override
-    {
-        return mProcessEntry.IsProcessingActive() || mSlotsHeldForLoad.load() > 0;
-    }
+    bool IsAudioRunning() const override;
     bool IsSampleRateSupported() const { return mSampleRateSupported; }
     float GetLowestSampleRate() const { return mLowestSampleRate; }
     float GetHighestSampleRate() const { return mHighestSampleRate; }
@@ -246,7 +246,6 @@ public:
     /** The mixer's data manager (null when the controller's factory made another kind). */
     ProcessDataManager* GetProcessDataManager() const { return mMixerDataManager; }
     PresetPreviewPlayer* GetPresetPreviewPlayer() override { return mPreviewPlayer.get(); }
-    const PartState& GetPartState() const { return mPartState; }
     /** Whether a note on or off reached process since the last call; the
         process data manager's timer turns it into "MidiEvent". */
     bool TakeNoteActivity();
@@ -260,10 +259,7 @@ public:
     bool IsMidiAssignmentActive() const override { return IsMidiLearnActive(); }
     void FlushEngineValues() override;
     /** The mapping manager's audio side, as PrepareAudioMappingManager took it. */
-    IAudioMappingManager* GetAudioMappingManager() override
-    {
-        return mAudioMappingManager.load(std::memory_order_acquire);
-    }
+    IAudioMappingManager* GetAudioMappingManager() override;
     /** The output manager's audio side; null without a manager. */
     IHardwareMidiOutput* GetHardwareMidiOutput() override;
 
@@ -323,10 +319,8 @@ public:
     void SetBrowserFilterMode(std::int32_t mode);
     /** Selects the MIDI controller of that name and tells the browser. */
     void SetMidiControllerName(const std::string& name);
-    /** 0 playing, 1 fade-out requested, 2 fading, 3 silent. */
-    std::int32_t GetSlotFadeState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mFadeState.load(); }
-    /** 0 none, 1 swap pending, 2 taken by the audio thread, 3 ready to retire. */
-    std::int32_t GetSlotSwapState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mSwapState.load(); }
+    /** The slots' fade and swap states and the part state the mixer reads. */
+    const SlotTransitions& GetSlotTransitions() const { return mTransitions; }
 
     //--- IParametersModifier
     std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) override;
@@ -361,10 +355,7 @@ public:
                                               std::int32_t selector) override;
     bool IsAftertouchController(std::int32_t controller) const override { return controller == 128; }
     bool IsPitchBendController(std::int32_t controller) const override { return controller == 129; }
-    bool IsAssignmentTableSize(std::int32_t channels, std::int32_t controllers) const override
-    {
-        return channels == 16 && controllers == 130;
-    }
+    bool IsAssignmentTableSize(std::int32_t channels, std::int32_t controllers) const override;
     bool IsMidiLearnActive() const override { return mMidiLearnActive.load(std::memory_order_relaxed); }
     void SetMidiLearnMode(bool on) override;
     void SelectParamForMidiLearn(std::uint32_t id, bool flag) override;
@@ -461,14 +452,9 @@ public:
         loads); null: the live set is always current. */
     void SetLoadingSetSelector(ILoadingSetSelector* selector) { mLoadingSetSelector = selector; }
 
-    //--- Paths found by LocateProductFiles
-    const std::string& GetParamXMLPath() const { return mParamXML; }
-    const std::string& GetActionsXMLPath() const { return mActionsXML; }
-    const std::string& GetMidiConfigPath() const { return mMidiConfigXML; }
-    const std::string& GetGUIXMLPath() const { return mGUIXML; }
+    const ProductPaths& GetProductPaths() const { return mFiles; }
     /** The GUI file the next LoadGUI builds (normally found at initialisation). */
-    void SetGUIXMLPath(const std::string& path) { mGUIXML = path; }
-    const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
+    void SetGUIXMLPath(const std::string& path) { mFiles.mGUIXML = path; }
     JuceCorvaneLib::Performance::IPerformanceManager& GetPerformanceManager() { return *mPerformanceManager; }
 
     //--- The remote command console (BaseControllerRemote.cpp)
@@ -720,11 +706,7 @@ public:
     void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
     void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
     UndoSystem& GetUndoHistory() { return mUndo.History(); }
-    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force)
-    {
-        mUndo.RecordParameterChange(source, id, newValue, force);
-    }
-    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const { return mUndo.IsRecordable(source, id); }
+    UndoRecorder& GetUndoRecorder() { return mUndo; }
     void BeginPresetLoadRecord(std::uint32_t part) override { mUndo.BeginPresetLoad(part); }
     void EndPresetLoadRecord() override { mUndo.EndPresetLoad(); }
     void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override { mUndo.SetEnabled(enabled, clearHistory); }
@@ -911,10 +893,7 @@ public:
     // MPE mirror and key colours
     bool UpdateMPESettings(std::uint32_t id);
     void UpdateKeyColours(std::uint32_t id);
-    bool IsMpeEnabled() const { return mMpeEnabled; }
-    std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
-    std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
-    std::int32_t GetMpeNoteChannels() const { return mMpeNoteChannels; }
+    const MpeSettings& GetMpeSettings() const { return mMpe; }
     //--- IEditController2 (BaseControllerEditorHooks.cpp)
     /** An open editor shows its about box (not for a check); always ok. */
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -1032,10 +1011,7 @@ protected:
     //--- The editor's objects; none until an editor exists.
     /** The slot's UI builder, which finds the named popups it built; null
         without a GUI. The instrument has one slot, whose GUI is the editor's. */
-    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t slot)
-    {
-        return slot == 0 ? GetEditorUIBuilder() : nullptr;
-    }
+    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t slot);
     virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
@@ -1070,10 +1046,7 @@ protected:
     /** Joins the controller to every reserved parameter of part 0 it handles. */
     void JoinReservedParams();
     /** Further (id, value) changes an edit of a float parameter implies. */
-    virtual std::vector<std::pair<std::uint32_t, ParamValue>> CollectDependentChanges(std::uint32_t, float)
-    {
-        return {};
-    }
+    virtual std::vector<std::pair<std::uint32_t, ParamValue>> CollectDependentChanges(std::uint32_t id, float value);
     /** Every slot's editor hides its tooltip and its parameter description. */
     virtual void HideEditorTooltips();
     /** Told after a parameter change entered the undo history. */
@@ -1104,8 +1077,7 @@ protected:
     static bool IsUsersEdit(std::uint32_t origin);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
-    bool mMpeEnabled = false;
-    std::int32_t mMpeGlobalChannel = 0;
+    MpeSettings mMpe;
 
     /** Sets the data parameters that hold samples to an empty 8-byte value. */
     void ResetSlotDataParams(std::int32_t instrumentId, std::uint32_t slot);
@@ -1207,15 +1179,8 @@ private:
     static bool EditMarksPresetModified(const ParamDescriptor& descriptor);
     /** The preset browser, or null without a preset manager or without a
         preset database (no writable data folder). */
-    IPresetBrowserController* Browser() const
-    {
-        return mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr;
-    }
-    std::string mParamXML;
-    std::string mActionsXML;
-    std::string mMidiConfigXML;
-    std::string mGUIXML;
-    std::string mAccessibilityPath;
+    IPresetBrowserController* Browser() const;
+    ProductPaths mFiles;
     bool mPresetIsLoading = false;
     /** Set when a whole preset's values were applied outside a preset load. */
     bool mSlotPresetsApplied = false;
@@ -1288,9 +1253,6 @@ protected:
         each slot claimed as the audio thread claims it and never waited for;
         false (nothing reset) while a slot is held. */
     bool ResetSlotEnginesForOfflineRun() override;
-    /** MPE slide controller and number of MPE note channels. */
-    std::int32_t mMpeSlideController = 74;
-    std::int32_t mMpeNoteChannels = 15;
     /** 0: all channels, else channel + 1. */
     std::int32_t mMidiChannelFilter = 0;
     std::array<std::atomic<std::uint8_t>, kSlotCount> mEditorOpen{};
@@ -1315,28 +1277,14 @@ protected:
     /** Lets posted and delayed work find out that the controller is gone. */
     std::shared_ptr<BaseController*> mAlive = std::make_shared<BaseController*>(this);
     //--- Processing side
-    /** Per slot, the states the loading, audio and message threads hand
-        over (always those of the live bank). */
-    struct SlotTransition
-    {
-        std::atomic<std::int32_t> mFadeState{0};
-        std::atomic<std::int32_t> mSwapState{0};
-        std::int32_t mPreviousValue = 0;
-        std::int32_t mCurrentValue = 0;
-        std::int32_t mPendingValue = 0;
-    };
     std::unique_ptr<PlugInsManager> mPlugInsManager;
-    std::array<SlotTransition, kSlotCount> mSlotTransitions;
-    std::atomic<bool> mSlotsLoading{false};
-    std::atomic<std::int32_t> mSlotsHeldForLoad{0};
-    /** "MultiCore" above 0.5, read back by the loader when it releases slot 0. */
-    std::atomic<bool> mParallelParts{false};
+    /** The slots' engine transitions across the loading, audio and message threads. */
+    SlotTransitions mTransitions{[this](std::uint32_t slot) { OnSlotEngineSwitched(slot); }};
     std::unique_ptr<PlugInsMixer> mMixer;
     /** Made by InitProcessing when SupportsPresetPreview says so. */
     std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
     /** mProcessDataManager when it is the real one (null for stand-ins). */
     ProcessDataManager* mMixerDataManager = nullptr;
-    PartState mPartState;
     /** The audio entry: process, the activation and processing flags. */
     ProcessEntry mProcessEntry{*this, static_cast<std::int32_t>(PlugInsMixer::kMaxBlockSize)};
 
@@ -1347,17 +1295,10 @@ private:
     bool MayBeHeard() const override { return mInitialised && mSampleRateSupported; }
     void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes) override;
 
-    std::size_t TransitionSlotCount() const;
-    void BeginBlockTransitions(std::int32_t mode);
-    void SwapInStagedEngine(std::size_t slot);
-    void PrepareMixFades();
-    void AdvanceFades(std::uint32_t samples);
-    void ExchangeNow(std::uint32_t slot, std::int32_t value);
     void SwapSlotEngines(const std::array<std::int32_t, 3>& values, std::uint32_t bank, std::uint32_t first,
                          std::uint32_t last);
     void StartSwapTimer();
     void SetUpMixer(float sampleRate, std::optional<std::uint32_t> blockOverride);
-    void SetFadeSteps(float fast, float slow);
     void SetUpStreams(float sampleRate);
     void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
     /** Binds the slot's live parameters to its active engine (true for an

@@ -52,7 +52,7 @@ void BaseController::ReadActionsFile(std::uint32_t slot, const std::string& inst
     std::string path;
     if (slot == 0)
     {
-        path = GetActionsXMLPath();
+        path = GetProductPaths().mActionsXML;
     }
     else
     {

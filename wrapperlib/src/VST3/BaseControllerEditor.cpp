@@ -101,7 +101,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     mEditorBuilder->SetBuildFlags(caseChecking ? kDeveloperBuildFlags : kStrictBindingFlags);
     SetGuiCaseChecking(caseChecking);
     bool built = false;
-    if (mGUIXML.empty())
+    if (mFiles.mGUIXML.empty())
     {
         // The editor still opens, showing that its GUI could not be built.
         CLOG("description", CLog::kError, "[XML] File not found ",
@@ -109,7 +109,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     }
     else
     {
-        built = mEditorBuilder->BuildUI(mGUIXML);
+        built = mEditorBuilder->BuildUI(mFiles.mGUIXML);
         if (!built)
             CLOG("gui", CLog::kError, "GUI build failed: ", mEditorBuilder->GetLastError());
     }
@@ -443,6 +443,11 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         CLOG("internal", CLog::kError, "exception caught when creating view :", error.what());
         return nullptr;
     }
+}
+
+JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetSlotUIBuilder(std::uint32_t slot)
+{
+    return slot == 0 ? GetEditorUIBuilder() : nullptr;
 }
 
 } // namespace Corvane::WrapperLib

@@ -393,7 +393,7 @@ void BaseController::SendParamToProcessor(std::uint32_t id, const ParamValue& va
 void BaseController::BeginParamEdit(std::uint32_t origin, std::uint32_t id)
 {
     BeginEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
-    if (IsUndoRecordable(origin, id))
+    if (mUndo.IsRecordable(origin, id))
         mUndo.History().BeginGesture(id);
 }
 
@@ -539,6 +539,11 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
         CLOG("gui", CLog::kNotice, "[Controller] set param PresetLoading to 0");
         SetParamValue(ParamOrigin::kPresetLoading, *marker, 0.0f);
     }
+}
+
+std::vector<std::pair<std::uint32_t, ParamValue>> BaseController::CollectDependentChanges(std::uint32_t, float)
+{
+    return {};
 }
 
 } // namespace Corvane::WrapperLib

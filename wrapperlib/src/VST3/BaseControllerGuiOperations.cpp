@@ -113,13 +113,13 @@ void BaseController::ApplyVariation(float x)
 
 std::optional<bool> BaseController::ReadAccessibilityState()
 {
-    return AccessibilityStateFile::Read(GetAccessibilityPath());
+    return AccessibilityStateFile::Read(GetProductPaths().mAccessibilityPath);
 }
 
 void BaseController::SaveAccessibilityState(bool on)
 {
-    if (!AccessibilityStateFile::Save(GetAccessibilityPath(), on))
-        CLOG("gui", CLog::kWarning, "Cannot write the accessibility state file ", GetAccessibilityPath());
+    if (!AccessibilityStateFile::Save(GetProductPaths().mAccessibilityPath, on))
+        CLOG("gui", CLog::kWarning, "Cannot write the accessibility state file ", GetProductPaths().mAccessibilityPath);
 }
 
 bool BaseController::IsAccessibilityOn()

@@ -259,10 +259,10 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     InstallOutputHWManager();
 
     mControllerNames.clear();
-    if (!mMidiConfigXML.empty())
+    if (!mFiles.mMidiConfigXML.empty())
     {
         if (mOutputMidiManager != nullptr)
-            mControllerNames = mOutputMidiManager->ParseControllerNames(mMidiConfigXML);
+            mControllerNames = mOutputMidiManager->ParseControllerNames(mFiles.mMidiConfigXML);
         mMappingManager->SetControllerNames(mControllerNames);
     }
 
@@ -282,7 +282,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     }
 
     // The loader times the read ("Read Parameter XML <file>").
-    const int contentState = MultiThreadLoader::Load(*mContentLoader, mParamXML, mHostName);
+    const int contentState = MultiThreadLoader::Load(*mContentLoader, mFiles.mParamXML, mHostName);
     if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrumentId))
         mResourcesVersion = descriptors->mInstrumentVersionGenerated;
     if (contentState == 2)
@@ -343,7 +343,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     midiConfig.SwitchOn(true);
     midiConfig.SetReady(true);
     mChosenControllerName.clear();
-    if (!mMidiConfigXML.empty())
+    if (!mFiles.mMidiConfigXML.empty())
         SetUpMidiConfiguration();
     if (mOutputHWManager != nullptr)
         mOutputHWManager->SendSoftConnect(true);
@@ -428,7 +428,7 @@ void BaseController::SetUpMidiConfiguration()
 {
     ConnectMidiConfiguration();
     IMidiConfigManager& midiConfig = GetMidiConfigManager();
-    midiConfig.LoadConfigurations(mMidiConfigXML, false);
+    midiConfig.LoadConfigurations(mFiles.mMidiConfigXML, false);
     const std::string userConfig = midiConfig.GetUserConfigPath();
     std::error_code error;
     if (!userConfig.empty() && std::filesystem::is_regular_file(userConfig, error))
@@ -436,7 +436,7 @@ void BaseController::SetUpMidiConfiguration()
 
     if (mOutputMidiManager != nullptr)
     {
-        mOutputMidiManager->LoadControllers(mMidiConfigXML);
+        mOutputMidiManager->LoadControllers(mFiles.mMidiConfigXML);
         if (mOutputMidiManager->HasController())
         {
             for (const std::uint32_t id : mControllerParamIds)
@@ -519,11 +519,11 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
     // the instrument's own presets; a GUI file that does not read is an error.
     XmlDocument document;
     const XmlNode* root = nullptr;
-    if (mGUIXML.empty())
+    if (mFiles.mGUIXML.empty())
         CLOG("init", CLog::kNotice, "No GUI XML file: the preset browser serves the instrument's own presets");
-    else if ((root = GetXmlRootNode(mGUIXML, document, kMaxGuiFileBytes)) == nullptr)
+    else if ((root = GetXmlRootNode(mFiles.mGUIXML, document, kMaxGuiFileBytes)) == nullptr)
     {
-        CLOG("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
+        CLOG("init", CLog::kError, "GUI XML file not found for database initialization ", mFiles.mGUIXML);
         return false;
     }
 

@@ -51,18 +51,18 @@ bool BaseController::UpdateMPESettings(std::uint32_t id)
     };
 
     if (const auto enabled = idOf("MPE_Enabled"); enabled && *enabled == id)
-        return store(mMpeEnabled, floatOf(id) >= 0.5f);
+        return store(mMpe.mEnabled, floatOf(id) >= 0.5f);
     if (const auto global = idOf("MPE_GlobalChannel"); global && *global == id)
-        return store(mMpeGlobalChannel, floatOf(id) > 0.5f ? 15 : 0);
+        return store(mMpe.mGlobalChannel, floatOf(id) > 0.5f ? 15 : 0);
     if (const auto slide = idOf("MPE_SlideCC"); slide && *slide == id)
     {
         const auto controller = static_cast<std::int32_t>(std::trunc(GetParamFloatValue(id) * 120.0f));
-        return store(mMpeSlideController, std::clamp(controller, 0, 119));
+        return store(mMpe.mSlideController, std::clamp(controller, 0, 119));
     }
     if (const auto channels = idOf("MPE_NoteChannelsNb"); channels && *channels == id)
     {
         const auto count = static_cast<std::int32_t>(std::trunc(floatOf(id) * 15.0f));
-        return store(mMpeNoteChannels, std::clamp(count, 0, 14) + 1);
+        return store(mMpe.mNoteChannels, std::clamp(count, 0, 14) + 1);
     }
     return false;
 }

@@ -126,4 +126,9 @@ void BaseController::ReloadMappingsAfterLoad(std::uint32_t slot)
     }
 }
 
+IAudioMappingManager* BaseController::GetAudioMappingManager()
+{
+    return mAudioMappingManager.load(std::memory_order_acquire);
+}
+
 } // namespace Corvane::WrapperLib

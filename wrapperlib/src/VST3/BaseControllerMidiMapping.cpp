@@ -112,24 +112,24 @@ bool BaseController::FindMappedParam(std::int32_t busIndex, std::int32_t channel
     id = kNoParamId;
     const auto lock = mLiveSet.ReadLock();
     instrument = mLiveSet.GetSlot(0).mInstrumentId;
-    if (!mMpeEnabled && mMidiChannelFilter != 0 && mMidiChannelFilter != channel + 1)
+    if (!mMpe.mEnabled && mMidiChannelFilter != 0 && mMidiChannelFilter != channel + 1)
         return false;
     if (channel < 0 || channel >= kChannels || controller < 0)
         return false;
 
     if (busIndex == 0)
     {
-        if (mMpeEnabled)
+        if (mMpe.mEnabled)
         {
-            const bool inZone = mMpeGlobalChannel == kUpperZoneGlobalChannel
-                                    ? channel >= kUpperZoneGlobalChannel - mMpeNoteChannels
-                                    : channel <= mMpeNoteChannels;
+            const bool inZone = mMpe.mGlobalChannel == kUpperZoneGlobalChannel
+                                    ? channel >= kUpperZoneGlobalChannel - mMpe.mNoteChannels
+                                    : channel <= mMpe.mNoteChannels;
             if (!inZone)
                 return false;
-            if (controller == mMpeSlideController || controller == kChannelPressure || controller == kPitchBend)
+            if (controller == mMpe.mSlideController || controller == kChannelPressure || controller == kPitchBend)
             {
-                const std::int32_t mpeChannel = channel == mMpeGlobalChannel ? -1 : channel;
-                const std::int32_t key = controller == mMpeSlideController ? kMpeSlideKey : controller;
+                const std::int32_t mpeChannel = channel == mMpe.mGlobalChannel ? -1 : channel;
+                const std::int32_t key = controller == mMpe.mSlideController ? kMpeSlideKey : controller;
                 if (GetMidiControllerParam(instrument, mpeChannel, key, id) == kResultOk)
                     return true;
                 id = kNoParamId;
@@ -316,6 +316,11 @@ void BaseController::SetLastSelectedParameterId(std::uint32_t id, bool remove, b
         SetMIDICCAssigned(id, -1, -1, kSelectorCurrent, true);
     else
         SelectParamForMidiLearn(id, false);
+}
+
+bool BaseController::IsAssignmentTableSize(std::int32_t channels, std::int32_t controllers) const
+{
+    return channels == 16 && controllers == 130;
 }
 
 } // namespace Corvane::WrapperLib

@@ -56,4 +56,9 @@ std::size_t BaseController::GetReservedInternalItemCount(const std::string& name
     return param != nullptr && param->IsList() ? param->GetItemCount() : 0;
 }
 
+IPresetBrowserController* BaseController::Browser() const
+{
+    return mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr;
+}
+
 } // namespace Corvane::WrapperLib

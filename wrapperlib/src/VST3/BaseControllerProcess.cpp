@@ -37,19 +37,18 @@ bool BaseController::MixBlock(Steinberg::Vst::ProcessData& data)
     // until the loader's fade.
     if (mState.IsLoading() && !IsRestoreSettlingOnController())
         return false;
-    mPartState.mHostType = mHostType;
-    mPartState.mParallelParts = mParallelParts.load() ? 1 : 0;
-    mPartState.mPartOption = mPlugInsManager->mWaitForAsyncLoad.load() ? 1 : 0;
+    PartState& parts = mTransitions.Parts();
+    parts.mHostType = mHostType;
+    parts.mParallelParts = mTransitions.ParallelParts() ? 1 : 0;
+    parts.mPartOption = mPlugInsManager->mWaitForAsyncLoad.load() ? 1 : 0;
     const auto kind = static_cast<std::int32_t>(mPlugInsManager->mTransitionKind.load());
     if (kind == 0)
-        mPartState.mMode = PartState::kModeNone;
+        parts.mMode = PartState::kModeNone;
     else
-        BeginBlockTransitions(kind);
-    PrepareMixFades();
-    const bool rendered = mMixer->Process(data, mPartState);
-    AdvanceFades(static_cast<std::uint32_t>(data.numSamples));
-    const bool loading = mPartState.mLoading[0] != 0 || mPartState.mLoading[1] != 0 || mPartState.mLoading[2] != 0;
-    mSlotsLoading.store(loading);
+        mTransitions.BeginBlock(*mPlugInsManager, mMixerDataManager, kind);
+    mTransitions.PrepareFades(*mPlugInsManager);
+    const bool rendered = mMixer->Process(data, parts);
+    mTransitions.AdvanceFades(*mPlugInsManager, static_cast<std::uint32_t>(data.numSamples));
     if (mPreviewPlayer != nullptr && data.numOutputs > 0 && data.outputs != nullptr)
         mPreviewPlayer->Render(data.outputs[0].channelBuffers32, data.outputs[0].numChannels, data.numSamples);
     return rendered;
@@ -130,13 +129,7 @@ Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
     {
         mMixer->SetActive(state != 0);
         if (state == 0 && mPlugInsManager != nullptr)
-            for (std::size_t i = 0; i < mPlugInsManager->mActiveSlots.size() && i < kSlotCount; ++i)
-            {
-                mPartState.mKind[i] = 0;
-                mPartState.mFade[i] = 0;
-                mSlotTransitions[i].mFadeState.exchange(0);
-                mSlotTransitions[i].mSwapState.exchange(3);
-            }
+            mTransitions.Deactivate(*mPlugInsManager);
     }
     if (state != 0 && IsHostedByHostBridge() && mPanicParamId != kNoParamId)
     {
@@ -159,6 +152,11 @@ Steinberg::tresult PLUGIN_API BaseController::setProcessing(Steinberg::TBool sta
 bool BaseController::TakeNoteActivity()
 {
     return mProcessEntry.TakeNoteActivity();
+}
+
+bool BaseController::IsAudioRunning() const
+{
+    return mProcessEntry.IsProcessingActive() || mTransitions.IsHeld();
 }
 
 } // namespace Corvane::WrapperLib

@@ -256,7 +256,8 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
                           static_cast<std::size_t>(std::max<std::int32_t>(mLiveSet.GetVstParameters().Count(), 0)));
     // The audio thread's mapping work is sized here, never in a block.
     PrepareAudioMappingManager();
-    SetFadeSteps(200.0f / rate, 0.5f / rate);
+    mTransitions.Parts().mFastStep = 200.0f / rate;
+    mTransitions.Parts().mSlowStep = 0.5f / rate;
     if (!mSetupAnnounced.exchange(true))
         AnnounceValuesOffDefaults();
     return result;

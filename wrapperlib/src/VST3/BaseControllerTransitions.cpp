@@ -1,6 +1,7 @@
-// Slot transitions: the block steps the audio thread runs around the mixer,
-// the preset-loading thread's swaps, waits and locks, and the retirement of
-// swapped engines on the message thread.
+// The controller's side of the slot transitions (SlotTransitions holds the
+// states and the audio thread's block steps): the preset-loading thread's
+// swaps, waits, locks and bindings, and the retirement of swapped engines on
+// the message thread.
 
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
@@ -52,187 +53,6 @@ void BaseController::WaitPause()
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-//--- Audio thread ------------------------------------------------------------------
-
-std::size_t BaseController::TransitionSlotCount() const
-{
-    return mPlugInsManager == nullptr ? 0 : std::min<std::size_t>(mPlugInsManager->mActiveSlots.size(), kSlotCount);
-}
-
-void BaseController::BeginBlockTransitions(std::int32_t mode)
-{
-    PartState& state = mPartState;
-    const std::size_t n = TransitionSlotCount();
-    if (mode != 3)
-        state.mMode = mode;
-    state.mSwitched = {};
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        if (mSlotTransitions[i].mSwapState.load() != 1)
-            continue;
-        state.mFadeInNeeded = 0;
-        mSlotsLoading.store(true);
-        for (std::size_t k = 0; k < n; ++k)
-        {
-            if (state.mKind[k] != PartState::kBoth)
-                continue;
-            // A slot still playing both engines fades out first.
-            if (state.mFade[k] == PartState::kFastFade)
-                return;
-            mSlotTransitions[k].mFadeState.exchange(2);
-            state.mFadeInNeeded = 0;
-            state.StartFastFade(k);
-            return;
-        }
-        const auto forEachSwapping = [&](auto&& action) {
-            if (i != 0)
-            {
-                action(i);
-                return;
-            }
-            for (std::size_t s = 0; s < n; ++s)
-                if (mSlotTransitions[s].mSwapState.load() == 1)
-                    action(s);
-        };
-        if (state.mKind[i] == PartState::kActiveOnly)
-        {
-            forEachSwapping([this](std::size_t s) { SwapInStagedEngine(s); });
-        }
-        else
-        {
-            forEachSwapping([this](std::size_t s) {
-                std::swap(mPlugInsManager->mStagedSlots[s], mPlugInsManager->mActiveSlots[s]);
-                mSlotTransitions[s].mCurrentValue = mSlotTransitions[s].mPendingValue;
-            });
-        }
-        if (mode == 3)
-        {
-            int previous = 0;
-            int current = 0;
-            for (const SlotTransition& slot : mSlotTransitions)
-            {
-                previous += slot.mPreviousValue != 0 ? 1 : 0;
-                current += slot.mCurrentValue != 0 ? 1 : 0;
-            }
-            state.mMode = previous <= 2 && current <= 2 ? PartState::kModePlayBoth : PartState::kModeSwitchAtFirstNote;
-        }
-        for (std::size_t s = 0; s < n; ++s)
-            if (i != 0 ? s == i : true)
-            {
-                mSlotTransitions[s].mSwapState.exchange(2);
-                state.mKind[s] = PartState::kLoading;
-            }
-        if (state.mMode == PartState::kModePlayBoth && mMixerDataManager != nullptr)
-        {
-            // The notes themselves: the old engine's note-offs count them down.
-            state.mHeldNotes = mMixerDataManager->GetHeldNotes(0);
-            state.mHeldNoteCount = mMixerDataManager->GetHeldNoteCount(0);
-        }
-    }
-}
-
-void BaseController::SwapInStagedEngine(std::size_t slot)
-{
-    PlugInsManager& manager = *mPlugInsManager;
-    std::int32_t expected = 0;
-    const bool held = manager.mPreviousSlotLocks[slot].load() == 1;
-    const bool taken = !held && manager.mPreviousSlotWaiting[slot].load() == 0 &&
-                       manager.mPreviousSlotLocks[slot].compare_exchange_strong(expected, 1);
-    SlotTransition& transition = mSlotTransitions[slot];
-    if (held || taken)
-    {
-        std::swap(manager.mActiveSlots[slot], manager.mPreviousSlots[slot]);
-        manager.mSlotWaiting[slot].store(1);
-        transition.mPreviousValue = transition.mCurrentValue;
-        if (taken)
-            manager.mPreviousSlotLocks[slot].store(0);
-        mPartState.mSwitched[slot] = 1;
-        OnSlotEngineSwitched(static_cast<std::uint32_t>(slot));
-    }
-    std::swap(manager.mStagedSlots[slot], manager.mActiveSlots[slot]);
-    transition.mCurrentValue = transition.mPendingValue;
-}
-
-void BaseController::PrepareMixFades()
-{
-    PartState& state = mPartState;
-    const std::size_t n = TransitionSlotCount();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::atomic<std::int32_t>& fadeState = mSlotTransitions[i].mFadeState;
-        if (fadeState.load() == 1)
-        {
-            if (state.mMode != PartState::kModeNone && state.mKind[i] == PartState::kLoading)
-            {
-                fadeState.exchange(0);
-                for (std::size_t s = 0; s < n; ++s)
-                    if (i == 0 || s == i)
-                        std::swap(mPlugInsManager->mStagedSlots[s], mPlugInsManager->mActiveSlots[s]);
-            }
-            else
-            {
-                fadeState.exchange(2);
-            }
-        }
-        const std::int32_t now = fadeState.load();
-        if (now == 2 && state.mFade[i] == PartState::kNoFade)
-        {
-            state.mFadeInNeeded = 0;
-            state.mGain[i] = 1.0f;
-            state.mFade[i] = PartState::kFastFade;
-        }
-        else if (now == 0)
-        {
-            state.mFade[i] = PartState::kNoFade;
-        }
-    }
-}
-
-void BaseController::AdvanceFades(std::uint32_t samples)
-{
-    PartState& state = mPartState;
-    state.mAllReset = 0;
-    const std::size_t n = TransitionSlotCount();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::atomic<std::int32_t>& fadeState = mSlotTransitions[i].mFadeState;
-        if (fadeState.load() != 2 && state.mFade[i] != PartState::kNoFade)
-            fadeState.exchange(2);
-        if (fadeState.load() != 2)
-            continue;
-        const float step = state.mFade[i] == PartState::kFastFade ? state.mFastStep : state.mSlowStep;
-        state.mGain[i] = std::max(0.0f, state.mGain[i] - static_cast<float>(samples) * step);
-        if (state.mGain[i] > 0.0f)
-            continue;
-        fadeState.exchange(3);
-        if (state.mMode == PartState::kModeNone)
-            continue;
-        const bool slot0Pending = mSlotTransitions[0].mSwapState.load() == 1;
-        if (i == 0)
-        {
-            if (PlugInHandler* active = mPlugInsManager->mActiveSlots[0].mHandler.get())
-                active->SetPreProcessorActive(true);
-            if (PlugInHandler* previous = mPlugInsManager->mPreviousSlots[0].mHandler.get())
-                previous->SetPreProcessorActive(false);
-            state.mAllReset = 1;
-            for (std::size_t s = 0; s < n; ++s)
-            {
-                state.mKind[s] = PartState::kActiveOnly;
-                state.mFade[s] = PartState::kNoFade;
-                if (!slot0Pending)
-                    mSlotTransitions[s].mSwapState.exchange(3);
-            }
-        }
-        else
-        {
-            state.mKind[i] = PartState::kActiveOnly;
-            state.mFade[i] = PartState::kNoFade;
-            if (!slot0Pending && mSlotTransitions[i].mSwapState.load() != 1)
-                mSlotTransitions[i].mSwapState.exchange(3);
-        }
-    }
-}
-
 //--- Preset-loading thread ---------------------------------------------------------
 
 std::int32_t BaseController::GetEngineTransitionKind() const
@@ -252,7 +72,7 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
 {
     if (mState.IsLoading() || !mProcessEntry.IsProcessingActive() || slot >= kSlotCount)
         return;
-    std::atomic<std::int32_t>& fadeState = mSlotTransitions[slot].mFadeState;
+    std::atomic<std::int32_t>& fadeState = mTransitions.At(slot).mFadeState;
     std::int32_t playing = 0;
     fadeState.compare_exchange_strong(playing, 1);
     WaitWhile(
@@ -263,18 +83,6 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
         kSilenceWait, [this] { return WaitClockNow(); }, [this] { WaitPause(); });
 }
 
-void BaseController::ExchangeNow(std::uint32_t slot, std::int32_t value)
-{
-    // Processing is off: a host may be setting it up on its own thread, so
-    // the manager exchanges under its engine lock.
-    mPlugInsManager->ExchangeStagedEngine(slot);
-    SlotTransition& transition = mSlotTransitions[slot];
-    transition.mPreviousValue = transition.mCurrentValue;
-    transition.mCurrentValue = value;
-    // The previous engine goes when the message thread retires it.
-    transition.mSwapState.exchange(3);
-}
-
 void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, std::uint32_t bank,
                                      std::uint32_t first, std::uint32_t last)
 {
@@ -283,7 +91,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
     // An engine the timer has not retired yet goes before the slot swaps again.
     RetireSwappedEngines(true);
     const ParameterSet& contexts = bank == 1 ? mLoadingSet : mLiveSet;
-    const std::uint32_t count = static_cast<std::uint32_t>(TransitionSlotCount());
+    const std::uint32_t count = static_cast<std::uint32_t>(SlotTransitions::Count(mPlugInsManager.get()));
     bool requested = false;
     for (std::uint32_t slot = first; slot <= last && slot < count; ++slot)
     {
@@ -291,12 +99,12 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
             continue;
         if (!mProcessEntry.IsProcessingActive())
         {
-            ExchangeNow(slot, values[slot]);
+            mTransitions.ExchangeNow(*mPlugInsManager, slot, values[slot]);
             continue;
         }
         OnSlotSwapRequested(slot);
-        mSlotTransitions[slot].mPendingValue = values[slot];
-        mSlotTransitions[slot].mSwapState.exchange(1);
+        mTransitions.At(slot).mPendingValue = values[slot];
+        mTransitions.At(slot).mSwapState.exchange(1);
         requested = true;
     }
     if (requested)
@@ -305,7 +113,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
         const bool done = WaitWhile(
             [&] {
                 for (std::uint32_t slot = first; slot <= last && slot < count; ++slot)
-                    if (mSlotTransitions[slot].mSwapState.load() == 1 && mProcessEntry.IsProcessingActive())
+                    if (mTransitions.SwapState(slot) == 1 && mProcessEntry.IsProcessingActive())
                         return true;
                 return false;
             },
@@ -339,7 +147,7 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
     if (!lock && slot == 0)
     {
         const auto multiCore = GetReservedInternalValue("MultiCore", 0);
-        mParallelParts.store(multiCore.has_value() && *multiCore > 0.5f);
+        mTransitions.SetParallelParts(multiCore.has_value() && *multiCore > 0.5f);
     }
     if (mMixer == nullptr || mPlugInsManager == nullptr || slot >= kSlotCount)
         return;
@@ -348,13 +156,13 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
     // counted knows that no load, which may wait for the message thread,
     // holds it (IsAudioRunning).
     if (lock)
-        mSlotsHeldForLoad.fetch_add(1);
+        mTransitions.Hold();
     mPlugInsManager->LockSlot(lock, slot);
     if (slot == 0)
         for (std::uint32_t other = 1; other < kSlotCount; ++other)
             mPlugInsManager->LockSlot(lock, other);
-    if (!lock && mSlotsHeldForLoad.load() > 0)
-        mSlotsHeldForLoad.fetch_sub(1);
+    if (!lock)
+        mTransitions.Release();
 }
 
 void BaseController::ClearSlotFadeState(std::uint32_t slot)
@@ -362,7 +170,7 @@ void BaseController::ClearSlotFadeState(std::uint32_t slot)
     if (AreEngineSendsHeld())
         return;
     if (slot < kSlotCount)
-        mSlotTransitions[slot].mFadeState.exchange(0);
+        mTransitions.At(slot).mFadeState.exchange(0);
 }
 
 void BaseController::SwapReservedIds(std::uint32_t slot, bool swap)
@@ -452,50 +260,14 @@ void BaseController::StartSwapTimer()
 
 void BaseController::RetireSwappedEngines(bool wait)
 {
-    if (mPlugInsManager == nullptr)
-        return;
-    PlugInsManager& manager = *mPlugInsManager;
-    const std::size_t n = TransitionSlotCount();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        if (mSlotTransitions[i].mSwapState.load() != 3)
-            continue;
-        manager.mPreviousSlotWaiting[i].store(1);
-        std::int32_t expected = 0;
-        bool taken = manager.mPreviousSlotLocks[i].compare_exchange_strong(expected, 2);
-        while (!taken && wait)
-        {
-            expected = 0;
-            WaitPause();
-            taken = manager.mPreviousSlotLocks[i].compare_exchange_strong(expected, 2);
-        }
-        // The message thread never waits for the audio thread's block: the
-        // announced slot is retired on the timer's next turn.
-        if (!taken)
-            continue;
-        std::unique_lock<std::recursive_mutex> engines = manager.LockEngines();
-        ProcessorSlot leaving(std::move(manager.mPreviousSlots[i]));
-        manager.mPreviousSlots[i].Reset();
-        engines.unlock();
-        manager.mPreviousSlotLocks[i].store(0);
-        manager.mPreviousSlotWaiting[i].store(0);
-        // The cache changes under the engine lock, which it takes itself.
-        if (leaving.HoldsEngine())
-            manager.AddToCacheOrDestroy(std::move(leaving));
-        mSlotTransitions[i].mSwapState.exchange(0);
-    }
+    if (mPlugInsManager != nullptr)
+        mTransitions.Retire(*mPlugInsManager, wait, [this] { WaitPause(); });
 }
 
 bool BaseController::DisposePendingEngines()
 {
     RetireSwappedEngines(false);
-    for (std::size_t i = 0; i < TransitionSlotCount(); ++i)
-    {
-        const std::int32_t swap = mSlotTransitions[i].mSwapState.load();
-        if (swap == 1 || swap == 2 || swap == 3)
-            return true;
-    }
-    return false;
+    return mPlugInsManager != nullptr && mTransitions.IsSwapUnderWay(*mPlugInsManager);
 }
 
 //--- Set-up helpers ------------------------------------------------------------------
@@ -509,12 +281,6 @@ void BaseController::SetUpMixer(float sampleRate, std::optional<std::uint32_t> b
     }
     mMixer->SetUpProcessing(sampleRate, blockOverride ? std::optional<std::int32_t>(static_cast<std::int32_t>(*blockOverride))
                                                       : std::nullopt);
-}
-
-void BaseController::SetFadeSteps(float fast, float slow)
-{
-    mPartState.mFastStep = fast;
-    mPartState.mSlowStep = slow;
 }
 
 } // namespace Corvane::WrapperLib

@@ -513,7 +513,7 @@ bool HardwareCommands::RunSettingRow(std::uint32_t id, float v, std::uint32_t or
     }
     if (known(n.mMultiCore))
     {
-        mController.mParallelParts.exchange(v > 0.5f);
+        mController.mTransitions.SetParallelParts(v > 0.5f);
         return true;
     }
     if (known(n.mLatencyUpdated))

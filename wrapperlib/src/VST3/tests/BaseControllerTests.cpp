@@ -65,8 +65,8 @@ TEST_F(ProductFiles, MissingContentDescriptionIsReportedAndLeavesPathsEmpty)
     EXPECT_TRUE(log.Contains("There's no GUI XML: the instrument opens no editor."));
     EXPECT_FALSE(log.Contains("filename_gui"));
     EXPECT_TRUE(log.Contains("There's no parameter actions XML."));
-    EXPECT_EQ(mController.GetParamXMLPath(), "");
-    EXPECT_EQ(mController.GetMidiConfigPath(), "");
+    EXPECT_EQ(mController.GetProductPaths().mParamXML, "");
+    EXPECT_EQ(mController.GetProductPaths().mMidiConfigXML, "");
     EXPECT_EQ(Resources::GetInstance().GetResourcesFolder(), "");
 }
 
@@ -77,10 +77,10 @@ TEST_F(ProductFiles, FoundFilesSetPathsAndResourcesFolder)
     const std::string gui = Write("Trellion 3_gui.xml");
     Corvane::Test::CapturingLogSink log;
     mController.LocateProductFiles("Trellion 3");
-    EXPECT_EQ(mController.GetParamXMLPath(), content);
-    EXPECT_EQ(mController.GetActionsXMLPath(), actions);
-    EXPECT_EQ(mController.GetGUIXMLPath(), gui);
-    EXPECT_EQ(mController.GetMidiConfigPath(), "") << "neither controllers file exists";
+    EXPECT_EQ(mController.GetProductPaths().mParamXML, content);
+    EXPECT_EQ(mController.GetProductPaths().mActionsXML, actions);
+    EXPECT_EQ(mController.GetProductPaths().mGUIXML, gui);
+    EXPECT_EQ(mController.GetProductPaths().mMidiConfigXML, "") << "neither controllers file exists";
     const std::string folder = mTree.Path() + "/" + mProductFolder;
     EXPECT_EQ(Resources::GetInstance().GetResourcesFolder(), folder);
     EXPECT_TRUE(log.Contains("Set Resources Folder to : " + folder));
@@ -92,11 +92,11 @@ TEST_F(ProductFiles, MidiConfigurationPrefersTheControllersFile)
     Write("Trellion 3.xml");
     const std::string common = Write("controllers/controllers-common.prefmidi.xml");
     mController.LocateProductFiles("Trellion 3");
-    EXPECT_EQ(mController.GetMidiConfigPath(), common);
+    EXPECT_EQ(mController.GetProductPaths().mMidiConfigXML, common);
 
     const std::string own = Write("controllers/controllers.prefmidi.xml");
     mController.LocateProductFiles("Trellion 3");
-    EXPECT_EQ(mController.GetMidiConfigPath(), own);
+    EXPECT_EQ(mController.GetProductPaths().mMidiConfigXML, own);
 }
 
 TEST_F(ProductFiles, UserFilesLieInTheUserDataFolder)
@@ -105,7 +105,7 @@ TEST_F(ProductFiles, UserFilesLieInTheUserDataFolder)
     ASSERT_FALSE(userData.empty());
     EXPECT_EQ(mController.GetLiveSet().GetSlot(0).mPreferences.GetFilePath(), userData + "tmp/plugin.pref.xml");
     EXPECT_EQ(mController.GetLoadingSet().GetSlot(0).mPreferences.GetFilePath(), userData + "tmp/plugin.pref.xml");
-    EXPECT_EQ(mController.GetAccessibilityPath(), userData + "AccessibilityState.txt");
+    EXPECT_EQ(mController.GetProductPaths().mAccessibilityPath, userData + "AccessibilityState.txt");
     // Test programs never reach the real user's folders.
     EXPECT_EQ(userData.rfind(Corvane::Test::IsolatedEnvironment::HomePath() + "/", 0), 0u) << userData;
     EXPECT_EQ(Resources::GetInstance().GetUserConfigFolder().rfind(Corvane::Test::IsolatedEnvironment::HomePath() + "/", 0), 0u);

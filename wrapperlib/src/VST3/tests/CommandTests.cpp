@@ -129,7 +129,7 @@ TEST_F(CommandTest, MidiChannelLatencyAndFrameLimit)
     EXPECT_EQ(mController.mFrameLimits, (std::vector<std::int32_t>{1, 2})) << "the shell's own changes only";
 
     Change(Known("MPE_Enabled"), 1.0f, kHost);
-    EXPECT_TRUE(mController.IsMpeEnabled());
+    EXPECT_TRUE(mController.GetMpeSettings().mEnabled);
     EXPECT_EQ(mHost.mRestarts.back(), Steinberg::Vst::kMidiCCAssignmentChanged);
 }
 

@@ -791,10 +791,7 @@ public:
     using BaseController::InstallOutputHWManager;
     using BaseController::mInitialised;
     using BaseController::mHostName;
-    using BaseController::mMpeEnabled;
-    using BaseController::mMpeGlobalChannel;
-    using BaseController::mMpeNoteChannels;
-    using BaseController::mMpeSlideController;
+    using BaseController::mMpe;
     using BaseController::mOutputHWManager;
     using BaseController::mEditSuppressed;
     using BaseController::mHostCategory;

@@ -65,15 +65,15 @@ TEST_F(KeyColourTest, MpeMirrorConvertsAndReportsChanges)
         std::function<std::int32_t(const BaseController&)> read;
         std::int32_t expected;
     };
-    const auto slide = [](const BaseController& c) { return c.GetMpeSlideController(); };
-    const auto channels = [](const BaseController& c) { return c.GetMpeNoteChannels(); };
+    const auto slide = [](const BaseController& c) { return c.GetMpeSettings().mSlideController; };
+    const auto channels = [](const BaseController& c) { return c.GetMpeSettings().mNoteChannels; };
     const Case cases[] = {
         {"MPE_SlideCC", 1.0f, slide, 119},
         {"MPE_NoteChannelsNb", 0.0f, channels, 1},
         {"MPE_NoteChannelsNb", 1.0f, channels, 15},
-        {"MPE_Enabled", 0.5f, [](const BaseController& c) { return std::int32_t{c.IsMpeEnabled()}; }, 1},
-        {"MPE_GlobalChannel", 0.5f, [](const BaseController& c) { return c.GetMpeGlobalChannel(); }, 0},
-        {"MPE_GlobalChannel", 0.51f, [](const BaseController& c) { return c.GetMpeGlobalChannel(); }, 15},
+        {"MPE_Enabled", 0.5f, [](const BaseController& c) { return std::int32_t{c.GetMpeSettings().mEnabled}; }, 1},
+        {"MPE_GlobalChannel", 0.5f, [](const BaseController& c) { return c.GetMpeSettings().mGlobalChannel; }, 0},
+        {"MPE_GlobalChannel", 0.51f, [](const BaseController& c) { return c.GetMpeSettings().mGlobalChannel; }, 15},
     };
     for (const Case& c : cases)
     {

@@ -315,7 +315,7 @@ TEST_F(NoEditorHost, AnEngineSwappedOutIsRetiredByTheTimer)
     bool previousHeld = true;
     const bool retired = WaitUntil([&] {
         const PluginMessageThread::ScopedLock lock;
-        swapState = Controller().GetSlotSwapState(0);
+        swapState = Controller().GetSlotTransitions().SwapState(0);
         swapped = manager.mActiveSlots[0].mHandler.get() == newEngine;
         previousHeld = manager.mPreviousSlots[0].HoldsEngine();
         return swapState == 0 && swapped && !previousHeld;

@@ -76,10 +76,10 @@ protected:
     }
     void Mpe(std::int32_t global, std::int32_t noteChannels, std::int32_t slide = 74)
     {
-        mController.mMpeEnabled = true;
-        mController.mMpeGlobalChannel = global;
-        mController.mMpeNoteChannels = noteChannels;
-        mController.mMpeSlideController = slide;
+        mController.mMpe.mEnabled = true;
+        mController.mMpe.mGlobalChannel = global;
+        mController.mMpe.mNoteChannels = noteChannels;
+        mController.mMpe.mSlideController = slide;
     }
 
     TestController mController;
@@ -127,7 +127,7 @@ TEST_F(MidiMappingTest, NamesTheParameterOfEveryControllerOfTheInputBus)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        mController.mMpeEnabled = false;
+        mController.mMpe.mEnabled = false;
         mController.SetMidiChannelFilter(0);
         mController.GetLiveSet().GetSlot(0).mInstrumentId = kMappingInstrument;
         c.setUp();

@@ -352,10 +352,10 @@ TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
     };
     mController.WaitForSlotSilence(0);
     mController.mOnWaitPause = nullptr;
-    EXPECT_EQ(mController.GetSlotFadeState(0), 3);
+    EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 3);
     EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
     mController.ClearSlotFadeState(0);
-    EXPECT_EQ(mController.GetSlotFadeState(0), 0);
+    EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 0);
 }
 
 TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThreadRetiresTheOldOne)
@@ -384,18 +384,18 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     };
     mController.SwapSlotEngine(0, 2, 1);
     mController.mOnWaitPause = nullptr;
-    const bool swapped = mController.GetSlotSwapState(0) != 1;
+    const bool swapped = mController.GetSlotTransitions().SwapState(0) != 1;
     EXPECT_GE(blocks, 1);
     // The loader then holds the slots while it applies the preset.
     mController.LockSlotsForLoad(true, 0);
     mController.LockSlotsForLoad(false, 0);
-    for (int samples = 0; mController.GetSlotSwapState(0) != 3 && samples < 48000; samples += 44)
+    for (int samples = 0; mController.GetSlotTransitions().SwapState(0) != 3 && samples < 48000; samples += 44)
         ASSERT_EQ(Block(44, 0.0f), kResultOk);
 
     EXPECT_TRUE(swapped);
     EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
     EXPECT_EQ(manager.mActiveSlots[0].mHandler.get(), newEngine);
-    ASSERT_EQ(mController.GetSlotSwapState(0), 3) << "the old engine faded out";
+    ASSERT_EQ(mController.GetSlotTransitions().SwapState(0), 3) << "the old engine faded out";
     EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
     // The message thread's timer finds the audio thread in the old engine's
     // block: it leaves the engine for its next turn rather than wait.
@@ -406,11 +406,11 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     mController.mOnWaitPause = nullptr;
     EXPECT_EQ(pauses, 0);
     EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
-    EXPECT_EQ(mController.GetSlotSwapState(0), 3);
+    EXPECT_EQ(mController.GetSlotTransitions().SwapState(0), 3);
     manager.mPreviousSlotLocks[0].store(0);
     mController.RetireSwappedEngines(false);
     EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
-    EXPECT_EQ(mController.GetSlotSwapState(0), 0);
+    EXPECT_EQ(mController.GetSlotTransitions().SwapState(0), 0);
 }
 
 } // namespace

@@ -156,16 +156,16 @@ TEST_F(ProcessingTest, SetupAtAnUnsupportedRateSilencesAndSetsFadeSteps)
     ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
     EXPECT_EQ(mController.setupProcessing(setup), kResultOk);
     EXPECT_TRUE(mController.IsSampleRateSupported());
-    EXPECT_FLOAT_EQ(mController.GetPartState().mFastStep, 200.0f / 48000.0f);
-    EXPECT_FLOAT_EQ(mController.GetPartState().mSlowStep, 0.5f / 48000.0f);
+    EXPECT_FLOAT_EQ(mController.GetSlotTransitions().Parts().mFastStep, 200.0f / 48000.0f);
+    EXPECT_FLOAT_EQ(mController.GetSlotTransitions().Parts().mSlowStep, 0.5f / 48000.0f);
     // A fast fade lasts 240 samples and a slow one 96,000 at this rate.
-    EXPECT_NEAR(1.0f / mController.GetPartState().mFastStep, 240.0f, 1e-2f);
-    EXPECT_NEAR(1.0f / mController.GetPartState().mSlowStep, 96000.0f, 1e-1f);
+    EXPECT_NEAR(1.0f / mController.GetSlotTransitions().Parts().mFastStep, 240.0f, 1e-2f);
+    EXPECT_NEAR(1.0f / mController.GetSlotTransitions().Parts().mSlowStep, 96000.0f, 1e-1f);
 
     setup.sampleRate = 1000000.0;
     mController.setupProcessing(setup);
     EXPECT_FALSE(mController.IsSampleRateSupported());
-    EXPECT_FLOAT_EQ(mController.GetPartState().mFastStep, 200.0f / mController.GetHighestSampleRate());
+    EXPECT_FLOAT_EQ(mController.GetSlotTransitions().Parts().mFastStep, 200.0f / mController.GetHighestSampleRate());
 }
 
 TEST_F(ProcessingTest, SwapWithTheAudioStoppedDoesNotWait)
@@ -173,7 +173,7 @@ TEST_F(ProcessingTest, SwapWithTheAudioStoppedDoesNotWait)
     mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
     mController.SwapSlotEngine(0, 2, 1);
     EXPECT_EQ(mController.mWaitPauses, 0);
-    EXPECT_EQ(mController.GetSlotSwapState(0), 0);
+    EXPECT_EQ(mController.GetSlotTransitions().SwapState(0), 0);
     EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
 }
 

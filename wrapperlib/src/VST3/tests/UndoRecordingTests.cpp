@@ -154,13 +154,14 @@ TEST_F(UndoRecordingTest, RecordableByDescriptorFlagsAndSource)
         {kIgnoreEngine, kEditor, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mController.IsUndoRecordable(c.source, c.id), c.recordable) << c.id << " from " << c.source;
+        EXPECT_EQ(mController.GetUndoRecorder().IsRecordable(c.source, c.id), c.recordable)
+            << c.id << " from " << c.source;
 
     mController.SetLoadingMark(true);
-    EXPECT_FALSE(mController.IsUndoRecordable(kEditor, kCutoff)) << "while a preset is applied";
+    EXPECT_FALSE(mController.GetUndoRecorder().IsRecordable(kEditor, kCutoff)) << "while a preset is applied";
     mController.SetLoadingMark(false);
     History().SetEnabled(false);
-    EXPECT_FALSE(mController.IsUndoRecordable(kEditor, kCutoff)) << "history disabled";
+    EXPECT_FALSE(mController.GetUndoRecorder().IsRecordable(kEditor, kCutoff)) << "history disabled";
 }
 
 TEST_F(UndoRecordingTest, EditsAreRecordedOnlyWhenAllowed)
@@ -186,18 +187,18 @@ TEST_F(UndoRecordingTest, EditsAreRecordedOnlyWhenAllowed)
 TEST_F(UndoRecordingTest, AMacroKnobGivesOneEntryAndItsDestinationsEchoIsSkipped)
 {
     mController.UseMacroMapping();
-    mController.RecordParameterChange(0, kMacro, 0.0f, true); // its value before the turn
+    mController.GetUndoRecorder().RecordParameterChange(0, kMacro, 0.0f, true); // its value before the turn
     mController.SetParamValue(1, kMacro, 0.6f);
-    mController.RecordParameterChange(0, kMacro, 0.6f, true);
+    mController.GetUndoRecorder().RecordParameterChange(0, kMacro, 0.6f, true);
     mController.SetParamValue(0, kDestination, 0.3f); // the echo
-    mController.RecordParameterChange(0, kDestination, 0.3f, true);
+    mController.GetUndoRecorder().RecordParameterChange(0, kDestination, 0.3f, true);
     ASSERT_EQ(History().GetTransactionCount(), 1u);
     ASSERT_EQ(History().GetTransaction(0)->mChanges.size(), 1u);
     EXPECT_EQ(Change(0).GetParamId(), kMacro);
 
     Later();
     mController.SetParamValue(1, kDestination, 0.4f);
-    mController.RecordParameterChange(0, kDestination, 0.4f, true);
+    mController.GetUndoRecorder().RecordParameterChange(0, kDestination, 0.4f, true);
     EXPECT_EQ(History().GetTransactionCount(), 2u) << "only the next change was an echo";
 }
 
@@ -210,7 +211,7 @@ TEST_F(UndoRecordingTest, PartsPlayingOneInstrumentKeepTheirOwnOldValues)
     // Reports after the change was applied, as the mapping manager sends them.
     const auto applied = [this](std::uint32_t id, float value) {
         mController.SetParamValue(1, id, value);
-        mController.RecordParameterChange(kEditor, id, value, false);
+        mController.GetUndoRecorder().RecordParameterChange(kEditor, id, value, false);
     };
     applied(part1, 0.2f);
     applied(part2, 0.7f);
