@@ -28,6 +28,7 @@
 #include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HardwareCommands.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
+#include "wrapperlib/src/VST3/HostValueEntry.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
@@ -72,15 +73,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -157,6 +153,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerOutputHWOwner;
     friend class ControllerHostPeer;
     friend class HardwareCommands;
+    friend class HostValueEntry;
     friend class ControllerRestorePeer;
     friend class ControllerUndoPeer;
     friend class ControllerEditorPeer;
@@ -1123,24 +1120,6 @@ private:
     void ApplyAccessibilityState();
     nlohmann::json MakeSessionData() const;
     void TearDownSdk(Steinberg::tresult& result, bool& done);
-    /** holdable: a value a load or restore under way holds back waits for it. */
-    Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value, bool holdable = true);
-    /** A host value from a thread that is not the message thread. */
-    Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
-    /** A load or restore is under way: held host values wait for its end. */
-    bool IsLoadHoldingHostValues();
-    /** Whether a host-visible value differs from the default the host lists. */
-    bool HasValuesOffDefaults();
-    /** Tells the host to read every value again when one differs from the
-        default it lists; on the message thread, else posted there. */
-    void AnnounceValuesOffDefaults();
-    /** The first activation and set-up each announce once. */
-    std::atomic<bool> mActivationAnnounced{false};
-    std::atomic<bool> mSetupAnnounced{false};
-    Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
-    Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
-    /** The helper's own value, on the calling thread. */
-    void SetMidiHelperValue(std::uint32_t id, double value);
     bool IsPitchBendOrModWheelHelper(std::uint32_t id) const;
     void SendToHostOrProcessor(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
                                const ParamDescriptor& descriptor, std::uint32_t slot);
@@ -1202,8 +1181,8 @@ protected:
     ParameterSet mLiveSet;
     VstParamContainer mLoadingParameters;
     ParameterSet mLoadingSet;
-    PresetLoadingSetSelector mPresetLoadingSetSelector{[this] { return mPresetManager.get(); }};
-    ILoadingSetSelector* mLoadingSetSelector = &mPresetLoadingSetSelector;
+    PresetLoadingSetSelector mPresetManagerSetSelector{[this] { return mPresetManager.get(); }};
+    ILoadingSetSelector* mLoadingSetSelector = &mPresetManagerSetSelector;
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
     /** The console's way into the editor GUI, made on first use. */
@@ -1226,13 +1205,8 @@ protected:
     ControllerHostPeer mHostPeer{*this};
     /** What the host told and what it is owed. */
     HostConversation mHost{mHostPeer};
-    /** The ids of the parameters the host is told of. */
-    std::vector<std::uint32_t> DeclaredHostParamIds();
-    /** The host parameters that navigate the presets: "Previous Preset",
-        "Next Preset", "Select Preset Timeout" and the program changes. A
-        burst of them ends on the last target without loading every preset
-        on the way; none of them waits for a load. */
-    std::vector<std::uint32_t> PresetNavigationParamIds();
+    /** The host's values on their way in. */
+    HostValueEntry mValueEntry{*this};
     MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;

@@ -166,7 +166,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     {
         bool anySlotLoading = false;
         for (std::uint32_t s = 0; s < kSlotCount; ++s)
-            anySlotLoading = anySlotLoading || mLiveSet.GetSlot(s).mPresetLoading;
+            anySlotLoading = anySlotLoading || mLiveSet.GetSlot(s).mInPresetLoad;
         const bool loading = mPresetManager->IsPresetLoading() || anySlotLoading || mEditSuppressed ||
                              mMappingManager->IsLoading();
         if (!loading && !(value == param->GetValue() && origin != ParamOrigin::kHost))
@@ -193,7 +193,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     if (origin == ParamOrigin::kProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
     {
         mHost.MarkValuesStale();
-        if (!IsLoadHoldingHostValues())
+        if (!mValueEntry.IsLoadHoldingHostValues())
             mHost.Owe(Steinberg::Vst::kParamValuesChanged, false);
     }
 

@@ -297,7 +297,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
             return kResultFalse;
         // Host threads store values only once the host knows the parameters,
         // and only of the parameters it was told of.
-        mHost.Values().Reserve(DeclaredHostParamIds(), PresetNavigationParamIds());
+        mHost.Values().Reserve(mValueEntry.DeclaredHostParamIds(), mValueEntry.PresetNavigationParamIds());
     }
 
     if (mPresetManager != nullptr)

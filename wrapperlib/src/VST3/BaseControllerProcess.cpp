@@ -138,8 +138,8 @@ Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
     }
     // A host that read its list before it gave its handler or the state
     // reads the values again before the first block.
-    if (state != 0 && !mActivationAnnounced.exchange(true))
-        AnnounceValuesOffDefaults();
+    if (state != 0)
+        mValueEntry.AnnounceOnFirstActivation();
     return Steinberg::kResultOk;
 }
 

@@ -258,8 +258,7 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     PrepareAudioMappingManager();
     mTransitions.Parts().mFastStep = 200.0f / rate;
     mTransitions.Parts().mSlowStep = 0.5f / rate;
-    if (!mSetupAnnounced.exchange(true))
-        AnnounceValuesOffDefaults();
+    mValueEntry.AnnounceOnFirstSetup();
     return result;
 }
 

@@ -47,7 +47,7 @@ std::chrono::steady_clock::time_point ControllerHostPeer::Now() const
 
 bool ControllerHostPeer::IsLoadHoldingHostValues()
 {
-    return mController.IsLoadHoldingHostValues();
+    return mController.mValueEntry.IsLoadHoldingHostValues();
 }
 
 std::vector<bool> ControllerHostPeer::KeepOfPass(const std::vector<HostValueInbox::Entry>& entries)
@@ -58,7 +58,7 @@ std::vector<bool> ControllerHostPeer::KeepOfPass(const std::vector<HostValueInbo
 
 void ControllerHostPeer::ApplyHostValue(std::uint32_t id, double value, bool holdable)
 {
-    mController.SetParamNormalizedSteps(id, value, holdable);
+    mController.mValueEntry.SetParamNormalizedSteps(id, value, holdable);
 }
 
 } // namespace Corvane::WrapperLib

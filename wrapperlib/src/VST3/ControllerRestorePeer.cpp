@@ -127,7 +127,7 @@ void ControllerRestorePeer::SelectMidiControllerByName(const std::string& name)
 
 void ControllerRestorePeer::AnnounceValuesOffDefaults()
 {
-    mController.AnnounceValuesOffDefaults();
+    mController.mValueEntry.AnnounceValuesOffDefaults();
 }
 
 void ControllerRestorePeer::NoteHostStateReceived()
@@ -138,7 +138,7 @@ void ControllerRestorePeer::NoteHostStateReceived()
 void ControllerRestorePeer::VisitHostParams(const std::function<void(std::uint32_t, const ParamDescriptor&)>& visit)
 {
     const auto lock = mController.mLiveSet.ReadLock();
-    for (const std::uint32_t id : mController.DeclaredHostParamIds())
+    for (const std::uint32_t id : mController.mValueEntry.DeclaredHostParamIds())
         visit(id, mController.GetLiveDescriptor(id));
 }
 

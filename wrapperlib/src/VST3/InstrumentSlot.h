@@ -61,7 +61,7 @@ struct InstrumentSlot
     /** The mapping data of the slot waits for the exchange of the sets. */
     bool mMappingExchangePending = false;
     /** The slot takes part in a preset load. */
-    bool mPresetLoading = false;
+    bool mInPresetLoad = false;
 
     //--- Created from the actions file, in creation order.
     std::vector<std::unique_ptr<IParamAction>> mActions;

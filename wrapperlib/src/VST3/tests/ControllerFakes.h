@@ -742,7 +742,7 @@ public:
         BuildSlotParameters(context, mLiveSet.GetReservedIds(), instrumentId);
         // As initialisation does: host values of the parameters the host knows.
         if (slot == 0)
-            mHost.Values().Reserve(DeclaredHostParamIds(), PresetNavigationParamIds());
+            mHost.Values().Reserve(mValueEntry.DeclaredHostParamIds(), mValueEntry.PresetNavigationParamIds());
     }
     /** The collaborators initialisation makes, without the rest of it. */
     void MakeCollaborators()
