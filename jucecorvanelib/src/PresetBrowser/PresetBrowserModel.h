@@ -459,9 +459,9 @@ public:
         file has one key whichever way it is named. */
     std::string GetPathKey(const std::string& path, bool canonical) const;
     /** Rows stored below a link's target take the key through the link;
-        where a row of that key exists already, it keeps its place and gains
-        the other's tags, like and playlist entry, and the other goes. False
-        when the transaction could not begin or commit. */
+        where a row of that key exists already, it stays and the other goes
+        with its tag and playlist links. Nothing is written in a read-only
+        library. False when the transaction could not begin or commit. */
     bool RekeyLinkedRows();
 
     // --- Tables and clock -----------------------------------------------------

@@ -175,15 +175,9 @@ bool PresetBrowserModel::RekeyLinkedRows()
             database.execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {through, key});
             continue;
         }
-        // The row through the link stays (its tags and playlist entries are
-        // the user's from before the move); what the other gained is kept.
-        database.execute("INSERT OR IGNORE INTO Preset_Tags_V2 (preset_key, tag_key, date_added) "
-                         "SELECT ?, tag_key, date_added FROM Preset_Tags_V2 WHERE preset_key = ?",
-                         {*twin, key});
-        database.execute("UPDATE Preset_Id SET favorite = 1 WHERE key_id = ? AND EXISTS "
-                         "(SELECT 1 FROM Preset_Id WHERE key_id = ? AND favorite = 1)",
-                         {*twin, key});
-        database.execute("UPDATE OR IGNORE Playlist_Presets SET preset_key = ? WHERE preset_key = ?", {*twin, key});
+        // The row through the link stays: the one the user's rows were made
+        // for before the move. Tags, likes and playlist entries live in
+        // their files and come back to it from there.
         database.execute("DELETE FROM Playlist_Presets WHERE preset_key = ?", {key});
         database.execute("DELETE FROM Preset_Tags_V2 WHERE preset_key = ?", {key});
         database.execute("DELETE FROM Preset_Id WHERE key_id = ?", {key});

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfo.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
@@ -864,12 +865,14 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylis
         kMovedBeforeTheFirstStart,
         kMovedWithTheDatabaseKept,
         kKeptWithRowsKeyedAtTheTarget, // as an earlier version left it: a second row of each, the tag on it
+        kReadOnlyWithRowsKeyedAtTheTarget, // the same, where nothing can be rekeyed
         kRebuiltAfterTheMove,
     };
     const std::vector<std::pair<Moment, const char*>> moments{
         {Moment::kMovedBeforeTheFirstStart, "moved before the first start"},
         {Moment::kMovedWithTheDatabaseKept, "moved with the database kept"},
         {Moment::kKeptWithRowsKeyedAtTheTarget, "kept, with rows keyed at the target"},
+        {Moment::kReadOnlyWithRowsKeyedAtTheTarget, "read-only, with rows keyed at the target"},
         {Moment::kRebuiltAfterTheMove, "rebuilt after the move"}};
     for (const Case& c : {Case{"the user folder", "Trellion 3/User"}, Case{"one bank", "Trellion 3/User/Bank"},
                           Case{"the instrument folder", "Trellion 3"}})
@@ -897,7 +900,8 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylis
                 Corvane::Test::RawConnection(home.DatabasePath()).Int("SELECT count(*) FROM Preset_Id");
             if (moment != Moment::kMovedBeforeTheFirstStart)
                 moveBehindALink(root);
-            if (moment == Moment::kKeptWithRowsKeyedAtTheTarget)
+            const bool readOnly = moment == Moment::kReadOnlyWithRowsKeyedAtTheTarget;
+            if (moment == Moment::kKeptWithRowsKeyedAtTheTarget || readOnly)
             {
                 Corvane::Test::RawConnection connection(home.DatabasePath());
                 std::string columns;
@@ -916,6 +920,25 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylis
             }
             if (moment == Moment::kRebuiltAfterTheMove)
                 RemoveDatabase(home.DatabasePath());
+            if (readOnly)
+            {
+                ChangeModes(home.Folder(), 0755, 0644);
+                ChangeModes(root, 0555, 0444);
+                ChangeModes(elsewhere.Path(), 0755, 0644);
+                Listing listing;
+                {
+                    const Corvane::Test::UnprivilegedScope unprivileged;
+                    Corvane::Test::RecordingPresetManager manager;
+                    auto browser = StartBrowser(home.DatabasePath(), &manager);
+                    EXPECT_TRUE(browser->IsLibraryReadOnly());
+                    listing = ListingOf(*browser, root);
+                }
+                ChangeModes(home.Folder(), 0777, 0666);
+                ChangeModes(elsewhere.Path(), 0777, 0666);
+                EXPECT_EQ(listing.names, everyPreset) << "each listed once";
+                EXPECT_TRUE(listing.listedInside);
+                continue;
+            }
             std::size_t files = 0;
             for (const auto& entry : fs::recursive_directory_iterator(outside))
                 files += entry.is_regular_file() ? 1 : 0;
@@ -945,6 +968,20 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylis
                           std::vector<std::string>{std::to_string(u1Before)})
                     << "the row from before the move stays";
             }
+
+            // An edit writes the file through the link and keeps its row.
+            const std::string u2 = Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                                           "SELECT key_id FROM Preset_Id WHERE name = 'U2' AND "
+                                                           "hide_in_browser = 0")
+                                       .at(0);
+            PresetInfo edit(u2, browser->Model());
+            edit.comment = "kept on another disk";
+            ASSERT_TRUE(browser->MovePresetFiles(edit, u2, false));
+            EXPECT_EQ(ListingOf(*browser, root).rows, rowsBefore);
+            EXPECT_EQ(Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                              "SELECT file_path || ' ' || comment FROM Preset_Id WHERE key_id = ?",
+                                              {std::stoll(u2)}),
+                      std::vector<std::string>{root + "/Trellion 3/User/Bank/U2 kept on another disk"});
 
             // The bank renamed: a linked bank's link takes the new name, its
             // target keeps its own; a bank inside a linked folder is renamed
