@@ -314,7 +314,10 @@ bool PlaylistFile::Rename(const std::string& newName)
     }
     const bool hadFile = GetPathStatus(path) != PathStatus::kMissing;
     if (GetPathStatus(oldFolder) != PathStatus::kMissing)
+    {
         MovePathAllowingCopy(oldFolder, newFolder);
+        model->FindLinkedFolders(); // a folder kept behind a link is reached under its new name
+    }
     const std::string oldFileInNewFolder = newFolder + "/" + name + ".json";
 
     if (const std::optional<std::int64_t> playlistKey = ParseKeyTextOrLog(key))

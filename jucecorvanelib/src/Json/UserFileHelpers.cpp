@@ -120,8 +120,8 @@ std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& dat
     std::map<std::string, std::string> keys;
     if (!LookUpStoredPaths(database, filePaths, keys))
         return std::nullopt;
-    // A file reached through a link of the library is stored under the
-    // link's target (every writer stores the canonical path).
+    // A file reached through a link the library does not know as its own
+    // is stored under the link's target.
     std::vector<std::string> canonical;
     std::vector<const std::string*> asked;
     for (const std::string& path : filePaths)

@@ -729,7 +729,7 @@ std::string PresetBrowserController::GetExpectedPresetPath(const PresetDataId& i
     if (instrument.empty())
         return {};
     const std::string path = identity.GetPresetFilePath((model.GetDataRoot() / instrument).generic_string());
-    return path.empty() ? path : GetCanonicalPathKey(path, false);
+    return path.empty() ? path : model.GetPathKey(path, false);
 }
 
 std::string PresetBrowserController::GetInstrumentName(const std::int32_t& type) const

@@ -277,7 +277,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
     std::error_code error;
     if (!dataRoot.empty() && fs::is_directory(dataRoot, error))
         for (const fs::directory_entry& instrument : fs::directory_iterator(dataRoot, error))
-            if (fs::exists(instrument.path() / "User" / fs::u8path(newName), error))
+            if (fs::exists(fs::symlink_status(instrument.path() / "User" / fs::u8path(newName), error)))
             {
                 CLOG("preset", CLog::kWarning, "Bank rename refused: a folder named ", newName, " is in ",
                      instrument.path().generic_u8string(), "/User");
@@ -309,19 +309,24 @@ void PresetBrowserController::RenameBankFiles(const std::string& oldName, const 
         {
             CLOG("preset", CLog::kDebug, "No image found for this preset bank. error : ", e.what());
         }
-        // The folder moves whole, with whatever the library does not list.
+        // Keyed as stored, through the old name, while that name still leads there.
+        const std::string oldPath = model.GetPathKey((oldFolder / fs::u8path(preset.name)).generic_u8string(), false);
+        // The folder moves whole, with whatever the library does not list. A
+        // bank kept behind a link: the link takes the new name and its
+        // target stays as it is, where it is.
         std::error_code error;
-        if (fs::exists(oldFolder, error))
+        if (fs::exists(fs::symlink_status(oldFolder, error)))
         {
             fs::rename(oldFolder, newFolder, error);
             if (error)
                 CLOG("preset", CLog::kError, "Bank folder ", oldFolder.generic_u8string(), " not renamed: ",
                      error.message());
+            else
+                model.FindLinkedFolders();
         }
         if (fs::exists(oldFolder / fs::u8path(preset.name), error))
             continue; // still where its row says
-        const std::string oldPath = GetCanonicalPathKey((oldFolder / fs::u8path(preset.name)).generic_u8string(), false);
-        const std::string newPath = GetCanonicalPathKey((newFolder / fs::u8path(preset.name)).generic_u8string(), false);
+        const std::string newPath = model.GetPathKey((newFolder / fs::u8path(preset.name)).generic_u8string(), false);
         model.UpdatePresetFilePath(oldPath, newPath);
     }
     model.RenamePack(oldName, newName);
@@ -330,11 +335,13 @@ void PresetBrowserController::RenameBankFiles(const std::string& oldName, const 
     std::error_code error;
     const fs::path leftOver = dataRoot / GetInstrumentFullName(2, true) / "User" / fs::u8path(oldName);
     const fs::path leftOverTarget = leftOver.parent_path() / fs::u8path(newName);
-    if (fs::exists(leftOver, error) && !fs::exists(leftOverTarget, error))
+    if (fs::exists(fs::symlink_status(leftOver, error)) && !fs::exists(fs::symlink_status(leftOverTarget, error)))
     {
         fs::rename(leftOver, leftOverTarget, error);
         if (error)
             CLOG("preset", CLog::kError, "Bank folder ", leftOver.generic_u8string(), " kept: ", error.message());
+        else
+            model.FindLinkedFolders();
     }
 }
 

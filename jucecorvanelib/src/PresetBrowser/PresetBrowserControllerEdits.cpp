@@ -266,8 +266,10 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
     fs::path folder = fs::u8path(oldPath).parent_path();
     if (bankChanged && !record.id.hidden)
         folder = instrumentFolder / (record.id.factory ? "Factory" : "User") / fs::u8path(record.id.pack);
-    const fs::path target = fs::weakly_canonical(folder / fs::u8path(record.id.name), error);
-    if (error || !IsInsideFolder(dataRoot, target))
+    // Named as the library stores it: through the link of a folder kept behind one.
+    const std::string targetKey = model.GetPathKey((folder / fs::u8path(record.id.name)).generic_u8string(), false);
+    const fs::path target = fs::u8path(targetKey).lexically_normal();
+    if (!IsInsideFolder(dataRoot, target))
     {
         CLOG("Preset", CLog::kError, "Refused preset move outside the presets folder: ", target.generic_u8string());
         return false;

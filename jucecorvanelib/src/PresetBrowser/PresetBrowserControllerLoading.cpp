@@ -142,7 +142,7 @@ std::int32_t PresetBrowserController::FindLoadedPresetRow(std::string& path) con
     // found where the library keeps it.
     const std::string current = presetManager->GetCurrentPresetPath();
     path = current.empty() ? GetExpectedPresetPath(presetManager->GetCurrentPresetId())
-                           : fs::weakly_canonical(fs::u8path(current)).generic_u8string();
+                           : model.GetPathKey(current, false);
     const auto entry = std::find_if(model.results.begin(), model.results.end(),
                                     [&](const PresetListEntry& e) { return e.filePath == path; });
     return entry == model.results.end() ? -1 : static_cast<std::int32_t>(entry - model.results.begin());
@@ -323,7 +323,7 @@ PresetDataId PresetBrowserController::GetPresetInfoByKey(std::int64_t key)
 
 PresetDataId PresetBrowserController::GetPresetInfoByPath(const std::string& path)
 {
-    return ReadPresetInfo("pi.file_path = ?", {GetCanonicalPathKey(path, false)});
+    return ReadPresetInfo("pi.file_path = ?", {model.GetPathKey(path, false)});
 }
 
 std::string PresetBrowserController::GetPresetPathFromId(const PresetDataId& identity, bool checkFactory)
@@ -397,7 +397,7 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
         return;
     }
     const long long key = model.GetDatabase().QueryInt("SELECT key_id FROM Preset_Id WHERE file_path = ?",
-                                                       {GetCanonicalPathKey(path, false)});
+                                                       {model.GetPathKey(path, false)});
     if (key > 0)
         model.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE key_id = ?",
                                     {std::to_string(model.Now()), static_cast<std::int64_t>(key)});

@@ -41,8 +41,9 @@ void InsertDefaultColourTagRows(PresetBrowserModel& model)
             model.InsertTag(tag.name, tag.displayName, tag.idx, tag.showInMenu, tag.colour);
 }
 
-/** The entry's path; a link is resolved so that the stored path is the one
-    every other writer uses (GetCanonicalPathKey). */
+/** The entry's path with a link resolved: a folder linked inside the root
+    is walked once, under its target; one leading out of it is named
+    through the link again for its key (PresetBrowserModel::ThroughLink). */
 fs::path ResolvedPath(const fs::directory_entry& entry)
 {
     std::error_code error;
@@ -118,6 +119,10 @@ void PresetBrowserController::populateDatabase()
                 CLOG("init", CLog::kError, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
             if (populationHooks != nullptr)
                 populationHooks->RemoveOrphanPlaylists(*this);
+            // Links made or renamed since the start count; rows an earlier
+            // version keyed below a link's target take the key through it.
+            model.FindLinkedFolders();
+            model.RekeyLinkedRows();
             RemoveMissingPresetFiles();
 
             const fs::path& root = model.GetDataRoot();
@@ -297,7 +302,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
                     populationHooks->OnPopulationStep();
                 if (stopped())
                     return false;
-                VisitPresetFile(ResolvedPath(file).generic_u8string(), stamps, false, walk);
+                VisitPresetFile(model.ThroughLink(ResolvedPath(file).generic_u8string()), stamps, false, walk);
             }
         }
     }
@@ -406,7 +411,7 @@ void PresetBrowserController::WalkLegacyPlaylists(const std::string& folderText,
                     continue;
                 for (const fs::directory_entry& file : fs::directory_iterator(presetFolder))
                 {
-                    const std::string path = ResolvedPath(file).generic_u8string();
+                    const std::string path = model.ThroughLink(ResolvedPath(file).generic_u8string());
                     if (VisitPresetFile(path, stamps, true, walk))
                     {
                         presets.emplace_back(NameOf(presetEntry.path()), path);

@@ -64,38 +64,6 @@ PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vecto
         presetSequence.reserve(kReservedSequence);
 }
 
-void PresetBrowserModel::FindLinkedFolders()
-{
-    // The folders of the layout (instrument, group, bank): a link at any of
-    // them may lead out of the root; the walk follows it, so the rows below
-    // its target are the library's.
-    namespace fs = std::filesystem;
-    constexpr int kLayoutDepth = 3;
-    const std::string rootPrefix = dataRoot.generic_string() + "/";
-    std::vector<std::pair<fs::path, int>> folders{{dataRoot, 0}};
-    while (!folders.empty())
-    {
-        const auto [folder, depth] = folders.back();
-        folders.pop_back();
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        {
-            std::error_code status;
-            if (!it->is_directory(status))
-                continue;
-            if (it->is_symlink(status))
-            {
-                const fs::path target = fs::canonical(it->path(), status);
-                const std::string targetText = target.generic_string();
-                if (!status && targetText.compare(0, rootPrefix.size(), rootPrefix) != 0)
-                    linkedFolders.push_back({it->path().lexically_normal().generic_string(), targetText});
-            }
-            if (depth + 1 < kLayoutDepth)
-                folders.emplace_back(it->path(), depth + 1);
-        }
-    }
-}
-
 bool PresetBrowserModel::FinishDeferredStart()
 {
     if (schemaPending)

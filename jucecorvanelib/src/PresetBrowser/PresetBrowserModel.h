@@ -106,7 +106,8 @@ struct TagRow
     PresetBrowserModelIndexing.cpp (preset rows, metadata, characteristics,
     deletes), PresetBrowserModelLookups.cpp (favourites, lookups, renames,
     result-list steps), PresetBrowserModelTags.cpp (tag, playlist and song
-    rows). */
+    rows), PresetBrowserModelLinks.cpp (folders behind links and the keys
+    of the paths through them). */
 class PresetBrowserModel
 {
 public:
@@ -357,24 +358,16 @@ public:
         otherwise, so that no caller deletes or overwrites a file elsewhere
         on a row's word. */
     std::string KeepInsidePresetsFolder(const std::string& storedPath) const;
-    /** A folder the library reaches through a link below its root (a bank,
-        the user folder or the instrument folder kept on another disk):
-        the link's path below the root and its canonical target, where the
-        stored paths of its presets lie. */
-    struct LinkedFolder
-    {
-        std::string link;
-        std::string target;
-    };
-    const std::vector<LinkedFolder>& GetLinkedFolders() const { return linkedFolders; }
     /** The stored path lies in the library: below the root, or below a
-        folder a link of the library leads to. */
+        folder a link of the library leads to (PresetBrowserModelLinks.cpp). */
     bool IsInLibrary(const std::string& storedPath) const;
     /** The condition on "pi" that keeps the rows whose file lies inside the
         presets folder: a database copied with a home that moved still
         names the old folder, which must not list every preset twice (the
         rows go at the next population; a read-only library has none).
-        Empty without a folder. */
+        A row stored below a link's target is kept only while no row names
+        the same file through the link. Empty without a folder.
+        (PresetBrowserModelLinks.cpp) */
     SqlFragment LibraryCondition() const;
     /** The key text of the row with exactly that stored path. */
     std::string GetPresetKeyFromPath(const std::string& path);
@@ -442,6 +435,35 @@ public:
     bool HasPlaylistSong(const std::string& playlistName, const std::string& instrumentKey,
                          const std::string& songName);
 
+    // --- Folders behind links (PresetBrowserModelLinks.cpp) -------------------
+
+    /** A folder the library reaches through a link below its root (a bank,
+        the user folder or the instrument folder kept on another disk):
+        the link's path below the root and its canonical target. */
+    struct LinkedFolder
+    {
+        std::string link;
+        std::string target;
+    };
+    /** Looks for the links of the layout's folders (instrument, group,
+        bank) that lead out of the root; called at the start, by the
+        population and after a folder was renamed. Any thread. */
+    void FindLinkedFolders();
+    std::vector<LinkedFolder> GetLinkedFolders() const;
+    /** A resolved path below a link's target named through that link (the
+        longest target that holds it), the way the walk reaches it; any
+        other path as it is. Text only, nothing is asked of the disk. */
+    std::string ThroughLink(const std::string& resolvedPath) const;
+    /** The stored form of a preset path: GetCanonicalPathKey's, named
+        through the link when it resolves below a link's target, so that a
+        file has one key whichever way it is named. */
+    std::string GetPathKey(const std::string& path, bool canonical) const;
+    /** Rows stored below a link's target take the key through the link;
+        where a row of that key exists already, it stays and the other goes
+        with its tag and playlist links. Nothing is written in a read-only
+        library. False when the transaction could not begin or commit. */
+    bool RekeyLinkedRows();
+
     // --- Tables and clock -----------------------------------------------------
 
     const PresetReferenceTables& GetReferenceTables() const { return referenceTables; }
@@ -498,12 +520,12 @@ private:
     std::int64_t WritePresetRow(const PresetDataId& identity, const PresetRowKeys& keys, const std::string& pathKey,
                                 std::uint64_t lastSave, bool hidden);
     void SelectEntry(std::size_t index);
-    void FindLinkedFolders();
 
     Database database;
     std::string databasePath;
     std::filesystem::path dataRoot;
-    /** Found at construction (the layout's folders, three levels deep). */
+    mutable std::mutex linkMutex; // guards linkedFolders: the population reads them on its worker
+    /** The layout's folders, three levels deep; see FindLinkedFolders. */
     std::vector<LinkedFolder> linkedFolders;
     PresetReferenceTables referenceTables = PresetReferenceTables::BuiltIn();
     Clock nowFunction;

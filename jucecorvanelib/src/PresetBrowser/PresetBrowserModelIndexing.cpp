@@ -99,8 +99,8 @@ std::int64_t PresetBrowserModel::IndexPreset(const PresetDataId& identity, const
                                              std::uint64_t lastSave)
 {
     // One key per file however it is named ("dir/./p", a link): the lookup,
-    // the insert and the update all use the canonical key.
-    const std::string pathKey = GetCanonicalPathKey(path, true);
+    // the insert and the update all use the same key.
+    const std::string pathKey = GetPathKey(path, true);
     if (pathKey.empty())
         return 0;
     const std::uint32_t part1Type = identity.GetPartInstrument(1);
@@ -169,7 +169,7 @@ std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& identity,
 std::int64_t PresetBrowserModel::InsertPreset(const PresetDataId& identity, const PresetRowKeys& keys,
                                               const std::string& path, std::uint64_t lastSave, bool hidden)
 {
-    const std::string pathKey = GetCanonicalPathKey(path, true);
+    const std::string pathKey = GetPathKey(path, true);
     return pathKey.empty() ? 0 : WritePresetRow(identity, keys, pathKey, lastSave, hidden);
 }
 

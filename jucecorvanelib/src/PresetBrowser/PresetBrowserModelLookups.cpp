@@ -100,38 +100,6 @@ std::string PresetBrowserModel::KeepInsidePresetsFolder(const std::string& store
     return storedPath;
 }
 
-bool PresetBrowserModel::IsInLibrary(const std::string& storedPath) const
-{
-    if (dataRoot.empty())
-        return false;
-    const std::string normal = std::filesystem::path(storedPath).lexically_normal().generic_string();
-    if (StartsWith(normal, FolderPrefix(dataRoot)))
-        return true;
-    return std::any_of(linkedFolders.begin(), linkedFolders.end(),
-                       [&](const LinkedFolder& folder) { return StartsWith(normal, folder.target + "/"); });
-}
-
-SqlFragment PresetBrowserModel::LibraryCondition() const
-{
-    if (dataRoot.empty())
-        return {};
-    SqlFragment condition = BuildInsideFolderCondition(FolderPrefix(dataRoot));
-    if (linkedFolders.empty() || condition.text.empty())
-        return condition;
-    // The folders its links lead to are the library's too.
-    condition.text = "(" + condition.text;
-    for (const LinkedFolder& folder : linkedFolders)
-    {
-        const SqlFragment linked = BuildInsideFolderCondition(folder.target + "/");
-        if (linked.text.empty())
-            continue;
-        condition.text += " OR " + linked.text;
-        condition.values.insert(condition.values.end(), linked.values.begin(), linked.values.end());
-    }
-    condition.text += ")";
-    return condition;
-}
-
 std::string PresetBrowserModel::GetPresetKeyFromPath(const std::string& path)
 {
     std::string key;
@@ -157,20 +125,9 @@ void PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
 
 std::string PresetBrowserModel::GetRelativePathKey(const std::string& path) const
 {
-    const std::string key = GetCanonicalPathKey(path, false);
+    // Below a folder a link leads to: keyed through the link, as the walk reaches it.
+    const std::string key = GetPathKey(path, false);
     const std::string prefix = FolderPrefix(dataRoot);
-    if (!dataRoot.empty() && !StartsWith(key, prefix))
-    {
-        // Below a folder a link leads to: keyed as the walk reaches it,
-        // through the link (the longest target that holds it).
-        const LinkedFolder* through = nullptr;
-        for (const LinkedFolder& folder : linkedFolders)
-            if (StartsWith(key, folder.target + "/") &&
-                (through == nullptr || folder.target.size() > through->target.size()))
-                through = &folder;
-        if (through != nullptr && StartsWith(through->link, prefix))
-            return through->link.substr(prefix.size() - 1) + key.substr(through->target.size());
-    }
     if (dataRoot.empty() || !StartsWith(key, prefix))
     {
         CLOG(kDatabaseLog, CLog::kError, "Path outside the preset folder: ", path);

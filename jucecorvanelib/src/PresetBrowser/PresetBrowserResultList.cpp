@@ -61,7 +61,7 @@ int PresetBrowserResultList::GetCurrentPresetRow()
     if (current.empty())
         return -1;
     // Stored paths are in this form; a backslash is a file-name character here.
-    const std::string keyText = model->GetPresetKeyFromPath(GetCanonicalPathKey(current, false));
+    const std::string keyText = model->GetPresetKeyFromPath(model->GetPathKey(current, false));
     if (keyText.empty())
         return -1;
     const std::optional<long long> key = ReadIntegerText(std::string_view(keyText), LLONG_MIN, LLONG_MAX);

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfo.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -780,37 +782,169 @@ TEST(LibraryHostileHome, ASetAsideNoticeWaitsInTheLibraryUntilAnEditorHasShownIt
     EXPECT_FALSE(later->HasLibraryNotice()) << "shown once";
 }
 
-TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedWithItsTagsAndPlaylistEntries)
+namespace
+{
+/** Every file below the folder by its relative path, with its bytes, and
+    every link with its target: what a rename may have written there. */
+std::map<std::string, std::string> Contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+    {
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
+        if (it->is_symlink())
+            contents[relative] = "-> " + fs::read_symlink(it->path()).generic_string();
+        else if (it->is_regular_file())
+            contents[relative] = TempFolder::ReadFile(it->path().string());
+        else
+            contents[relative] = "folder";
+    }
+    return contents;
+}
+
+/** The contents with every folder named "from" named "to". */
+std::map<std::string, std::string> WithFolderRenamed(const std::map<std::string, std::string>& contents,
+                                                     const std::string& from, const std::string& to)
+{
+    std::map<std::string, std::string> renamed;
+    for (const auto& [path, bytes] : contents)
+    {
+        std::string changed = "/" + path + "/";
+        for (std::size_t at = changed.find("/" + from + "/"); at != std::string::npos;
+             at = changed.find("/" + from + "/", at + to.size() + 1))
+            changed.replace(at + 1, from.size(), to);
+        renamed[changed.substr(1, changed.size() - 2)] = bytes;
+    }
+    return renamed;
+}
+
+/** What the browser lists (names, sorted) and whether every listed path and
+    every stored row lies below the root. */
+struct Listing
+{
+    std::vector<std::string> names;
+    bool listedInside = true;
+    long long storedOutside = 0;
+    long long rows = 0;
+    std::vector<std::string> tagged;
+};
+
+Listing ListingOf(PresetBrowserController& browser, const std::string& root)
+{
+    Listing listing;
+    browser.RefreshPresetList(true, false);
+    for (const PresetListEntry& entry : browser.Model().results)
+    {
+        listing.names.push_back(entry.id.name);
+        listing.listedInside = listing.listedInside && entry.filePath.rfind(root + "/", 0) == 0;
+    }
+    std::sort(listing.names.begin(), listing.names.end());
+    Database& database = browser.Model().GetDatabase();
+    listing.storedOutside = std::stoll(Corvane::Test::ColumnOf(
+        database, "SELECT count(*) FROM Preset_Id WHERE substr(file_path, 1, length(?)) != ?", {root + "/", root + "/"})
+                                          .at(0));
+    listing.rows = std::stoll(Corvane::Test::ColumnOf(database, "SELECT count(*) FROM Preset_Id").at(0));
+    listing.tagged = Corvane::Test::ColumnOf(database,
+                                             "SELECT pi.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = "
+                                             "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = 'Red'");
+    return listing;
+}
+} // namespace
+
+TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylistEntries)
 {
     juce::MessageManager::getInstance();
+    const std::vector<std::string> everyPreset{"F1", "F2", "F3", "U1", "U2"};
     struct Case
     {
         const char* label;
         const char* linked; // below the root
     };
+    enum class Moment
+    {
+        kMovedBeforeTheFirstStart,
+        kMovedWithTheDatabaseKept,
+        kKeptWithRowsKeyedAtTheTarget, // as an earlier version left it: a second row of each, the tag on it
+        kReadOnlyWithRowsKeyedAtTheTarget, // the same, where nothing can be rekeyed
+        kRebuiltAfterTheMove,
+    };
+    const std::vector<std::pair<Moment, const char*>> moments{
+        {Moment::kMovedBeforeTheFirstStart, "moved before the first start"},
+        {Moment::kMovedWithTheDatabaseKept, "moved with the database kept"},
+        {Moment::kKeptWithRowsKeyedAtTheTarget, "kept, with rows keyed at the target"},
+        {Moment::kReadOnlyWithRowsKeyedAtTheTarget, "read-only, with rows keyed at the target"},
+        {Moment::kRebuiltAfterTheMove, "rebuilt after the move"}};
     for (const Case& c : {Case{"the user folder", "Trellion 3/User"}, Case{"one bank", "Trellion 3/User/Bank"},
                           Case{"the instrument folder", "Trellion 3"}})
     {
-        SCOPED_TRACE(c.label);
-        const TempFolder elsewhere;
-        const fs::path outside = fs::path(elsewhere.Path()) / "disk" / fs::path(c.linked).filename();
-        const auto moveBehindALink = [&](const std::string& root) {
-            fs::create_directories(outside.parent_path());
-            fs::rename(fs::path(root) / c.linked, outside);
-            fs::create_directory_symlink(outside, fs::path(root) / c.linked);
-        };
-        PreparedHome home(moveBehindALink);
-        std::size_t files = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(outside))
-            files += entry.is_regular_file() ? 1 : 0;
-
-        for (const bool rebuilt : {false, true})
+        for (const auto& [moment, when] : moments)
         {
-            SCOPED_TRACE(rebuilt ? "after a rebuild" : "as the instrument left it");
-            if (rebuilt)
+            SCOPED_TRACE(std::string(c.label) + ", " + when);
+            const TempFolder elsewhere;
+            const fs::path outside = fs::path(elsewhere.Path()) / "disk" / fs::path(c.linked).filename();
+            const auto moveBehindALink = [&](const std::string& root) {
+                fs::create_directories(outside.parent_path());
+                fs::rename(fs::path(root) / c.linked, outside);
+                fs::create_directory_symlink(outside, fs::path(root) / c.linked);
+            };
+            std::optional<PreparedHome> prepared;
+            if (moment == Moment::kMovedBeforeTheFirstStart)
+                prepared.emplace(moveBehindALink);
+            else
+                prepared.emplace();
+            PreparedHome& home = *prepared;
+            const std::string root = home.Root();
+            const std::string keyOfU1 = "SELECT key_id FROM Preset_Id WHERE name = 'U1'";
+            const long long u1Before = Corvane::Test::RawConnection(home.DatabasePath()).Int(keyOfU1);
+            const long long rowsBefore =
+                Corvane::Test::RawConnection(home.DatabasePath()).Int("SELECT count(*) FROM Preset_Id");
+            if (moment != Moment::kMovedBeforeTheFirstStart)
+                moveBehindALink(root);
+            const bool readOnly = moment == Moment::kReadOnlyWithRowsKeyedAtTheTarget;
+            if (moment == Moment::kKeptWithRowsKeyedAtTheTarget || readOnly)
+            {
+                Corvane::Test::RawConnection connection(home.DatabasePath());
+                std::string columns;
+                for (const std::string& column : connection.Column("SELECT name FROM pragma_table_info('Preset_Id')"))
+                    if (column != "key_id" && column != "file_path")
+                        columns += column + ", ";
+                const std::string below = root + "/" + c.linked + "/";
+                connection.Exec("INSERT INTO Preset_Id (" + columns + "file_path) SELECT " + columns + "'" +
+                                outside.generic_string() + "/' || substr(file_path, " +
+                                std::to_string(below.size() + 1) + ") FROM Preset_Id WHERE substr(file_path, 1, " +
+                                std::to_string(below.size()) + ") = '" + below + "'");
+                ASSERT_GT(connection.Int("SELECT count(*) FROM Preset_Id"), rowsBefore);
+                connection.Exec("UPDATE Preset_Tags_V2 SET preset_key = (SELECT max(key_id) FROM Preset_Id WHERE "
+                                "name = 'U1') WHERE preset_key = " +
+                                std::to_string(u1Before));
+            }
+            if (moment == Moment::kRebuiltAfterTheMove)
                 RemoveDatabase(home.DatabasePath());
+            if (readOnly)
+            {
+                ChangeModes(home.Folder(), 0755, 0644);
+                ChangeModes(root, 0555, 0444);
+                ChangeModes(elsewhere.Path(), 0755, 0644);
+                Listing listing;
+                {
+                    const Corvane::Test::UnprivilegedScope unprivileged;
+                    Corvane::Test::RecordingPresetManager manager;
+                    auto browser = StartBrowser(home.DatabasePath(), &manager);
+                    EXPECT_TRUE(browser->IsLibraryReadOnly());
+                    listing = ListingOf(*browser, root);
+                }
+                ChangeModes(home.Folder(), 0777, 0666);
+                ChangeModes(elsewhere.Path(), 0777, 0666);
+                EXPECT_EQ(listing.names, everyPreset) << "each listed once";
+                EXPECT_TRUE(listing.listedInside);
+                continue;
+            }
+            std::size_t files = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(outside))
+                files += entry.is_regular_file() ? 1 : 0;
+
             const Outcome outcome = Start(home);
-            EXPECT_EQ(outcome.listed, 5u);
+            EXPECT_EQ(outcome.listed, everyPreset.size());
             EXPECT_EQ(outcome.tagged, std::vector<std::string>{"U1"});
             EXPECT_EQ(outcome.entries, std::vector<std::string>{"U2"});
             EXPECT_TRUE(outcome.notices.empty());
@@ -820,6 +954,60 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedWithItsTagsAndPlaylistEnt
             for (const auto& entry : fs::recursive_directory_iterator(outside))
                 still += entry.is_regular_file() ? 1 : 0;
             EXPECT_EQ(still, files) << "nothing deleted";
+
+            Corvane::Test::RecordingPresetManager manager;
+            auto browser = StartBrowser(home.DatabasePath(), &manager);
+            const Listing started = ListingOf(*browser, root);
+            EXPECT_EQ(started.names, everyPreset) << "each listed once";
+            EXPECT_TRUE(started.listedInside) << "named through the link";
+            EXPECT_EQ(started.storedOutside, 0);
+            EXPECT_EQ(started.rows, rowsBefore) << "one row per file";
+            if (moment != Moment::kRebuiltAfterTheMove)
+            {
+                EXPECT_EQ(Corvane::Test::ColumnOf(browser->Model().GetDatabase(), keyOfU1),
+                          std::vector<std::string>{std::to_string(u1Before)})
+                    << "the row from before the move stays";
+            }
+
+            // An edit writes the file through the link and keeps its row.
+            const std::string u2 = Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                                           "SELECT key_id FROM Preset_Id WHERE name = 'U2' AND "
+                                                           "hide_in_browser = 0")
+                                       .at(0);
+            PresetInfo edit(u2, browser->Model());
+            edit.comment = "kept on another disk";
+            ASSERT_TRUE(browser->MovePresetFiles(edit, u2, false));
+            EXPECT_EQ(ListingOf(*browser, root).rows, rowsBefore);
+            EXPECT_EQ(Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                              "SELECT file_path || ' ' || comment FROM Preset_Id WHERE key_id = ?",
+                                              {std::stoll(u2)}),
+                      std::vector<std::string>{root + "/Trellion 3/User/Bank/U2 kept on another disk"});
+
+            // The bank renamed: a linked bank's link takes the new name, its
+            // target keeps its own; a bank inside a linked folder is renamed
+            // there. Nothing else outside the root changes.
+            const std::map<std::string, std::string> before = Contents(elsewhere.Path());
+            ASSERT_TRUE(browser->RenameBank("Bank", "Renamed"));
+            const Listing renamed = ListingOf(*browser, root);
+            EXPECT_EQ(renamed.names, everyPreset);
+            EXPECT_TRUE(renamed.listedInside);
+            EXPECT_EQ(renamed.tagged, std::vector<std::string>{"U1"});
+            EXPECT_EQ(Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                              "SELECT file_path FROM Preset_Id WHERE name = 'U1'"),
+                      std::vector<std::string>{root + "/Trellion 3/User/Renamed/U1"});
+            const bool bankIsTheLink = fs::path(c.linked).filename() == "Bank";
+            EXPECT_EQ(Contents(elsewhere.Path()), bankIsTheLink ? before : WithFolderRenamed(before, "Bank", "Renamed"));
+            if (bankIsTheLink)
+            {
+                EXPECT_EQ(fs::read_symlink(root + "/Trellion 3/User/Renamed"), outside);
+            }
+            browser.reset();
+
+            auto restarted = StartBrowser(home.DatabasePath(), &manager);
+            const Listing again = ListingOf(*restarted, root);
+            EXPECT_EQ(again.names, everyPreset) << "still listed once after the next start";
+            EXPECT_EQ(again.storedOutside, 0);
+            EXPECT_EQ(again.rows, rowsBefore);
         }
     }
 }
