@@ -141,8 +141,13 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     catch (const std::exception& e)
     {
         LogFailure(__FILE__, __LINE__, e.what());
-        return kResultFalse;
     }
+    catch (...)
+    {
+        // Nothing may cross into the host: a host's stream can throw anything.
+        LogFailure(__FILE__, __LINE__, "getState: unknown exception");
+    }
+    return kResultFalse;
 }
 
 void BaseController::AddReservedStateKeys(PresetData& record)
@@ -169,14 +174,30 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     catch (const std::exception& e)
     {
         LogFailure(__FILE__, __LINE__, e.what());
-        return kResultFalse;
     }
+    catch (...)
+    {
+        LogFailure(__FILE__, __LINE__, "setState: unknown exception");
+    }
+    return kResultFalse;
 }
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
-    const PluginMessageThread::ScopedLock lock;
-    return mRestore.SetComponentState(state);
+    try
+    {
+        const PluginMessageThread::ScopedLock lock;
+        return mRestore.SetComponentState(state);
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(__FILE__, __LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogFailure(__FILE__, __LINE__, "setComponentState: unknown exception");
+    }
+    return kResultFalse;
 }
 
 bool BaseController::ApplyHostState()

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace Corvane::WrapperLib::Test
@@ -256,6 +257,17 @@ private:
     Steinberg::int64 mPosition = 0;
 };
 
+/** A host's stream that throws what is no standard exception on every call. */
+class ThrowingStream : public GeneratedStream
+{
+public:
+    ThrowingStream() : GeneratedStream(1024) {}
+    Steinberg::tresult PLUGIN_API read(void*, Steinberg::int32, Steinberg::int32*) override { throw 7; }
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override { throw 7; }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32, Steinberg::int64*) override { throw 7; }
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64*) override { throw 7; }
+};
+
 std::string NestedXml(std::size_t depth)
 {
     std::string text;
@@ -302,6 +314,37 @@ TEST_F(HostStateTest, HostileStatesAreRefusedAndTheCurrentPresetKept)
     EXPECT_EQ(mController.setState(StreamOf(ArchiveOf(fine))), kResultOk);
     ASSERT_EQ(mController.mPresets.mLoaded.size(), 1u);
     EXPECT_EQ(mController.mPresets.mLoaded[0].id.name, "Fine");
+}
+
+TEST_F(HostStateTest, AStreamThatThrowsAnythingGivesFalseFromEveryStateCallAndKeepsThePreset)
+{
+    mController.mPresets.mCurrent = NamedPreset("Current", "C");
+    mController.mHostName = "VST3-AU Wrapper"; // the host whose component state is read
+    mController.mDetectedHostType = 15;
+    ThrowingStream stream;
+    const struct
+    {
+        const char* call;
+        std::function<Steinberg::tresult()> run;
+    } calls[] = {
+        {"getState", [&] { return mController.getState(&stream); }},
+        {"setState", [&] { return mController.setState(&stream); }},
+        {"setComponentState", [&] { return mController.setComponentState(&stream); }},
+    };
+    for (const auto& c : calls)
+    {
+        mLog.Clear();
+        Steinberg::tresult result = kResultOk;
+        EXPECT_NO_THROW(result = c.run()) << c.call;
+        EXPECT_EQ(result, kResultFalse) << c.call;
+        EXPECT_TRUE(mLog.Contains(std::string(c.call) + ": unknown exception")) << c.call;
+    }
+    EXPECT_TRUE(mController.mPresets.mLoaded.empty());
+    EXPECT_EQ(mController.mPresets.mCurrent.id.name, "Current");
+    // The instance goes on: a good state still restores.
+    EXPECT_EQ(mController.setState(StreamOf(ArchiveOf(NamedPreset("Host", "H")))), kResultOk);
+    ASSERT_EQ(mController.mPresets.mLoaded.size(), 1u);
+    EXPECT_EQ(mController.mPresets.mLoaded[0].id.name, "Host");
 }
 
 TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice)
