@@ -73,6 +73,7 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
     if (mState.IsLoading() || !mProcessEntry.IsProcessingActive() || slot >= kSlotCount)
         return;
     std::atomic<std::int32_t>& fadeState = mTransitions.At(slot).mFadeState;
+    mTransitions.CancelClear(slot);
     std::int32_t playing = 0;
     fadeState.compare_exchange_strong(playing, 1);
     WaitWhile(
@@ -170,7 +171,7 @@ void BaseController::ClearSlotFadeState(std::uint32_t slot)
     if (AreEngineSendsHeld())
         return;
     if (slot < kSlotCount)
-        mTransitions.At(slot).mFadeState.exchange(0);
+        mTransitions.RequestClear(slot, mProcessEntry.IsProcessingActive());
 }
 
 void BaseController::SwapReservedIds(std::uint32_t slot, bool swap)

@@ -123,6 +123,9 @@ void SlotTransitions::PrepareFades(PlugInsManager& manager)
     for (std::size_t i = 0; i < n; ++i)
     {
         std::atomic<std::int32_t>& fadeState = mSlots[i].mFadeState;
+        // The one writer of a cleared fade: the record below follows it.
+        if (mSlots[i].mClearRequested.exchange(false))
+            fadeState.exchange(0);
         if (fadeState.load() == 1)
         {
             if (state.mMode != PartState::kModeNone && state.mKind[i] == PartState::kLoading)
@@ -208,6 +211,13 @@ void SlotTransitions::ExchangeNow(PlugInsManager& manager, std::uint32_t slot, s
     transition.mCurrentValue = value;
     // The previous engine goes when the message thread retires it.
     transition.mSwapState.exchange(3);
+}
+
+void SlotTransitions::RequestClear(std::size_t slot, bool audioRunning)
+{
+    mSlots[slot].mClearRequested.store(true);
+    if (!audioRunning)
+        mSlots[slot].mFadeState.exchange(0);
 }
 
 void SlotTransitions::Release()

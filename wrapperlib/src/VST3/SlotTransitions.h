@@ -38,6 +38,9 @@ public:
     {
         std::atomic<std::int32_t> mFadeState{0};
         std::atomic<std::int32_t> mSwapState{0};
+        /** The slot plays again: the audio thread clears the fade at its
+            next block, so that its own fading record cannot write it back. */
+        std::atomic<bool> mClearRequested{false};
         std::int32_t mPreviousValue = 0;
         std::int32_t mCurrentValue = 0;
         std::int32_t mPendingValue = 0;
@@ -64,6 +67,13 @@ public:
     /** Processing is off: the staged engine goes in at once, and the
         previous one waits for Retire. */
     void ExchangeNow(PlugInsManager& manager, std::uint32_t slot, std::int32_t value);
+    /** The slot plays again after a load's fade. Without a running audio
+        thread the state is cleared at once too; a block that starts later
+        clears its own record of the fade. */
+    void RequestClear(std::size_t slot, bool audioRunning);
+    /** A new fade-out is asked for: a clear not yet performed is dropped,
+        and the slot, still silent, stays so. */
+    void CancelClear(std::size_t slot) { mSlots[slot].mClearRequested.store(false); }
     /** A load takes and gives back a slot (IsHeld counts the holds). */
     void Hold() { mHeldForLoad.fetch_add(1); }
     void Release();

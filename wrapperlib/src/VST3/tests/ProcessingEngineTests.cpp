@@ -354,7 +354,9 @@ TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
     mController.mOnWaitPause = nullptr;
     EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 3);
     EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
+    // The slot plays again from the audio thread's next block.
     mController.ClearSlotFadeState(0);
+    ASSERT_EQ(Block(44, 0.0f), kResultOk);
     EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 0);
 }
 

@@ -83,6 +83,44 @@ TEST_F(SlotTransitionsTest, AFadeOutRequestedFallsSilentAtTheFastStepOverTheBloc
     EXPECT_FLOAT_EQ(mTransitions.Parts().mGain[0], 0.0f);
 }
 
+TEST_F(SlotTransitionsTest, AClearAskedWhileTheAudioThreadStillFadesIsPerformedByItAndNeverWrittenBack)
+{
+    mTransitions.Parts().mFastStep = 0.01f;
+    mTransitions.Parts().mMode = PartState::kModeNone;
+    const auto block = [&] {
+        mTransitions.PrepareFades(mManager);
+        mTransitions.AdvanceFades(mManager, 60);
+    };
+    mTransitions.At(0).mFadeState.store(1);
+    block();
+    ASSERT_EQ(mTransitions.Parts().mFade[0], PartState::kFastFade) << "the audio thread's record: fading";
+
+    // The loader's clear lands inside a block of the fade, after its
+    // first step: the block ends the fade, the next one clears it.
+    mTransitions.PrepareFades(mManager);
+    mTransitions.RequestClear(0, true);
+    EXPECT_EQ(mTransitions.FadeState(0), 2) << "left to the audio thread";
+    mTransitions.AdvanceFades(mManager, 60);
+    block();
+    EXPECT_EQ(mTransitions.FadeState(0), 0);
+    EXPECT_EQ(mTransitions.Parts().mFade[0], PartState::kNoFade);
+    block();
+    EXPECT_EQ(mTransitions.FadeState(0), 0) << "the slot plays on";
+
+    // Without an audio thread the state clears at once.
+    mTransitions.At(1).mFadeState.store(3);
+    mTransitions.RequestClear(1, false);
+    EXPECT_EQ(mTransitions.FadeState(1), 0);
+
+    // A fade-out asked before the audio thread took the clear keeps the
+    // slot silent.
+    mTransitions.At(2).mFadeState.store(3);
+    mTransitions.RequestClear(2, true);
+    mTransitions.CancelClear(2);
+    block();
+    EXPECT_EQ(mTransitions.FadeState(2), 3);
+}
+
 TEST_F(SlotTransitionsTest, ASwappedOutEngineRetiresOnceTheAudioThreadLetsGoOfIt)
 {
     mTransitions.ExchangeNow(mManager, 2, 5);
