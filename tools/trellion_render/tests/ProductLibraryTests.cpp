@@ -4,11 +4,12 @@
 // folder should be, a disk that fills while the user works (the instance's
 // writer made to fail as a full disk fails it, through the project's own
 // probe), and a data folder that cannot be written. The editor opens whole
-// and its sound pages look as ever; Save As keeps its popup with the reason
-// above it, looks as the user left it once the reason is closed (the keys go
-// on into the name) and writes nothing anywhere; a tag that cannot be written says
-// so; a read-only library lists every preset and the message bar says once
-// that saving is off. What the editor shows is read through its own words
+// and its sound pages look as ever; without a library the Presets page and
+// the stage say why; Save As keeps its popup with the reason above it, looks
+// as the user left it once the reason is closed (the keys go on into the
+// name) and writes nothing anywhere; a tag that cannot be written says so; a
+// read-only library lists every preset and the message bar says once that
+// saving is off. What the editor shows is read through its own words
 // (IEditorTexts) where pixels cannot tell it.
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
@@ -37,6 +38,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -482,6 +484,22 @@ TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolde
         ClickPopupButton(*mSession, Widget("First Start MessagePopup").bounds,
                          Widget("First Start MessagePopup Buttons 2").bounds);
     ExpectTheSoundPages();
+
+    // The Presets page and the stage say why they show no preset, as they
+    // do without a browser.
+    const std::string reason = "\nThe presets folder " + home.PresetsFolder() + " could not be made: ";
+    for (const auto& [page, place, headline] :
+         {std::tuple<const char*, const char*, const char*>{"Page Presets Button", "Preset Browser",
+                                                            "The preset library is unavailable"},
+          {"Page Perform Button", "Live Playlist Panel", "Library unavailable"}})
+    {
+        ShowPage(page);
+        const std::string told = std::string(headline) + reason;
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, place).rfind(told, 0) == 0; }, kLibrarySettleMs))
+            << place << " shows: " << ShownText(*mSession, place);
+    }
+    ShowPage("Page Patch Button");
+    PumpUntil([&] { return AlikeBelowTheTopBar(mSession->Capture(), "patch-100") >= 0.99; }, kLibrarySettleMs);
 
     ExpectTheSavePopupKeptWithTheReason(SaveAs("Nowhere", "Nowhere"));
     EXPECT_TRUE(fs::is_regular_file(home.DataFolder())) << "nothing was made in the data folder's place";
