@@ -17,6 +17,7 @@
 #include "PresetDatabaseTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
 #include "testsupport/WaitUntil.h"
@@ -476,6 +477,58 @@ TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnc
         EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
         EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
     }
+}
+
+TEST(LibraryHostileHome, PlaylistsAnotherProgramsLockKeptFromBeingReadAreReadOnceItGoes)
+{
+    // In the rollback journal another program's write lock keeps readers
+    // out too: what the editor read as it opened (the playlists, the open
+    // playlist's rows) comes back once the lock goes.
+    juce::MessageManager::getInstance();
+    PreparedHome home;
+    Corvane::Test::RecordingPresetManager manager;
+    auto browser = StartBrowser(home.DatabasePath(), &manager);
+    browser->timerCallback(PresetBrowserController::kPollTimer); // what the start changed is shown
+    Database& database = browser->Model().GetDatabase();
+    // The start chose the write-ahead log; another program switched it back.
+    ASSERT_EQ(database.execute("PRAGMA journal_mode=DELETE"), 0);
+    auto& playlists = dynamic_cast<PlaylistController&>(*browser->GetPlaylistController());
+    Corvane::Test::RecordingMenu menu;
+    Corvane::Test::RecordingView view;
+    playlists.SetPlaylistsMenu(&menu);
+    playlists.AddView(&view);
+    playlists.SetCurrentPlaylist("Playlist 1");
+    ASSERT_EQ(playlists.entries.size(), 2u) << "the song and its preset";
+    database.SetLockWait(Database::LockWait::kDontWait); // the host's thread waits for no lock
+
+    auto holder = std::make_unique<Corvane::Test::RawConnection>(home.DatabasePath());
+    holder->Exec("BEGIN EXCLUSIVE");
+    playlists.RefreshPlaylists(); // as the playlists menu does when the editor opens
+    playlists.RebuildEntries();
+    EXPECT_TRUE(playlists.playlists.empty()) << "the lock kept them from being read";
+    EXPECT_TRUE(playlists.entries.empty());
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    EXPECT_TRUE(playlists.playlists.empty()) << "still held";
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    menu.calls.clear();
+    view.calls.clear();
+
+    holder.reset();
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    ASSERT_EQ(playlists.playlists.size(), 1u);
+    EXPECT_EQ(playlists.playlists[0].name, "Playlist 1");
+    EXPECT_EQ(playlists.entries.size(), 2u);
+    EXPECT_NE(std::find(menu.calls.begin(), menu.calls.end(), "rebuild:1"), menu.calls.end()) << "the menu shows them";
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "entries"), view.calls.end()) << "the views show them";
+
+    // Read once: the next tick reads nothing again.
+    menu.calls.clear();
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    EXPECT_TRUE(menu.calls.empty());
+    playlists.RemoveView(&view);
+    playlists.SetPlaylistsMenu(nullptr);
 }
 
 namespace
