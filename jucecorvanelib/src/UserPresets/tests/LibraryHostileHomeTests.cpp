@@ -627,14 +627,19 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
     // The walk visits the 2,005 files, then writes the 2,000 new rows. At
     // the walk's last file another program may take the library's lock:
     // the rows' transaction then waits for it when the stop comes.
+    // The stop comes from the instance's destruction, or from the module's
+    // unload for an instance the host left alive.
     struct Case
     {
         const char* label;
         int holdAt;
         bool otherProgramLocks;
+        bool unload;
     };
-    for (const Case& c : {Case{"during the walk", 700, false}, Case{"during the row writes", 2005 + 700, false},
-                          Case{"waiting for another program's lock on the rows", 2005, true}})
+    for (const Case& c : {Case{"during the walk", 700, false, false},
+                          Case{"during the row writes", 2005 + 700, false, false},
+                          Case{"waiting for another program's lock on the rows", 2005, true, false},
+                          Case{"the unload, waiting for another program's lock on the rows", 2005, true, true}})
     {
         SCOPED_TRACE(c.label);
         const TempFolder folder;
@@ -670,9 +675,14 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
         }
 
         const std::uint64_t waits = Database::CountLockWaits();
+        if (c.unload)
+        {
+            PopulationTasks::StopAll();
+            EXPECT_EQ(PopulationTasks::CountThreads(), 0u) << "joined";
+        }
         browser.reset();
         EXPECT_EQ(Database::CountLockWaits() - waits, 0u)
-            << "the destruction and the stop of its population waited for no lock";
+            << "the stop of the population and the destruction waited for no lock";
         otherProgram.reset();
         EXPECT_EQ(record.steps, c.holdAt) << "not one file read nor row written after the stop";
         EXPECT_FALSE(record.tagFilesInitialised) << "the passes after the walk are skipped";
