@@ -92,6 +92,9 @@ public:
     virtual bool HasLibraryNotice() const { return false; }
     /** The library can be read but not written (saving is off). */
     virtual bool IsLibraryReadOnly() const { return false; }
+    /** The library has a database to list from; without one (no presets
+        folder) it lists nothing, and its places say why. */
+    virtual bool HasDatabase() const { return true; }
     /** The text of the browser's current entry (for the undo history). */
     virtual std::string GetCurrentEntryText() const { return {}; }
     /** Selects the preset of a reference text (an undone or redone load). */

@@ -64,6 +64,10 @@ public:
     static constexpr int kBusyRetries = 3;
     static constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
+    /** Whether a result code says another connection held the database
+        (SQLITE_BUSY and its extended codes). */
+    static bool IsBusy(int result);
+
     /** Why the file cannot be written; kNone when it can. */
     enum class WriteBlock
     {

@@ -91,6 +91,11 @@ int Database::ExecuteTyped(const std::string& sql, const std::vector<SqlValue>& 
     return Run(nullptr, sql, values.data(), values.size(), nullptr, data, callback);
 }
 
+bool Database::IsBusy(int result)
+{
+    return (result & 0xFF) == SQLITE_BUSY;
+}
+
 int Database::ExecuteOn(sqlite3* connection, const std::string& sql)
 {
     return Run(connection, sql, nullptr, 0, nullptr, nullptr);
@@ -150,8 +155,11 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
     }
     if (result != SQLITE_OK)
     {
-        CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",
-             message.empty() ? std::string("Unknown sqlite error") : message, "): ", sql);
+        // A lock met by a connection that does not wait is no failure: its
+        // caller tries again once the lock goes.
+        const bool expectedLock = result == SQLITE_BUSY && !waited;
+        CLOG(kDatabaseLog, expectedLock ? CLog::kInfo : CLog::kError, "[execute] query failed with error code ",
+             result, " (", message.empty() ? std::string("Unknown sqlite error") : message, "): ", sql);
         NoteResult(result);
     }
     return result;

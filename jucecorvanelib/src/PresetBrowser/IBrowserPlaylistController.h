@@ -23,6 +23,9 @@ public:
 
     /** Reads the playlists of the current instrument. */
     virtual void LoadPlaylists() = 0;
+    /** The database reads again: what a read missed under another
+        connection's lock is read again and its views told. */
+    virtual void ReadAgainAfterLock() {}
     virtual std::size_t GetPlaylistCount() const = 0;
     virtual std::string GetPlaylistName(std::size_t index) const = 0;
     virtual void OpenPlaylist(const std::string& name, std::int32_t index) = 0;

@@ -298,6 +298,9 @@ void PresetBrowserController::PollStatusRows()
     std::uint64_t counterTime = 0;
     const bool counterRead = model.GetStatus(kCounterStatus, counter, counterTime) == SQLITE_OK;
     const bool counterChanged = counterRead && counter != lastUpdateCounter;
+    // The database reads again: the playlists missed under a lock are read.
+    if (counterRead && playlistController != nullptr)
+        playlistController->ReadAgainAfterLock();
 
     bool otherFinished = false;
     if (awaitingDatabaseUpdate)

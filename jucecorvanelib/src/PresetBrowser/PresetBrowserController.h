@@ -184,6 +184,7 @@ public:
     bool HasLibraryNotice() const override { return model.HasNotices(); }
     /** The library can be read but not written: nothing is filled or saved. */
     bool IsLibraryReadOnly() const override { return model.GetDatabase().IsReadOnly(); }
+    bool HasDatabase() const override { return model.GetDatabase().IsLoaded(); }
     void UpdateLastOpenTime(const std::string& path) override { UpdateTimeLastOpen(path); }
     void OnPresetLoaded(bool intoPart) override;
     std::string GetCurrentEntryText() const override;

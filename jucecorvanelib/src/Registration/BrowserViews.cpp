@@ -47,11 +47,15 @@
 #include "jucecorvanelib/src/SampleBrowser/SampleList.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 
 #include "basictools/log/CLog.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -69,22 +73,50 @@ enum class Told
     kBlank,
 };
 
+/** Whether a view needs the library's database too (a view that shows
+    what it lists), or only the browser controller. */
+enum class Needs
+{
+    kBrowser,
+    kDatabase,
+};
+
+/** The elements of the views that need the database. */
+constexpr std::array<std::string_view, 2> kListingViews{"presetbrowser", "liveplaylistpanel"};
+
+/** Whether the element lies inside a view that needs the database. */
+bool IsInsideListingView(const XmlNode& node)
+{
+    for (const XmlNode* up = node.parent(); up != nullptr; up = up->parent())
+        if (std::find(kListingViews.begin(), kListingViews.end(), std::string_view(up->name(), up->name_size())) !=
+            kListingViews.end())
+            return true;
+    return false;
+}
+
 /** A row of a view that works only with the preset manager's browser
     controller: while the library cannot be opened (no controller), its
     element builds an unavailable view in its place, so the rest of the editor
-    builds. Without a preset manager (the widget editor's builder) the
-    view's own creator decides. */
+    builds. A view that shows what the library lists does so too while the
+    library has no database, and the views inside it are blank ones. Without
+    a preset manager (the widget editor's builder) the view's own creator
+    decides. */
 template <typename Create>
-DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told, std::vector<std::string> dependents = {})
+DeclarativeUI::WidgetCreator BrowserRow(Create create, Told told, std::vector<std::string> dependents = {},
+                                        Needs needs = Needs::kBrowser)
 {
-    return [create, told, dependents](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder,
-                                      bool&) -> std::unique_ptr<DeclarativeUI::SmartComponent> {
+    return [create, told, dependents, needs](XmlNode& node, const std::string& name,
+                                             DeclarativeUI::UIBuilder& builder,
+                                             bool&) -> std::unique_ptr<DeclarativeUI::SmartComponent> {
         IPresetManager* manager = builder.GetPresetManager();
-        if (manager == nullptr || manager->HasPresetBrowserController())
+        const IPresetBrowserController* browser = manager != nullptr ? manager->FindPresetBrowserController() : nullptr;
+        const bool inside = browser != nullptr && !browser->HasDatabase() && IsInsideListingView(node);
+        const bool works = browser != nullptr && !inside && (needs == Needs::kBrowser || browser->HasDatabase());
+        if (manager == nullptr || works)
             return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
         std::string headline;
         std::string reason;
-        if (told != Told::kBlank)
+        if (told != Told::kBlank && !inside)
         {
             headline = told == Told::kPage ? "The preset library is unavailable" : "Library unavailable";
             reason = manager->GetLibraryUnavailable();
@@ -125,7 +157,7 @@ void RegisterBrowserViews()
     factory.Register("presetbrowserresultlist", BrowserRow(&PresetBrowserResultList::Create, Told::kBlank));
     factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
     factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
-    factory.Register("presetbrowser", BrowserRow(&PresetBrowser::Create, Told::kPage));
+    factory.Register("presetbrowser", BrowserRow(&PresetBrowser::Create, Told::kPage, {}, Needs::kDatabase));
     factory.Register("smartsearchbarpresetbrowser", BrowserRow(&SmartSearchBarPresetBrowser::Create, Told::kBlank));
     factory.Register("search-result-dialog", BrowserRow(&SearchResultDialog::Create, Told::kBlank));
     factory.Register("MCBBrowsertextitem", WidgetRow(&MCBBrowserItem::Create));
@@ -145,8 +177,8 @@ void RegisterBrowserViews()
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
     factory.Register("playlistcomponent", BrowserRow(&PlaylistComponent::Create, Told::kBlank));
     // The stage says why it is empty, and its menu of playlists is off.
-    factory.Register("liveplaylistpanel",
-                     BrowserRow(&PlaylistLivePanel::Create, Told::kBar, {PlaylistLivePanel::kMenuButtonName}));
+    factory.Register("liveplaylistpanel", BrowserRow(&PlaylistLivePanel::Create, Told::kBar,
+                                                     {PlaylistLivePanel::kMenuButtonName}, Needs::kDatabase));
     factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
     factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
     factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));

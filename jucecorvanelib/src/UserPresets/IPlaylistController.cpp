@@ -20,6 +20,7 @@
 #include <exception>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -130,8 +131,19 @@ std::string IPlaylistController::GetArchiveExtension() const
 void IPlaylistController::ReadPlaylists()
 {
     playlists.clear();
-    model->GetDatabase().execute("SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
-                                 {ParseLeadingInteger(instrumentKeyText.c_str())}, ReadPlaylistNameRow, this);
+    const int result = model->GetDatabase().execute(
+        "SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
+        {ParseLeadingInteger(instrumentKeyText.c_str())}, ReadPlaylistNameRow, this);
+    readMetLock = readMetLock || Database::IsBusy(result);
+}
+
+void IPlaylistController::ReadAgainAfterLock()
+{
+    if (!std::exchange(readMetLock, false))
+        return;
+    RefreshPlaylists();
+    if (!currentPlaylist.empty())
+        RebuildEntries();
 }
 
 bool IPlaylistController::ReadSongs(const std::string& playlist, std::vector<PlaylistSongInfo>& songList)
@@ -143,6 +155,7 @@ bool IPlaylistController::ReadSongs(const std::string& playlist, std::vector<Pla
         "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON p.key_id = "
         "ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
         {playlist, ParseLeadingInteger(instrumentKeyText.c_str())}, ReadSongRow, &rows);
+    readMetLock = readMetLock || Database::IsBusy(result);
     for (const auto& [idx, name, key] : rows)
     {
         PlaylistSongInfo song;
@@ -174,7 +187,8 @@ std::vector<PlaylistPresetInfo> IPlaylistController::QueryPresetInfos(const std:
                                                                       const std::vector<SqlValue>& values)
 {
     std::vector<PlaylistPresetInfo> presets;
-    model->GetDatabase().execute(sql, values, ReadPresetInfoRow, &presets);
+    const int result = model->GetDatabase().execute(sql, values, ReadPresetInfoRow, &presets);
+    readMetLock = readMetLock || Database::IsBusy(result);
     return presets;
 }
 

@@ -97,6 +97,10 @@ public:
     virtual std::string GetCurrentPlaylistInfo();
 
     void ReadPlaylists();
+    /** Once the database reads again: when a read met another connection's
+        lock since the last call, the playlists and the open playlist's rows
+        are read again and the menu and views told. */
+    void ReadAgainAfterLock();
     /** Copy of the summary; out of range: logged, empty name and idx -1. */
     PlaylistSummary GetPlaylist(std::int32_t index) const;
     bool PlaylistExists(const std::string& name) const;
@@ -230,6 +234,8 @@ public:
     std::string currentPlaylist;
     bool keepsPresetCopies;
     bool busy = false;
+    /** A read met another connection's lock: what it read is incomplete. */
+    bool readMetLock = false;
     IPlaylistHardware* hardware = nullptr;
 
 protected:

@@ -52,6 +52,7 @@ public:
     // --- The browser's view of the playlists (PlaylistControllerBrowsing.cpp) --
 
     void LoadPlaylists() override { ReadPlaylists(); }
+    void ReadAgainAfterLock() override { IPlaylistController::ReadAgainAfterLock(); }
     std::size_t GetPlaylistCount() const override { return playlists.size(); }
     std::string GetPlaylistName(std::size_t index) const override;
     void OpenPlaylist(const std::string& name, std::int32_t index) override;

@@ -3,15 +3,19 @@
 // directory where the preset database should be, a file where the data
 // folder should be, a disk that fills while the user works (the instance's
 // writer made to fail as a full disk fails it, through the project's own
-// probe), and a data folder that cannot be written. The editor opens whole
-// and its sound pages look as ever; Save As keeps its popup with the reason
-// above it, looks as the user left it once the reason is closed (the keys go
-// on into the name) and writes nothing anywhere; a tag that cannot be written says
-// so; a read-only library lists every preset and the message bar says once
-// that saving is off. What the editor shows is read through its own words
-// (IEditorTexts) where pixels cannot tell it.
+// probe), a data folder that cannot be written, and a library another
+// instance holds as this one starts. The editor opens whole and its sound
+// pages look as ever; without a library the Presets page and the stage say
+// why; Save As keeps its popup with the reason above it, looks as the user
+// left it once the reason is closed (the keys go on into the name) and
+// writes nothing anywhere; a tag that cannot be written says so; a
+// read-only library lists every preset and the message bar says once that
+// saving is off; a lock met at the start is waited out, logged as no error.
+// What the editor shows is read through its own words (IEditorTexts) where
+// pixels cannot tell it.
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
+#include "tools/trellion_render/tests/LinkedBundle.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/HomeWithoutLibrary.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,6 +42,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -150,6 +156,32 @@ public:
 
 private:
     Corvane::WrapperLib::IFileWriteProbe* mProbe = nullptr;
+};
+
+/** A write lock another program holds on the database file while it lives
+    (taken at once, or not at all). */
+class HeldDatabase
+{
+public:
+    explicit HeldDatabase(const std::string& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &mConnection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            mHeld = sqlite3_exec(mConnection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldDatabase()
+    {
+        if (mHeld)
+            sqlite3_exec(mConnection, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(mConnection);
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    bool IsHeld() const { return mHeld; }
+
+private:
+    sqlite3* mConnection = nullptr;
+    bool mHeld = false;
 };
 
 /** The share of pixels below the top bar that match the reference picture
@@ -483,10 +515,75 @@ TEST_F(ProductLibrary, WithAFileInTheDataFoldersPlaceSaveAsRefusesNamingTheFolde
                          Widget("First Start MessagePopup Buttons 2").bounds);
     ExpectTheSoundPages();
 
+    // The Presets page and the stage say why they show no preset, as they
+    // do without a browser.
+    const std::string reason = "\nThe presets folder " + home.PresetsFolder() + " could not be made: ";
+    for (const auto& [page, place, headline] :
+         {std::tuple<const char*, const char*, const char*>{"Page Presets Button", "Preset Browser",
+                                                            "The preset library is unavailable"},
+          {"Page Perform Button", "Live Playlist Panel", "Library unavailable"}})
+    {
+        ShowPage(page);
+        const std::string told = std::string(headline) + reason;
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, place).rfind(told, 0) == 0; }, kLibrarySettleMs))
+            << place << " shows: " << ShownText(*mSession, place);
+    }
+    ShowPage("Page Patch Button");
+    PumpUntil([&] { return AlikeBelowTheTopBar(mSession->Capture(), "patch-100") >= 0.99; }, kLibrarySettleMs);
+
     ExpectTheSavePopupKeptWithTheReason(SaveAs("Nowhere", "Nowhere"));
     EXPECT_TRUE(fs::is_regular_file(home.DataFolder())) << "nothing was made in the data folder's place";
     EXPECT_EQ(home.WrittenInTheWorkingFolder(), std::vector<std::string>{});
     EXPECT_TRUE(LibraryFilesNamed(fs::path(home.DataFolder()).parent_path().parent_path().string(), "Nowhere").empty());
+}
+
+TEST_F(ProductLibrary, AnInstanceThatMeetsAnotherInstancesLockAtItsStartWaitsItOutAndLogsNoError)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    // The bundle with the database's lines from the information level on.
+    const Corvane::Test::TempFolder linked;
+    const std::string bundle = LinkBundle(linked, TRELLION_PLUGIN_BUNDLE);
+    std::ofstream(ReplaceInLinkedBundle(bundle, "Contents/Resources/log.conf"))
+        << "output = trellion_plugin.log\nconsole = 0\nlevel.database = info\n";
+    const fs::path data = home / (std::string("Corvane/") + kLibraryModule);
+    const fs::path presets = data / "preset";
+    {
+        // The first instance makes the library.
+        mSession = std::make_unique<EditorSession>(bundle, Tours::kOffered);
+        ASSERT_TRUE(mSession->IsReady() && mSession->OpenEditor(0));
+        ASSERT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+                              kLibrarySettleMs))
+            << ShownText(*mSession, "PRL Header");
+        mSession.reset();
+    }
+    const fs::path log = data / "logs/trellion_plugin.log";
+    fs::remove(log);
+
+    // Another instance's population holds the write lock as this one starts.
+    auto other = std::make_unique<HeldDatabase>((presets / "db.db3").string());
+    ASSERT_TRUE(other->IsHeld());
+    mSession = std::make_unique<EditorSession>(bundle, Tours::kOffered);
+    ASSERT_TRUE(mSession->IsReady() && mSession->OpenEditor(0));
+    const std::string held = "The preset library is being updated by another program";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(held) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    other.reset();
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); }, kLibrarySettleMs))
+        << "listed once the lock went: " << ShownText(*mSession, "PRL Header");
+    mSession.reset();
+
+    int information = 0;
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find("database is locked") == std::string::npos)
+            continue;
+        EXPECT_EQ(line.find(" | error | "), std::string::npos) << line;
+        information += line.find(" | info | ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(information, 0) << "the lock met is told as information";
 }
 
 TEST_F(ProductLibrary, OnAFullDiskSaveAsKeepsItsPopupWithTheReasonAndATagThatCannotBeWrittenSaysSo)

@@ -107,6 +107,13 @@ std::string UnreadablePackCause(const std::string& path)
     }
 }
 
+/** What the user is told while the library cannot list presets. */
+std::string Unavailable(const JuceCorvaneLib::IPresetManager& presets)
+{
+    const std::string& reason = presets.GetLibraryUnavailable();
+    return "the preset library is unavailable" + (reason.empty() ? "" : ": " + reason);
+}
+
 std::string ImportFailed(const std::string& path)
 {
     const std::string cause = UnreadablePackCause(path);
@@ -124,8 +131,7 @@ IPresetBrowserController& RemoteController::Browser() const
     {
         // What the user is told, not the missing object's name: the browser
         // is never made once the library could not be opened.
-        const std::string& reason = presets->GetLibraryUnavailable();
-        throw std::runtime_error("the preset library is unavailable" + (reason.empty() ? "" : ": " + reason));
+        throw std::runtime_error(Unavailable(*presets));
     }
     return *browser;
 }
@@ -290,6 +296,9 @@ std::string RemoteController::CommandList(const Tokens& tokens)
     }
 
     IPresetBrowserController& browser = Browser();
+    // A library without a database lists nothing: that is no empty list.
+    if (!browser.HasDatabase())
+        return "Error: " + Unavailable(*mController->GetPresetManager());
     const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
     if (model == nullptr)
         return {};

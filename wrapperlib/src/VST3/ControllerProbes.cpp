@@ -5,6 +5,7 @@
 #include "basictools/path/FileTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/RendererChoice.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
@@ -135,6 +136,12 @@ void PLUGIN_API ControllerProbes::GetShownText(const char* componentName, char* 
         shown = bar->GetDescriptionText();
     else if (auto* header = dynamic_cast<JuceCorvaneLib::PresetsResultListHeader*>(found))
         shown = header->GetCountText();
+    else if (auto* unavailable = dynamic_cast<JuceCorvaneLib::DeclarativeUI::UnavailableView*>(found))
+    {
+        // Its words are all it shows, and only while it is on the screen.
+        if (unavailable->isShowing())
+            shown = unavailable->GetHeadline() + "\n" + unavailable->GetReason();
+    }
     else if (auto* widget = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(found))
         shown = widget->GetTextDrawable().GetInheritedText();
     CopyText(shown, text, size);

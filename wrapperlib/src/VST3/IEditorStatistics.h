@@ -73,7 +73,9 @@ public:
     /** The text the named component of the open editor shows, written with
         a terminating zero into text (at most size bytes): the message
         bar's ("Message Manager") line, the preset list header's count of
-        listed presets ("PRL Header"), a widget's own text; empty without an
+        listed presets ("PRL Header"), what an area standing in for an
+        unavailable view says while it is on the screen (its headline, a
+        line break, its reason), a widget's own text; empty without an
         open editor or such a component. */
     virtual void PLUGIN_API GetShownText(const char* componentName, char* text, std::int32_t size) = 0;
 

@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -333,6 +336,49 @@ TEST_F(DatabaseTest, ABusyWriteIsRetriedThreeTimesThenReported)
     other.Exec("COMMIT");
     EXPECT_EQ(database.execute("INSERT INTO t VALUES (2)"), 0);
     EXPECT_EQ(Count(database, "t"), 2);
+}
+
+TEST_F(DatabaseTest, ALockMetWithoutWaitingIsToldAsInformationAndOneWaitedOutAsAnError)
+{
+    // A connection that does not wait leaves the lock to its caller, who
+    // tries again once it goes (a second instance's start): no failure.
+    struct Case
+    {
+        Database::LockWait wait;
+        std::size_t pauses;
+        const char* level;
+        const char* otherLevel;
+    };
+    for (const Case& c : {Case{Database::LockWait::kWait, Database::kBusyRetries, " | error | ", " | info | "},
+                          Case{Database::LockWait::kDontWait, 0, " | info | ", " | error | "}})
+    {
+        SCOPED_TRACE(c.level);
+        const TempFolder folder;
+        const std::string path = folder / "db.db3";
+        Database database(path);
+        database.execute("CREATE TABLE t (x)");
+        database.SetBusyTimeout(10);
+        std::size_t pauses = 0;
+        database.SetRetrySleep([&](std::chrono::milliseconds) { ++pauses; });
+        database.SetLockWait(c.wait);
+        RawConnection other(path);
+        other.Exec("BEGIN EXCLUSIVE");
+        mSink.Clear();
+        {
+            ScopedTransaction transaction(database);
+            EXPECT_EQ(transaction.BeginResult(), SQLITE_BUSY);
+        }
+        EXPECT_EQ(pauses, c.pauses);
+        const auto told = [&](const char* level) {
+            for (const std::string& line : mSink.Lines())
+                if (line.find(level) != std::string::npos &&
+                    line.find("(database is locked): BEGIN IMMEDIATE") != std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(told(c.level));
+        EXPECT_FALSE(told(c.otherLevel));
+    }
 }
 
 TEST_F(DatabaseTest, ANestedGuardIsRefusedAndItsRowsCommitWithTheOuterOne)

@@ -18,6 +18,7 @@
 #include "PresetDatabaseTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/PostedMessages.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
 #include "testsupport/WaitUntil.h"
@@ -480,6 +481,58 @@ TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnc
     }
 }
 
+TEST(LibraryHostileHome, PlaylistsAnotherProgramsLockKeptFromBeingReadAreReadOnceItGoes)
+{
+    // In the rollback journal another program's write lock keeps readers
+    // out too: what the editor read as it opened (the playlists, the open
+    // playlist's rows) comes back once the lock goes.
+    juce::MessageManager::getInstance();
+    PreparedHome home;
+    Corvane::Test::RecordingPresetManager manager;
+    auto browser = StartBrowser(home.DatabasePath(), &manager);
+    browser->timerCallback(PresetBrowserController::kPollTimer); // what the start changed is shown
+    Database& database = browser->Model().GetDatabase();
+    // The start chose the write-ahead log; another program switched it back.
+    ASSERT_EQ(database.execute("PRAGMA journal_mode=DELETE"), 0);
+    auto& playlists = dynamic_cast<PlaylistController&>(*browser->GetPlaylistController());
+    Corvane::Test::RecordingMenu menu;
+    Corvane::Test::RecordingView view;
+    playlists.SetPlaylistsMenu(&menu);
+    playlists.AddView(&view);
+    playlists.SetCurrentPlaylist("Playlist 1");
+    ASSERT_EQ(playlists.entries.size(), 2u) << "the song and its preset";
+    database.SetLockWait(Database::LockWait::kDontWait); // the host's thread waits for no lock
+
+    auto holder = std::make_unique<Corvane::Test::RawConnection>(home.DatabasePath());
+    holder->Exec("BEGIN EXCLUSIVE");
+    playlists.RefreshPlaylists(); // as the playlists menu does when the editor opens
+    playlists.RebuildEntries();
+    EXPECT_TRUE(playlists.playlists.empty()) << "the lock kept them from being read";
+    EXPECT_TRUE(playlists.entries.empty());
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    EXPECT_TRUE(playlists.playlists.empty()) << "still held";
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    menu.calls.clear();
+    view.calls.clear();
+
+    holder.reset();
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    ASSERT_EQ(playlists.playlists.size(), 1u);
+    EXPECT_EQ(playlists.playlists[0].name, "Playlist 1");
+    EXPECT_EQ(playlists.entries.size(), 2u);
+    EXPECT_NE(std::find(menu.calls.begin(), menu.calls.end(), "rebuild:1"), menu.calls.end()) << "the menu shows them";
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "entries"), view.calls.end()) << "the views show them";
+
+    // Read once: the next tick reads nothing again.
+    menu.calls.clear();
+    browser->timerCallback(PresetBrowserController::kPollTimer);
+    ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+    EXPECT_TRUE(menu.calls.empty());
+    playlists.RemoveView(&view);
+    playlists.SetPlaylistsMenu(nullptr);
+}
+
 namespace
 {
 /** The product's hooks, with a hold at one step of the walk or the row
@@ -576,14 +629,19 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
     // The walk visits the 2,005 files, then writes the 2,000 new rows. At
     // the walk's last file another program may take the library's lock:
     // the rows' transaction then waits for it when the stop comes.
+    // The stop comes from the instance's destruction, or from the module's
+    // unload for an instance the host left alive.
     struct Case
     {
         const char* label;
         int holdAt;
         bool otherProgramLocks;
+        bool unload;
     };
-    for (const Case& c : {Case{"during the walk", 700, false}, Case{"during the row writes", 2005 + 700, false},
-                          Case{"waiting for another program's lock on the rows", 2005, true}})
+    for (const Case& c : {Case{"during the walk", 700, false, false},
+                          Case{"during the row writes", 2005 + 700, false, false},
+                          Case{"waiting for another program's lock on the rows", 2005, true, false},
+                          Case{"the unload, waiting for another program's lock on the rows", 2005, true, true}})
     {
         SCOPED_TRACE(c.label);
         const TempFolder folder;
@@ -619,9 +677,14 @@ TEST(LibraryHostileHome, DestroyingAnInstanceStopsItsPopulationAtTheNextFileOrRo
         }
 
         const std::uint64_t waits = Database::CountLockWaits();
+        if (c.unload)
+        {
+            PopulationTasks::StopAll();
+            EXPECT_EQ(PopulationTasks::CountThreads(), 0u) << "joined";
+        }
         browser.reset();
         EXPECT_EQ(Database::CountLockWaits() - waits, 0u)
-            << "the destruction and the stop of its population waited for no lock";
+            << "the stop of the population and the destruction waited for no lock";
         otherProgram.reset();
         EXPECT_EQ(record.steps, c.holdAt) << "not one file read nor row written after the stop";
         EXPECT_FALSE(record.tagFilesInitialised) << "the passes after the walk are skipped";

@@ -2,9 +2,9 @@
 // bundle's files over the product controller in a hostile home per case: a
 // directory where the preset database should be (no browser at all), a file
 // where the data folder should be (no presets folder). The editor builds
-// whole, every sound page works, the browser's places say why the library
-// is unavailable, and Save As refuses, naming the folder, with the popup
-// left open.
+// whole, every sound page works, the browser's places and the console's
+// listing say why the library is unavailable, and Save As refuses, naming
+// the folder, with the popup left open.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -20,14 +20,18 @@
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -125,26 +129,50 @@ TEST_P(ProductGuiLibrary, TheEditorBuildsWholeItsSoundPagesWorkAndTheBrowsersPla
     EXPECT_TRUE(PumpUntil([&] { return mRig->GetNormalised("Filter1_Type") != before; })) << "the choice made";
     EXPECT_NE(mRig->GetNormalised("Filter1_Type"), before) << "the choice reaches the parameter";
 
-    // The browser's places: without a browser they stand in for it and say why.
+    // The browser's places that show what the library lists (the Presets
+    // page, the stage) stand in for it and say why; without a browser the
+    // top bar's too.
+    std::vector<std::pair<const char*, const char*>> places{{"Preset Browser", "The preset library is unavailable"},
+                                                            {"Live Playlist Panel", "Library unavailable"}};
+    if (!home.browser)
+        places.emplace_back("ToolbarPreset", "Library unavailable");
+    for (const auto& [place, headline] : places)
+    {
+        const auto* unavailable = dynamic_cast<const UnavailableView*>(Find(place));
+        ASSERT_NE(unavailable, nullptr) << place << " stands in for the browser";
+        EXPECT_EQ(unavailable->GetHeadline(), headline);
+        EXPECT_NE(unavailable->GetReason().find(told), std::string::npos) << unavailable->GetReason();
+        for (const juce::Component* child : unavailable->getChildren())
+            EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
+    }
+    // The stage's menu of playlists is off, saying why.
+    SmartComponent* playlists = Find("Stage Choose Playlist Menu Button");
+    ASSERT_NE(playlists, nullptr);
+    EXPECT_FALSE(playlists->isEnabled());
+    EXPECT_NE(playlists->GetTooltipSettings().text.find(told), std::string::npos);
+
+    // The console's listing answers why, not an empty list (as its server
+    // answers what a command throws).
+    {
+        RemoteController console(&mRig->Controller(), "product-gui-library-test");
+        for (const char* command : {"list", "list_presets"})
+        {
+            std::string answer;
+            try
+            {
+                answer = console.ParseCommandLine(command);
+            }
+            catch (const std::exception& e)
+            {
+                answer = std::string("Error: ") + e.what();
+            }
+            EXPECT_EQ(answer.rfind("Error: the preset library is unavailable: ", 0), 0u) << command << ": " << answer;
+            EXPECT_NE(answer.find(told), std::string::npos) << command << ": " << answer;
+        }
+    }
+
     if (!home.browser)
     {
-        for (const auto& [place, headline] : {std::pair<const char*, const char*>{"Preset Browser",
-                                                                                   "The preset library is unavailable"},
-                                              {"ToolbarPreset", "Library unavailable"},
-                                              {"Live Playlist Panel", "Library unavailable"}})
-        {
-            const auto* unavailable = dynamic_cast<const UnavailableView*>(Find(place));
-            ASSERT_NE(unavailable, nullptr) << place << " stands in for the browser";
-            EXPECT_EQ(unavailable->GetHeadline(), headline);
-            EXPECT_NE(unavailable->GetReason().find(told), std::string::npos) << unavailable->GetReason();
-            for (const juce::Component* child : unavailable->getChildren())
-                EXPECT_FALSE(child->isVisible()) << child->getName() << " inside " << place;
-        }
-        // The stage's menu of playlists is off, saying why.
-        SmartComponent* playlists = Find("Stage Choose Playlist Menu Button");
-        ASSERT_NE(playlists, nullptr);
-        EXPECT_FALSE(playlists->isEnabled());
-        EXPECT_NE(playlists->GetTooltipSettings().text.find(told), std::string::npos);
         // The views that tell nothing (popups and dialogs among them) never show.
         for (const char* blank : {"SearchResultDialog", "PresetSavePopup"})
         {
