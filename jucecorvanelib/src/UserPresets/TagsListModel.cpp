@@ -169,8 +169,9 @@ void TagsListModel::ReplacePresetPaths(const std::string& tagName,
 {
     if (mController == nullptr || moves.empty())
         return;
-    // Named in the log by the first preset moved and how many went.
-    const std::string newPath = moves.front().second + " (" + std::to_string(moves.size()) + " moved)";
+    // Named in the log by the first preset moved, with how many went along.
+    const std::string newPath =
+        moves.front().second + (moves.size() > 1 ? " and " + std::to_string(moves.size() - 1) + " more" : "");
     try
     {
         TagFile tag(tagName, *mController);
