@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -37,6 +38,14 @@ public:
     virtual void ReplacePresetPath(const std::string& /*tagName*/, const std::string& /*oldPath*/,
                                    const std::string& /*newPath*/)
     {
+    }
+    /** The tag's file follows preset files that moved together (old and
+        new full paths), written once. */
+    virtual void ReplacePresetPaths(const std::string& tagName,
+                                    const std::vector<std::pair<std::string, std::string>>& moves)
+    {
+        for (const auto& [oldPath, newPath] : moves)
+            ReplacePresetPath(tagName, oldPath, newPath);
     }
     /** The view highlights the tag ("" clears the highlight). */
     virtual void HighlightTag(const std::string& /*displayName*/) {}

@@ -18,8 +18,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -294,6 +297,9 @@ void PresetBrowserController::RenameBankFiles(const std::string& oldName, const 
     const std::vector<PresetDataId> presets = GetFilteredPresets(2, oldName, 1, "", 105, "", {}, false);
     if (dataRoot.empty())
         return;
+    // The tag files name the presets by path: a start rebuilds the tags'
+    // rows from them, so they follow the moved files, each tag written once.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> tagMoves;
     for (const PresetDataId& preset : presets)
     {
         const fs::path instrument = dataRoot / GetInstrumentFullName(preset.instrumentType, true) / "User";
@@ -327,8 +333,12 @@ void PresetBrowserController::RenameBankFiles(const std::string& oldName, const 
         if (fs::exists(oldFolder / fs::u8path(preset.name), error))
             continue; // still where its row says
         const std::string newPath = model.GetPathKey((newFolder / fs::u8path(preset.name)).generic_u8string(), false);
+        for (const std::string& tag : model.GetPresetTags(oldPath))
+            tagMoves[tag].emplace_back(oldPath, newPath);
         model.UpdatePresetFilePath(oldPath, newPath);
     }
+    for (const auto& [tag, moves] : tagMoves)
+        tagList->ReplacePresetPaths(tag, moves);
     model.RenamePack(oldName, newName);
     // The main instrument's folder of the bank when none of its presets is
     // listed (only files the library does not know): it moves whole too.

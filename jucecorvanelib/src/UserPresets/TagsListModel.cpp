@@ -161,12 +161,22 @@ void TagsListModel::ReplacePresetPathInTag(const std::string& oldPath, const std
 void TagsListModel::ReplacePresetPath(const std::string& tagName, const std::string& oldPath,
                                       const std::string& newPath)
 {
-    if (mController == nullptr)
+    ReplacePresetPaths(tagName, {{oldPath, newPath}});
+}
+
+void TagsListModel::ReplacePresetPaths(const std::string& tagName,
+                                       const std::vector<std::pair<std::string, std::string>>& moves)
+{
+    if (mController == nullptr || moves.empty())
         return;
+    // Named in the log by the first preset moved, with how many went along.
+    const std::string newPath =
+        moves.front().second + (moves.size() > 1 ? " and " + std::to_string(moves.size() - 1) + " more" : "");
     try
     {
         TagFile tag(tagName, *mController);
-        tag.ReplacePresetPath(oldPath, newPath);
+        for (const auto& [from, to] : moves)
+            tag.ReplacePresetPath(from, to);
         if (!tag.Save(true))
             CLOG("preset", CLog::kError, "The tag ", tagName, " could not follow the preset moved to ", newPath);
     }

@@ -66,6 +66,8 @@ public:
     }
     void ReplacePresetPath(const std::string& tagName, const std::string& oldPath,
                            const std::string& newPath) override;
+    void ReplacePresetPaths(const std::string& tagName,
+                            const std::vector<std::pair<std::string, std::string>>& moves) override;
     void HighlightTag(const std::string& displayName) override;
 
     bool editMode = false;

@@ -1071,6 +1071,55 @@ TEST(LibraryHostileHome, AFolderKeptBehindALinkIsListedOnceWithItsTagsAndPlaylis
             EXPECT_EQ(again.names, everyPreset) << "still listed once after the next start";
             EXPECT_EQ(again.storedOutside, 0);
             EXPECT_EQ(again.rows, rowsBefore);
+            EXPECT_EQ(again.tagged, std::vector<std::string>{"U1"}) << "the tag's file followed the rename";
         }
+    }
+}
+
+TEST(LibraryHostileHome, ARenamedBankKeepsItsPresetsTagsLikesAndPlaylistEntriesThroughARestartAndARebuild)
+{
+    juce::MessageManager::getInstance();
+    const std::vector<std::string> everyPreset{"F1", "F2", "F3", "U1", "U2"};
+    for (const bool linked : {false, true})
+    {
+        SCOPED_TRACE(linked ? "a bank kept behind a link" : "a plain bank");
+        PreparedHome home;
+        const std::string root = home.Root();
+        const TempFolder elsewhere;
+        if (linked)
+        {
+            const fs::path outside = fs::path(elsewhere.Path()) / "disk" / "Bank";
+            fs::create_directories(outside.parent_path());
+            fs::rename(root + "/Trellion 3/User/Bank", outside);
+            fs::create_directory_symlink(outside, root + "/Trellion 3/User/Bank");
+        }
+        Corvane::Test::RecordingPresetManager manager;
+        {
+            auto browser = StartBrowser(home.DatabasePath(), &manager);
+            const std::string u1 =
+                Corvane::Test::ColumnOf(browser->Model().GetDatabase(), "SELECT key_id FROM Preset_Id WHERE name = 'U1'")
+                    .at(0);
+            ASSERT_TRUE(browser->SetFavorite(u1, true, false, -1, true));
+            ASSERT_TRUE(browser->RenameBank("Bank", "Renamed"));
+        }
+        const auto expectTheSameLibrary = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const Outcome outcome = Start(home);
+            EXPECT_EQ(outcome.listed, everyPreset.size());
+            EXPECT_EQ(outcome.tagged, std::vector<std::string>{"U1"});
+            EXPECT_EQ(outcome.entries, std::vector<std::string>{"U2"});
+            auto browser = StartBrowser(home.DatabasePath(), &manager);
+            EXPECT_EQ(ListingOf(*browser, root).names, everyPreset);
+            EXPECT_EQ(Corvane::Test::ColumnOf(browser->Model().GetDatabase(),
+                                              "SELECT pi.file_path || ' ' || p.name || ' ' || pi.favorite FROM "
+                                              "Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = 'U1'"),
+                      std::vector<std::string>{root + "/Trellion 3/User/Renamed/U1 Renamed 1"});
+            EXPECT_NE(TempFolder::ReadFile(home.TagPath()).find("\"path\":\"/Trellion 3/User/Renamed/U1\""),
+                      std::string::npos)
+                << TempFolder::ReadFile(home.TagPath());
+        };
+        expectTheSameLibrary("after a restart");
+        RemoveDatabase(home.DatabasePath());
+        expectTheSameLibrary("after a rebuild from the files");
     }
 }

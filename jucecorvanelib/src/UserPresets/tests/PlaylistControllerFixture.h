@@ -27,8 +27,10 @@ public:
     void RecordUsageEvent(const std::string& category, const std::string& event,
                           const std::optional<nlohmann::json>& content, std::optional<std::int64_t> revision) override
     {
-        events.push_back(category + "|" + event + "|" + (content ? content->get<std::string>() : std::string()) + "|" +
-                         std::to_string(revision.value_or(-1)));
+        // The playlist sends texts; other events (a like) send objects.
+        const std::string text = !content ? std::string() : content->is_string() ? content->get<std::string>()
+                                                                                 : content->dump();
+        events.push_back(category + "|" + event + "|" + text + "|" + std::to_string(revision.value_or(-1)));
     }
     void RecordUndoBeforeLoad(std::int32_t slot) override { undoSlots.push_back(slot); }
     void SetPlaylistPosition(float row) override { positions.push_back(row); }
