@@ -180,11 +180,13 @@ void ProcessEntry::RenderHostBlock(Steinberg::Vst::ProcessData& data)
 {
     // An offline run (an export) after realtime blocks starts the engines'
     // sound again, as the host's reset does: what ran free before it, for
-    // however long, leaves nothing in the run.
+    // however long, leaves nothing in the run. Only at its first block: a
+    // reset later would cut the run's own voices, so a run whose first
+    // block meets a held slot goes unreset.
     if (data.processMode != Steinberg::Vst::kOffline)
         mRealtimeSinceReset.store(true, std::memory_order_relaxed);
-    else if (mRealtimeSinceReset.load(std::memory_order_relaxed) && mHost.ResetSlotEnginesForOfflineRun())
-        mRealtimeSinceReset.store(false, std::memory_order_relaxed);
+    else if (mRealtimeSinceReset.exchange(false, std::memory_order_relaxed))
+        mHost.ResetSlotEnginesForOfflineRun();
     if (data.numSamples <= mSliceFrames)
     {
         RenderBlock(data);

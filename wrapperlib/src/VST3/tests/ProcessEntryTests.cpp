@@ -281,7 +281,8 @@ TEST_F(ProcessEntryTest, TheFirstOfflineBlockAfterRealtimeBlocksStartsTheEngines
         {"an export after playing", {R, R, O, O, O}, {}, 1, 1},
         {"an export before any playing", {O, O}, {}, 0, 0},
         {"two exports with playing between", {R, O, O, R, O}, {}, 2, 2},
-        {"a held slot waits for the next block", {R, O, O, O}, {false, true, false, false}, 2, 1},
+        {"a slot held at the run's first block: no reset in the run", {R, O, O, O}, {false, true, false, false}, 1, 0},
+        {"a slot held at the first block of one run only", {R, O, O, R, O}, {false, true, false, false, false}, 2, 1},
     };
     for (const Case& c : cases)
     {
