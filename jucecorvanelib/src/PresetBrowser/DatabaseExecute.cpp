@@ -106,11 +106,15 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
     int result = SQLITE_ERROR; // of the last attempt that completed
     std::string message;
     bool onMain = false;
-    bool waited = false;
     for (int attempt = 0; attempt <= kBusyRetries; ++attempt)
     {
         if (attempt > 0)
         {
+            if (onMain)
+            {
+                ++mMainLockWaits;
+                NoteLockWait();
+            }
             if (mSleep)
                 mSleep(kBusyRetryPause);
             else
@@ -138,16 +142,12 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         }
         if (result != SQLITE_BUSY)
             break;
-        waited = waited || mayWait;
         // The host's thread meets another program's lock once and goes on.
         if (!mayWait)
             break;
     }
-    if (result == SQLITE_BUSY && onMain && waited)
-    {
-        ++mMainLockWaits;
-        NoteLockWait();
-    }
+    if ((result & 0xFF) == SQLITE_BUSY && onMain)
+        ++mMainBusyResults;
     if (result != SQLITE_OK)
     {
         CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",

@@ -142,10 +142,12 @@ void PresetBrowserController::Init(bool asyncPopulation)
     awaitingDatabaseUpdate = true;
     if (!asyncPopulation)
     {
-        // The caller asked to have the database filled before the return.
+        // The caller asked to have the database filled before the return;
+        // afterwards this thread never waits for another connection again.
         model.GetDatabase().SetLockWait(Database::LockWait::kWait);
         model.FinishDeferredStart();
         ClaimAndStartPopulation(false);
+        model.GetDatabase().SetLockWait(Database::LockWait::kDontWait);
     }
     else if (!TryDeferredStart())
     {
@@ -165,7 +167,6 @@ bool PresetBrowserController::TryDeferredStart()
         model.NoteHeldElsewhere();
         return false;
     }
-    database.SetLockWait(Database::LockWait::kWait);
     model.WithdrawHeldNotice();
     if (startDeferred && playlistController != nullptr)
         playlistController->LoadPlaylists(); // read while the file was held
