@@ -266,6 +266,15 @@ void PresetBrowserController::DeleteBankContents(const std::string& name, std::i
 
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
 {
+    auto renamed = std::make_shared<bool>(false);
+    if (RunLibraryEdit("the bank " + newName,
+                       [this, oldName, newName, renamed] { *renamed = RenameBankNow(oldName, newName); }))
+        return *renamed;
+    return true; // renamed once the other program lets go
+}
+
+bool PresetBrowserController::RenameBankNow(const std::string& oldName, const std::string& newName)
+{
     if (oldName == kFactoryBank || oldName == GetInstrumentTypeName(static_cast<std::int32_t>(kPresetPlayerInstrumentType)) + " Factory")
         return false;
     const std::vector<std::string> userBanks = GetBankNames(1);

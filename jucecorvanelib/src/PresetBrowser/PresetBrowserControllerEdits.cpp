@@ -167,6 +167,18 @@ bool PresetBrowserController::ToggleLiked()
 bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std::string& key,
                                               bool characteristicsChanged)
 {
+    auto moved = std::make_shared<bool>(false);
+    const std::string what = edit.name.empty() ? std::string("the preset's changes") : edit.name;
+    if (RunLibraryEdit(what, [this, edit, key, characteristicsChanged, moved] {
+            *moved = MovePresetFilesNow(edit, key, characteristicsChanged);
+        }))
+        return *moved;
+    return true; // applied once the other program lets go
+}
+
+bool PresetBrowserController::MovePresetFilesNow(const PresetInfo& edit, const std::string& key,
+                                                 bool characteristicsChanged)
+{
     std::int64_t keyValue = 0;
     try
     {
