@@ -8,7 +8,8 @@
 // above it, looks as the user left it once the reason is closed (the keys go
 // on into the name) and writes nothing anywhere; a tag that cannot be written says
 // so; a read-only library lists every preset and the message bar says once
-// that saving is off. What the editor shows is read through its own words
+// that saving is off; a save while another program holds the database
+// returns at once, says the library is busy and is listed once it lets go. What the editor shows is read through its own words
 // (IEditorTexts) where pixels cannot tell it.
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -209,6 +211,40 @@ std::map<std::string, std::string> LibraryTagFiles(const std::string& folder)
             files[it->path().string()] = Corvane::Test::TempFolder::ReadFile(it->path().string());
     return files;
 }
+
+/** Another program's hold on the preset database: a connection of its own
+    with the write lock, waiting (up to its busy timeout) for the
+    instance's own population to let go first. */
+class HeldDatabase
+{
+public:
+    explicit HeldDatabase(const fs::path& file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &mConnection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(mConnection, kLibrarySettleMs);
+        mHeld = sqlite3_exec(mConnection, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldDatabase()
+    {
+        Release();
+        sqlite3_close_v2(mConnection);
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    bool IsHeld() const { return mHeld; }
+    void Release()
+    {
+        if (mHeld)
+            sqlite3_exec(mConnection, "ROLLBACK", nullptr, nullptr, nullptr);
+        mHeld = false;
+    }
+
+private:
+    sqlite3* mConnection = nullptr;
+    bool mHeld = false;
+};
 
 class ProductLibrary : public ::testing::Test
 {
@@ -584,6 +620,49 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
             << "listed again: " << ShownText(session, "PRL Header");
         EXPECT_NE(ShownText(session, "Message Manager"), notice);
     }
+}
+
+TEST_F(ProductLibrary, ASaveWhileAnotherProgramHoldsTheLibraryReturnsSaysSoAndIsListedOnceLetGo)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    ASSERT_TRUE(Open(Tours::kOffered));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+        3 * kLibrarySettleMs))
+        << "the library is made: " << ShownText(*mSession, "PRL Header");
+    const std::string listed = ShownText(*mSession, "PRL Header");
+
+    HeldDatabase held(presets / "db.db3");
+    ASSERT_TRUE(held.IsHeld());
+    const Corvane::Test::CapturedPixels before = mSession->Capture();
+    mSession->Click(At("Toolbar_SaveAs_Button"));
+    const juce::Rectangle<int> popup = Widget("PresetSavePopup").bounds;
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(before, mSession->Capture(), popup) < 0.9; }, kLibrarySettleMs))
+        << "the save popup shows";
+    const juce::Rectangle<int> nameEditor = Widget(kSaveNameEditor).bounds;
+    ASSERT_TRUE(PumpUntil([&] { return LibraryWhitePixels(mSession->Capture(), nameEditor) >= 40; }, kLibrarySettleMs))
+        << "the name editor takes the keys, its name selected";
+    ASSERT_TRUE(mSession->Type("Held"));
+    WaitForTheName("Held");
+    mSession->Click(At("PresetSavePopup Save Buttons Ok"));
+
+    // The save returns at once: the file is written and the message bar
+    // says what waits for the other program.
+    const std::string told =
+        "The preset library is busy (another program holds it): Held will be saved when it is free.";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(told) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    EXPECT_EQ(LibraryFilesNamed(presets.string(), "Held").size(), 1u) << "the file is saved";
+    EXPECT_EQ(ShownText(*mSession, "PRL Header"), listed) << "not listed while the library is held";
+
+    held.Release();
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+                          2 * kLibrarySettleMs))
+        << "listed once the other program let go: " << ShownText(*mSession, "PRL Header") << " for "
+        << LibraryCount(presets);
 }
 
 } // namespace
