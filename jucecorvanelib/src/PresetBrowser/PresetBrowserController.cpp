@@ -818,8 +818,10 @@ std::int64_t PresetBrowserController::AddOrUpdatePreset(const PresetDataId& iden
 
 bool PresetBrowserController::RunLibraryEdit(const std::string& what, std::function<void()> edit)
 {
-    // A worker (the population) has a connection of its own that may wait.
-    if (!model.GetDatabase().OnMainConnection())
+    // A worker (the population) has a connection of its own that may wait;
+    // the queue belongs to the message thread.
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if ((messages != nullptr && !messages->isThisTheMessageThread()) || !model.GetDatabase().OnMainConnection())
     {
         edit();
         return true;
