@@ -112,7 +112,11 @@ bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::str
     }
     if (!PresetData::WritePresetFile(path.generic_u8string(), preset))
         return false;
-    AddOrUpdatePreset(preset.id, path.generic_u8string(), static_cast<std::uint64_t>(model.Now()), true);
+    // Under another program's lock the copy is listed once it lets go.
+    RunLibraryEdit(preset.id.name, [this, id = preset.id, target = path.generic_u8string(),
+                                    time = static_cast<std::uint64_t>(model.Now())] {
+        AddOrUpdatePreset(id, target, time, true);
+    });
     return true;
 }
 

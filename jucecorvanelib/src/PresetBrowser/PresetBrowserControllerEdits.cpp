@@ -89,8 +89,9 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
         return false;
     }
     const auto keyValue = ParseKeyText(key);
+    // Under another program's lock the row follows the file once it lets go.
     if (updateDatabase && keyValue)
-        model.SetPresetFavorite(key, liked);
+        RunLibraryEdit(record.id.name, [this, key, liked] { model.SetPresetFavorite(key, liked); });
     PresetListEntry* entry = nullptr;
     if (hint >= 0 && static_cast<std::size_t>(hint) < model.results.size())
         entry = &model.results[static_cast<std::size_t>(hint)];
