@@ -863,7 +863,8 @@ void PresetBrowserController::ShowLandedEdits()
 bool PresetBrowserController::ListSavedPreset(const PresetDataId& identity, const std::string& path)
 {
     auto key = std::make_shared<std::int64_t>(0);
-    if (RunLibraryEdit(identity.name, [this, identity, path, key] { *key = AddOrUpdatePreset(identity, path, 0, true); }))
+    if (RunLibraryEdit(identity.name,
+                       [this, identity, path, key] { *key = AddOrUpdatePreset(identity, path, 0, true); }))
         return *key > 0;
     return true;
 }
@@ -872,7 +873,8 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
 {
     auto deleted = std::make_shared<bool>(false);
     const std::string name = std::filesystem::u8path(path).filename().u8string();
-    if (RunLibraryEdit("the deletion of " + name, [this, key, path, deleted] { *deleted = DeletePresetNow(key, path); }))
+    if (RunLibraryEdit("the deletion of " + name,
+                       [this, key, path, deleted] { *deleted = DeletePresetNow(key, path); }))
         return *deleted;
     CLOG("preset", CLog::kNotice, "Preset ", key, " is deleted once the other program lets go of the library");
     return false;

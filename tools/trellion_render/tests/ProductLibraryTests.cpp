@@ -9,8 +9,9 @@
 // on into the name) and writes nothing anywhere; a tag that cannot be written says
 // so; a read-only library lists every preset and the message bar says once
 // that saving is off; a save while another program holds the database
-// returns at once, says the library is busy and is listed once it lets go. What the editor shows is read through its own words
-// (IEditorTexts) where pixels cannot tell it.
+// returns at once, says the library is busy and is listed once it lets go.
+// What the editor shows is read through its own words (IEditorTexts) where
+// pixels cannot tell it.
 
 #include "tools/trellion_render/tests/ComponentInterface.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -629,7 +630,9 @@ TEST_F(ProductLibrary, ASaveWhileAnotherProgramHoldsTheLibraryReturnsSaysSoAndIs
     const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
     ASSERT_TRUE(Open(Tours::kOffered));
     ASSERT_TRUE(PumpUntil(
-        [&] { return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+        [&] {
+            return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets);
+        },
         3 * kLibrarySettleMs))
         << "the library is made: " << ShownText(*mSession, "PRL Header");
     const std::string listed = ShownText(*mSession, "PRL Header");

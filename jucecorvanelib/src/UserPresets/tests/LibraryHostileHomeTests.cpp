@@ -545,8 +545,8 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         for (const LibraryNotice& notice : model.TakeNotices())
             if (notice.kind == LibraryNotice::Kind::kEditsKept)
                 told.push_back(notice.Text());
-        EXPECT_EQ(told, std::vector<std::string>{
-                            "The preset library is busy (another program holds it): Saved will be saved when it is free."});
+        EXPECT_EQ(told, std::vector<std::string>{"The preset library is busy (another program holds it): Saved will "
+                                                 "be saved when it is free."});
 
         holder.reset(); // the other program lets go
         browser->timerCallback(PresetBrowserController::kPollTimer);
