@@ -41,7 +41,7 @@ private:
     Database& mDatabase;
     std::deque<std::function<void()>> mKept;
     bool mTold = false;
-    bool mRunning = false; // an edit under way that edits again runs that edit at once
+    bool mRunning = false; // an edit under way: what it edits in turn runs inside it
 };
 
 } // namespace Corvane::JuceCorvaneLib
