@@ -202,6 +202,12 @@ public:
     {
         return 0;
     }
+    /** Lists a preset file just saved: now, or once another program lets
+        go of the library (the user is told). False when it cannot be listed. */
+    virtual bool ListSavedPreset(const PresetDataId& identity, const std::string& path)
+    {
+        return AddOrUpdatePreset(identity, path, 0, true) > 0;
+    }
     /** Deletes a preset's rows, then its file; false when the file could
         not be removed. */
     virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }

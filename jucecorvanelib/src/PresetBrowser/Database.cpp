@@ -188,12 +188,18 @@ void Database::OpenConnection(const std::string& path, sqlite3*& handle, int tim
     handle = opened;
 }
 
+void Database::OpenMainConnection(const std::string& path)
+{
+    OpenConnection(path, mMainConnection, 0);
+    sqlite3_busy_handler(mMainConnection, &Database::WaitOutMainLock, this);
+}
+
 void Database::openDatabase(const std::string& path)
 {
     CLOG(kDatabaseLog, CLog::kNotice, "openDatabase");
     mWriteBlock = WriteBlock::kNone;
     mImmutable = false;
-    OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
+    OpenMainConnection(path);
     struct stat file{};
     if (::stat(path.c_str(), &file) == 0)
     {
@@ -246,7 +252,7 @@ bool Database::ReopenReadOnly(const std::string& path)
         mImmutable = immutable;
         try
         {
-            OpenConnection(path, mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
+            OpenMainConnection(path);
         }
         catch (const DatabaseError&)
         {
@@ -289,6 +295,21 @@ int Database::WaitOutLock(void* database, int count)
         return 0;
     if (count == 0)
         NoteLockWait();
+    std::this_thread::sleep_for(kSlice);
+    return 1;
+}
+
+int Database::WaitOutMainLock(void* database, int count)
+{
+    constexpr std::chrono::milliseconds kSlice{5};
+    Database& self = *static_cast<Database*>(database);
+    if (!self.mWaitForLocks.load() || count * kSlice.count() >= self.mBusyTimeoutMs.load())
+        return 0;
+    if (count == 0)
+    {
+        ++self.mMainLockWaits;
+        NoteLockWait();
+    }
     std::this_thread::sleep_for(kSlice);
     return 1;
 }
@@ -380,15 +401,11 @@ void Database::PassiveCheckpoint()
 void Database::SetBusyTimeout(int milliseconds)
 {
     mBusyTimeoutMs = milliseconds;
-    if (mMainConnection != nullptr && mWaitForLocks)
-        sqlite3_busy_timeout(mMainConnection, milliseconds);
 }
 
 void Database::SetLockWait(LockWait lockWait)
 {
     mWaitForLocks = lockWait == LockWait::kWait;
-    if (mMainConnection != nullptr)
-        sqlite3_busy_timeout(mMainConnection, mWaitForLocks ? mBusyTimeoutMs.load() : 0);
 }
 
 void Database::SetRetrySleep(SleepFunction sleep)

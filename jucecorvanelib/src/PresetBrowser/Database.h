@@ -191,6 +191,8 @@ public:
         connection; nullptr when unloaded. */
     sqlite3* GetConnection();
     std::size_t GetThreadConnectionCount();
+    /** Whether the calling thread's statements run on the main connection. */
+    bool OnMainConnection() { return GetConnection() == mMainConnection; }
     /** Whether a ScopedTransaction holds a transaction open on the calling
         thread's connection (a new guard would join it). */
     bool InTransaction();
@@ -237,9 +239,13 @@ public:
         keep waiting. */
     void SetLockWait(LockWait lockWait);
     bool WaitsForLocks() const { return mWaitForLocks.load(); }
-    /** Statements on the main connection that waited for a lock and then
-        gave up busy. */
+    /** Times a statement on the main connection waited for another
+        connection's lock (the busy handler slept, or a retry paused). */
     std::uint64_t GetMainLockWaits() const { return mMainLockWaits.load(); }
+    /** Statements on the main connection that ended SQLITE_BUSY: compared
+        before and after a write, it tells a write another connection's lock
+        refused. */
+    std::uint64_t GetMainBusyResults() const { return mMainBusyResults.load(); }
 
     /** Replaces the pause between busy retries (tests count the retries). */
     void SetRetrySleep(SleepFunction sleep);
@@ -291,6 +297,10 @@ private:
     /** The thread connections' busy handler: the busy timeout in short
         slices, so that a stop ends a wait under way. */
     static int WaitOutLock(void* database, int count);
+    /** The main connection's busy handler: waits only while waiting is on,
+        and counts each wait. */
+    static int WaitOutMainLock(void* database, int count);
+    void OpenMainConnection(const std::string& path);
     bool ThreadLockWaitsStopped() const;
     static void NoteLockWait();
 
@@ -302,6 +312,7 @@ private:
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
     std::atomic<bool> mWaitForLocks{true};
     std::atomic<std::uint64_t> mMainLockWaits{0};
+    std::atomic<std::uint64_t> mMainBusyResults{0};
     std::atomic<const std::atomic<bool>*> mThreadLockWaitStop{nullptr};
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;

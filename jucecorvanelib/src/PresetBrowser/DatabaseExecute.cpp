@@ -116,6 +116,11 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
     {
         if (attempt > 0)
         {
+            if (onMain)
+            {
+                ++mMainLockWaits;
+                NoteLockWait();
+            }
             if (mSleep)
                 mSleep(kBusyRetryPause);
             else
@@ -148,11 +153,8 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         if (!mayWait)
             break;
     }
-    if (result == SQLITE_BUSY && onMain && waited)
-    {
-        ++mMainLockWaits;
-        NoteLockWait();
-    }
+    if ((result & 0xFF) == SQLITE_BUSY && onMain)
+        ++mMainBusyResults;
     if (result != SQLITE_OK)
     {
         // A lock met by a connection that does not wait is no failure: its

@@ -25,6 +25,9 @@ std::string LibraryNotice::Text() const
         return reason + ": no preset is listed and none can be saved.";
     case Kind::kFileLeftAsItIs:
         return file + " " + reason + ": it was left as it is, and changes to it are not saved.";
+    case Kind::kEditsKept:
+        return "The preset library is busy (another program holds it): " + reason +
+               " will be saved when it is free.";
     case Kind::kHeldElsewhere:
         return "The preset library is being updated by another program: your presets are listed once it is done.";
     }

@@ -20,6 +20,7 @@ struct LibraryNotice
         kFileLeftAsItIs,  // a tag or playlist file not read and not replaced; reason says why
         kSetAsideFailed,  // damaged, and it could not be set aside: no library this session; reason says why
         kNoPresetsFolder, // the presets folder could not be made; reason says which and why
+        kEditsKept,       // another program holds the database: the edits wait; reason names the first
     };
 
     Kind kind = Kind::kReadOnly;

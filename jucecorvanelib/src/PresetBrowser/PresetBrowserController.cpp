@@ -142,10 +142,12 @@ void PresetBrowserController::Init(bool asyncPopulation)
     awaitingDatabaseUpdate = true;
     if (!asyncPopulation)
     {
-        // The caller asked to have the database filled before the return.
+        // The caller asked to have the database filled before the return;
+        // afterwards this thread never waits for another connection again.
         model.GetDatabase().SetLockWait(Database::LockWait::kWait);
         model.FinishDeferredStart();
         ClaimAndStartPopulation(false);
+        model.GetDatabase().SetLockWait(Database::LockWait::kDontWait);
     }
     else if (!TryDeferredStart())
     {
@@ -165,7 +167,6 @@ bool PresetBrowserController::TryDeferredStart()
         model.NoteHeldElsewhere();
         return false;
     }
-    database.SetLockWait(Database::LockWait::kWait);
     model.WithdrawHeldNotice();
     if (startDeferred && playlistController != nullptr)
         playlistController->LoadPlaylists(); // read while the file was held
@@ -257,6 +258,7 @@ void PresetBrowserController::timerCallback(int timerId)
                 startTimer(kPollTimer, kFirstTickWhileWaitingMs);
             return;
         }
+        RunKeptLibraryEdits();
         if (populateFuture.valid() &&
             populateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
         {
@@ -292,8 +294,8 @@ void PresetBrowserController::timerCallback(int timerId)
 
 void PresetBrowserController::PollStatusRows()
 {
-    if (counterIncrementPending.exchange(false))
-        IncrementUpdateCounter();
+    if (counterIncrementPending.exchange(false) && !IncrementUpdateCounter())
+        counterIncrementPending = true; // the next tick tries again
     std::string counter;
     std::uint64_t counterTime = 0;
     const bool counterRead = model.GetStatus(kCounterStatus, counter, counterTime) == SQLITE_OK;
@@ -815,7 +817,73 @@ std::int64_t PresetBrowserController::AddOrUpdatePreset(const PresetDataId& iden
     return key;
 }
 
+//--- Edits another program's lock keeps waiting ---------------------------------------
+
+bool PresetBrowserController::RunLibraryEdit(const std::string& what, std::function<void()> edit)
+{
+    // A worker (the population) has a connection of its own that may wait;
+    // the queue belongs to the message thread.
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if ((messages != nullptr && !messages->isThisTheMessageThread()) || !model.GetDatabase().OnMainConnection())
+    {
+        edit();
+        return true;
+    }
+    const bool hadKept = libraryWrites.HasKept();
+    if (libraryWrites.RunOrKeep(std::move(edit)))
+    {
+        if (hadKept)
+            ShowLandedEdits();
+        return true;
+    }
+    // This instance's own population holds the lock for a while: the
+    // edit lands after it without a word.
+    if (!what.empty() && !populateFuture.valid() && libraryWrites.TakeTell())
+    {
+        LibraryNotice notice;
+        notice.kind = LibraryNotice::Kind::kEditsKept;
+        notice.file = databasePath;
+        notice.reason = what;
+        model.AddNotice(std::move(notice));
+    }
+    return false;
+}
+
+void PresetBrowserController::RunKeptLibraryEdits()
+{
+    if (libraryWrites.HasKept() && libraryWrites.RunKept() > 0)
+        ShowLandedEdits();
+}
+
+void PresetBrowserController::ShowLandedEdits()
+{
+    UpdateSmartFilledControllers(true);
+    RefreshPresetList(true, true);
+    tagList->Reload(model);
+    tagList->RefreshViewLater();
+}
+
+bool PresetBrowserController::ListSavedPreset(const PresetDataId& identity, const std::string& path)
+{
+    auto key = std::make_shared<std::int64_t>(0);
+    if (RunLibraryEdit(identity.name,
+                       [this, identity, path, key] { *key = AddOrUpdatePreset(identity, path, 0, true); }))
+        return *key > 0;
+    return true;
+}
+
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+{
+    auto deleted = std::make_shared<bool>(false);
+    const std::string name = std::filesystem::u8path(path).filename().u8string();
+    if (RunLibraryEdit("the deletion of " + name,
+                       [this, key, path, deleted] { *deleted = DeletePresetNow(key, path); }))
+        return *deleted;
+    CLOG("preset", CLog::kNotice, "Preset ", key, " is deleted once the other program lets go of the library");
+    return false;
+}
+
+bool PresetBrowserController::DeletePresetNow(const std::string& key, const std::string& path)
 {
     // The file goes only with its row: a row refused (the database held by
     // another program) keeps a listed preset that can still be loaded.

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IBrowserTagList.h"
 #include "jucecorvanelib/src/PresetBrowser/IEditorBrowserCommands.h"
 #include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
+#include "jucecorvanelib/src/PresetBrowser/LibraryWriteQueue.h"
 #include "jucecorvanelib/src/PresetBrowser/BankMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/NavigationEntry.h"
 #include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
@@ -168,8 +169,19 @@ public:
     std::int64_t AddOrUpdatePreset(const PresetDataId& identity, const std::string& path, std::uint64_t time,
                                    bool ownTransaction) override;
     /** Deletes the preset's rows, then its file when it lies in the presets
-        folder; a file already gone is no error. */
+        folder; a file already gone is no error. Under another program's
+        lock the delete waits for it (false: not deleted yet). */
     bool DeletePreset(const std::string& key, const std::string& path) override;
+    /** Under another program's lock the row is written once it lets go
+        (true: it will be listed). */
+    bool ListSavedPreset(const PresetDataId& identity, const std::string& path) override;
+    /** Runs a user's edit of the library now, or, while another program
+        holds the database's write lock, keeps it (in order) until a tick
+        finds the lock gone; nothing waits. what: the words the user is told
+        ("Pad"), once per spell; "" for writes the user is not told about.
+        True when it ran now. */
+    bool RunLibraryEdit(const std::string& what, std::function<void()> edit);
+    bool HasKeptLibraryEdits() const { return libraryWrites.HasKept(); }
     PresetBrowserModel* GetModel() override;
     /** The bank names for the instrument, sorted by byte. */
     std::vector<std::string> GetPackNames(std::int32_t bankKind, std::int32_t mode, std::int32_t instrument) override;
@@ -363,7 +375,8 @@ public:
     std::int64_t UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, std::uint64_t stamp,
                                         bool ownTransaction);
     /** "UpdateCounter" + 1 (32-bit, wrapping); "" and non-numbers become "0". */
-    void IncrementUpdateCounter();
+    /** False when the counter could not be written (another program's lock). */
+    bool IncrementUpdateCounter();
 
     //--- Repairs (PresetBrowserControllerRepairs.cpp) ------------------------
     void UpdateDefaultVariations();
@@ -666,6 +679,12 @@ private:
     bool TryDeferredStart();
     /** The second half of a tick: the status rows. */
     void PollStatusRows();
+    /** The kept edits that can land now; the lists show what landed. */
+    void RunKeptLibraryEdits();
+    void ShowLandedEdits();
+    bool MovePresetFilesNow(const PresetInfo& edit, const std::string& key, bool characteristicsChanged);
+    bool DeletePresetNow(const std::string& key, const std::string& path);
+    bool RenameBankNow(const std::string& oldName, const std::string& newName);
     /** What statements met since the last look: a full disk is told once; a
         damaged file is set aside and the database filled again from the
         files, once in the controller's life (on a worker, or before the
@@ -744,6 +763,8 @@ private:
     /** A change of this instance, counted for the others at the next tick. */
     std::atomic<bool> counterIncrementPending{false};
     std::unique_ptr<IBrowserTagList> tagList;
+    /** The user's edits another program's lock keeps waiting (message thread). */
+    LibraryWriteQueue libraryWrites{model.GetDatabase()};
     std::unique_ptr<IPopulationHooks> populationHooks;
     std::function<std::unique_ptr<IBrowserPlaylistController>(PresetBrowserController&)> makePlaylistController;
     std::unique_ptr<IBrowserPlaylistController> playlistController;

@@ -115,7 +115,11 @@ bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::str
     }
     if (!PresetData::WritePresetFile(path.generic_u8string(), preset))
         return false;
-    AddOrUpdatePreset(preset.id, path.generic_u8string(), static_cast<std::uint64_t>(model.Now()), true);
+    // Under another program's lock the copy is listed once it lets go.
+    RunLibraryEdit(preset.id.name, [this, id = preset.id, target = path.generic_u8string(),
+                                    time = static_cast<std::uint64_t>(model.Now())] {
+        AddOrUpdatePreset(id, target, time, true);
+    });
     return true;
 }
 
@@ -268,6 +272,15 @@ void PresetBrowserController::DeleteBankContents(const std::string& name, std::i
 }
 
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
+{
+    auto renamed = std::make_shared<bool>(false);
+    if (RunLibraryEdit("the bank " + newName,
+                       [this, oldName, newName, renamed] { *renamed = RenameBankNow(oldName, newName); }))
+        return *renamed;
+    return true; // renamed once the other program lets go
+}
+
+bool PresetBrowserController::RenameBankNow(const std::string& oldName, const std::string& newName)
 {
     if (oldName == kFactoryBank || oldName == GetInstrumentTypeName(static_cast<std::int32_t>(kPresetPlayerInstrumentType)) + " Factory")
         return false;

@@ -89,8 +89,9 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
         return false;
     }
     const auto keyValue = ParseKeyText(key);
+    // Under another program's lock the row follows the file once it lets go.
     if (updateDatabase && keyValue)
-        model.SetPresetFavorite(key, liked);
+        RunLibraryEdit(record.id.name, [this, key, liked] { model.SetPresetFavorite(key, liked); });
     PresetListEntry* entry = nullptr;
     if (hint >= 0 && static_cast<std::size_t>(hint) < model.results.size())
         entry = &model.results[static_cast<std::size_t>(hint)];
@@ -166,6 +167,18 @@ bool PresetBrowserController::ToggleLiked()
 
 bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std::string& key,
                                               bool characteristicsChanged)
+{
+    auto moved = std::make_shared<bool>(false);
+    const std::string what = edit.name.empty() ? std::string("the preset's changes") : edit.name;
+    if (RunLibraryEdit(what, [this, edit, key, characteristicsChanged, moved] {
+            *moved = MovePresetFilesNow(edit, key, characteristicsChanged);
+        }))
+        return *moved;
+    return true; // applied once the other program lets go
+}
+
+bool PresetBrowserController::MovePresetFilesNow(const PresetInfo& edit, const std::string& key,
+                                                 bool characteristicsChanged)
 {
     std::int64_t keyValue = 0;
     try

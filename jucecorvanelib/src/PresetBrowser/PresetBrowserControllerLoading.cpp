@@ -396,11 +396,15 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
         });
         return;
     }
-    const long long key = model.GetDatabase().QueryInt("SELECT key_id FROM Preset_Id WHERE file_path = ?",
-                                                       {model.GetPathKey(path, false)});
-    if (key > 0)
-        model.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE key_id = ?",
-                                    {std::to_string(model.Now()), static_cast<std::int64_t>(key)});
+    // Under another program's lock the time is written once it lets go;
+    // the load itself goes on at once.
+    RunLibraryEdit("", [this, path, opened = std::to_string(model.Now())] {
+        const long long key = model.GetDatabase().QueryInt("SELECT key_id FROM Preset_Id WHERE file_path = ?",
+                                                           {model.GetPathKey(path, false)});
+        if (key > 0)
+            model.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE key_id = ?",
+                                        {opened, static_cast<std::int64_t>(key)});
+    });
 }
 
 std::string MakeSearchPattern(const std::string& text)

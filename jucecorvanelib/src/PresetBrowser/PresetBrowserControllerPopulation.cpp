@@ -561,11 +561,12 @@ std::int64_t PresetBrowserController::UpdatePresetInDatabase(const PresetDataId&
     return model.AddOrUpdatePreset(identity, path, stamp);
 }
 
-void PresetBrowserController::IncrementUpdateCounter()
+bool PresetBrowserController::IncrementUpdateCounter()
 {
     std::string value;
     std::uint64_t timestamp = 0;
     Database& database = model.GetDatabase();
+    bool written = false;
     if (model.GetStatus(kCounterStatus, value, timestamp) == SQLITE_OK)
     {
         std::string next = "0";
@@ -576,10 +577,11 @@ void PresetBrowserController::IncrementUpdateCounter()
         const auto [end, error] = std::from_chars(value.data(), value.data() + digits, number);
         if (digits > 0 && error == std::errc() && end == value.data() + digits && number <= 0xFFFFFFFFull)
             next = std::to_string(static_cast<std::uint32_t>(number + 1));
-        model.SetStatus(kCounterStatus, next);
+        written = model.SetStatus(kCounterStatus, next) == SQLITE_OK;
     }
     if (database.IsAvailable())
         database.PassiveCheckpoint();
+    return written;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -54,10 +54,7 @@ PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vecto
     if (IsStartPending())
         NoteHeldElsewhere();
     else
-    {
         SyncRecordedNotices();
-        database.SetLockWait(Database::LockWait::kWait);
-    }
     if (results.capacity() < kReservedResults)
         results.reserve(kReservedResults);
     if (presetSequence.capacity() < kReservedSequence)

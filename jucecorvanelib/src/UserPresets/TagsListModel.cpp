@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace Corvane::JuceCorvaneLib
@@ -90,6 +91,24 @@ bool TagsListModel::EditPresets(const std::string& tagName, const std::vector<st
 {
     if (mController == nullptr)
         return false;
+    // Under another program's lock the tag changes once it lets go (the
+    // lists are shown again then).
+    auto saved = std::make_shared<bool>(false);
+    auto shown = std::make_shared<bool>(false);
+    const std::weak_ptr<TagsListModel*> alive = mAlive;
+    if (!mController->RunLibraryEdit("the tag " + tagName, [alive, tagName, paths, add, saved, shown] {
+            if (const auto self = alive.lock())
+                *saved = (*self)->EditPresetsNow(tagName, paths, add, shown.get());
+        }))
+        return true;
+    if (becameShown != nullptr)
+        *becameShown = *shown;
+    return *saved;
+}
+
+bool TagsListModel::EditPresetsNow(const std::string& tagName, const std::vector<std::string>& paths, bool add,
+                                   bool* becameShown)
+{
     try
     {
         TagFile tag(tagName, *mController);

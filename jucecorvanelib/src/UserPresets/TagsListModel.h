@@ -82,6 +82,8 @@ private:
         given, tells whether its record went from hidden to shown. */
     bool EditPresets(const std::string& tagName, const std::vector<std::string>& paths, bool add,
                      bool* becameShown);
+    bool EditPresetsNow(const std::string& tagName, const std::vector<std::string>& paths, bool add,
+                        bool* becameShown);
     void RefreshInTagMode();
     void RelistAndRebuild();
 

@@ -3,14 +3,17 @@
 // directory where the preset database should be, a file where the data
 // folder should be, a disk that fills while the user works (the instance's
 // writer made to fail as a full disk fails it, through the project's own
-// probe), a data folder that cannot be written, and a library another
-// instance holds as this one starts. The editor opens whole and its sound
-// pages look as ever; without a library the Presets page and the stage say
-// why; Save As keeps its popup with the reason above it, looks as the user
-// left it once the reason is closed (the keys go on into the name) and
-// writes nothing anywhere; a tag that cannot be written says so; a
-// read-only library lists every preset and the message bar says once that
-// saving is off; a lock met at the start is waited out, logged as no error.
+// probe), a data folder that cannot be written, a library another
+// instance holds as this one starts, and one another program holds while
+// the user saves. The editor opens whole and its sound pages look as ever;
+// without a library the Presets page and the stage say why; Save As keeps
+// its popup with the reason above it, looks as the user left it once the
+// reason is closed (the keys go on into the name) and writes nothing
+// anywhere; a tag that cannot be written says so; a read-only library lists
+// every preset and the message bar says once that saving is off; a lock met
+// at the start is waited out, logged as no error; a save under another
+// program's lock returns at once, says the library is busy and is listed
+// once it lets go.
 // What the editor shows is read through its own words (IEditorTexts) where
 // pixels cannot tell it.
 
@@ -160,22 +163,22 @@ private:
 
 /** A write lock another program holds on the database file while it lives
     (taken at once, or not at all). */
-class HeldDatabase
+class AnotherInstancesLock
 {
 public:
-    explicit HeldDatabase(const std::string& path)
+    explicit AnotherInstancesLock(const std::string& path)
     {
         if (sqlite3_open_v2(path.c_str(), &mConnection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
             mHeld = sqlite3_exec(mConnection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    ~HeldDatabase()
+    ~AnotherInstancesLock()
     {
         if (mHeld)
             sqlite3_exec(mConnection, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(mConnection);
     }
-    HeldDatabase(const HeldDatabase&) = delete;
-    HeldDatabase& operator=(const HeldDatabase&) = delete;
+    AnotherInstancesLock(const AnotherInstancesLock&) = delete;
+    AnotherInstancesLock& operator=(const AnotherInstancesLock&) = delete;
 
     bool IsHeld() const { return mHeld; }
 
@@ -241,6 +244,40 @@ std::map<std::string, std::string> LibraryTagFiles(const std::string& folder)
             files[it->path().string()] = Corvane::Test::TempFolder::ReadFile(it->path().string());
     return files;
 }
+
+/** Another program's hold on the preset database: a connection of its own
+    with the write lock, waiting (up to its busy timeout) for the
+    instance's own population to let go first. */
+class HeldDatabase
+{
+public:
+    explicit HeldDatabase(const fs::path& file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &mConnection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(mConnection, kLibrarySettleMs);
+        mHeld = sqlite3_exec(mConnection, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldDatabase()
+    {
+        Release();
+        sqlite3_close_v2(mConnection);
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    bool IsHeld() const { return mHeld; }
+    void Release()
+    {
+        if (mHeld)
+            sqlite3_exec(mConnection, "ROLLBACK", nullptr, nullptr, nullptr);
+        mHeld = false;
+    }
+
+private:
+    sqlite3* mConnection = nullptr;
+    bool mHeld = false;
+};
 
 class ProductLibrary : public ::testing::Test
 {
@@ -561,7 +598,7 @@ TEST_F(ProductLibrary, AnInstanceThatMeetsAnotherInstancesLockAtItsStartWaitsItO
     fs::remove(log);
 
     // Another instance's population holds the write lock as this one starts.
-    auto other = std::make_unique<HeldDatabase>((presets / "db.db3").string());
+    auto other = std::make_unique<AnotherInstancesLock>((presets / "db.db3").string());
     ASSERT_TRUE(other->IsHeld());
     mSession = std::make_unique<EditorSession>(bundle, Tours::kOffered);
     ASSERT_TRUE(mSession->IsReady() && mSession->OpenEditor(0));
@@ -681,6 +718,51 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
             << "listed again: " << ShownText(session, "PRL Header");
         EXPECT_NE(ShownText(session, "Message Manager"), notice);
     }
+}
+
+TEST_F(ProductLibrary, ASaveWhileAnotherProgramHoldsTheLibraryReturnsSaysSoAndIsListedOnceLetGo)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    ASSERT_TRUE(Open(Tours::kOffered));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets);
+        },
+        3 * kLibrarySettleMs))
+        << "the library is made: " << ShownText(*mSession, "PRL Header");
+    const std::string listed = ShownText(*mSession, "PRL Header");
+
+    HeldDatabase held(presets / "db.db3");
+    ASSERT_TRUE(held.IsHeld());
+    const Corvane::Test::CapturedPixels before = mSession->Capture();
+    mSession->Click(At("Toolbar_SaveAs_Button"));
+    const juce::Rectangle<int> popup = Widget("PresetSavePopup").bounds;
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(before, mSession->Capture(), popup) < 0.9; }, kLibrarySettleMs))
+        << "the save popup shows";
+    const juce::Rectangle<int> nameEditor = Widget(kSaveNameEditor).bounds;
+    ASSERT_TRUE(PumpUntil([&] { return LibraryWhitePixels(mSession->Capture(), nameEditor) >= 40; }, kLibrarySettleMs))
+        << "the name editor takes the keys, its name selected";
+    ASSERT_TRUE(mSession->Type("Held"));
+    WaitForTheName("Held");
+    mSession->Click(At("PresetSavePopup Save Buttons Ok"));
+
+    // The save returns at once: the file is written and the message bar
+    // says what waits for the other program.
+    const std::string told =
+        "The preset library is busy (another program holds it): Held will be saved when it is free.";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(told) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    EXPECT_EQ(LibraryFilesNamed(presets.string(), "Held").size(), 1u) << "the file is saved";
+    EXPECT_EQ(ShownText(*mSession, "PRL Header"), listed) << "not listed while the library is held";
+
+    held.Release();
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "PRL Header") == LibraryCount(presets); },
+                          2 * kLibrarySettleMs))
+        << "listed once the other program let go: " << ShownText(*mSession, "PRL Header") << " for "
+        << LibraryCount(presets);
 }
 
 } // namespace

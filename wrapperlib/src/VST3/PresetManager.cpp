@@ -633,7 +633,8 @@ bool PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const
     }
     // The file's own modification time is stored, as a population pass
     // would store it; the next pass then sees the file unchanged.
-    if (browser->AddOrUpdatePreset(identity, path, 0, true) > 0)
+    // Under another program's lock the browser lists it once it lets go.
+    if (browser->ListSavedPreset(identity, path))
         return true;
     CLOG(kPresetManagerCategory, CLog::kError, "Preset not added to the preset database: ", path);
     return false;

@@ -324,6 +324,18 @@ TEST_F(DatabaseTest, ABusyWriteIsRetriedThreeTimesThenReported)
     EXPECT_EQ(database.execute("INSERT INTO t VALUES (2)"), SQLITE_BUSY);
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(3, Database::kBusyRetryPause));
     EXPECT_TRUE(AnyLineContains(mSink, "[execute] query failed with error code 5 ("));
+    EXPECT_GE(database.GetMainLockWaits(), 3u) << "each pause is a wait, as is each busy-handler wait";
+    EXPECT_EQ(database.GetMainBusyResults(), 1u);
+
+    // Told not to wait, the main connection meets the lock once and counts no wait.
+    database.SetLockWait(Database::LockWait::kDontWait);
+    const std::uint64_t waits = database.GetMainLockWaits();
+    pauses.clear();
+    EXPECT_EQ(database.execute("INSERT INTO t VALUES (2)"), SQLITE_BUSY);
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(database.GetMainLockWaits(), waits);
+    EXPECT_EQ(database.GetMainBusyResults(), 2u);
+    database.SetLockWait(Database::LockWait::kWait);
 
     // A guard that cannot take the write lock stops before writing.
     {

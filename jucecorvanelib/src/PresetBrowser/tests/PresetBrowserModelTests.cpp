@@ -93,19 +93,21 @@ TEST_F(PresetBrowserModelTest, KnownInstrumentsAreEnteredAndUnknownOnesLogged)
     EXPECT_FALSE(mSink.Contains("Adding Instruments"));
 }
 
-TEST_F(PresetBrowserModelTest, UnderAnotherWritersLockWritesFailAndLeaveTheRows)
+TEST_F(PresetBrowserModelTest, UnderAnotherWritersLockWritesFailAtOnceAndLeaveTheRows)
 {
     PresetBrowserModel model(Path(), {});
     Database& database = model.GetDatabase();
-    database.SetBusyTimeout(10);
     int pauses = 0;
     database.SetRetrySleep([&](std::chrono::milliseconds) { ++pauses; });
     model.SetStatus(PresetBrowserModel::kUpdateStatusName, "0");
 
     RawConnection other(Path());
     other.Exec("BEGIN EXCLUSIVE; INSERT INTO Status (name, value, timestamp) VALUES ('other', 'x', '0')");
+    const std::uint64_t busy = database.GetMainBusyResults();
     EXPECT_EQ(database.execute("INSERT INTO Packs (name) VALUES ('A')"), SQLITE_BUSY);
-    EXPECT_EQ(pauses, 3);
+    EXPECT_EQ(pauses, 0) << "the model's own connection is the host's: it never waits";
+    EXPECT_EQ(database.GetMainLockWaits(), 0u);
+    EXPECT_EQ(database.GetMainBusyResults(), busy + 1);
 
     model.AddInstruments({"Trellion 3"});
     EXPECT_EQ(model.selectedInstrumentKeys, std::vector<std::string>{"2"});

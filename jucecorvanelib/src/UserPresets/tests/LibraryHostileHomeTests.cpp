@@ -533,6 +533,103 @@ TEST(LibraryHostileHome, PlaylistsAnotherProgramsLockKeptFromBeingReadAreReadOnc
     playlists.SetPlaylistsMenu(nullptr);
 }
 
+TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLetGo)
+{
+    juce::MessageManager::getInstance();
+    struct Case
+    {
+        const char* label;
+        const char* journal;
+    };
+    for (const Case& c : {Case{"write-ahead log", "WAL"}, Case{"rollback journal", "DELETE"}})
+    {
+        SCOPED_TRACE(c.label);
+        PreparedHome home([](const std::string& root) {
+            WritePresetFile(root, std::string(kProduct) + "/User/Other/Gone");
+            WritePresetFile(root, std::string(kProduct) + "/User/Moving/M1");
+        });
+        {
+            Corvane::Test::RawConnection setup(home.DatabasePath());
+            setup.Exec(std::string("PRAGMA journal_mode=") + c.journal);
+        }
+        Corvane::Test::RecordingPresetManager manager;
+        auto browser = StartBrowser(home.DatabasePath(), &manager);
+        PresetBrowserModel& model = browser->Model();
+        Database& database = model.GetDatabase();
+        model.TakeNotices();
+        const std::string user = home.Root() + "/" + kProduct + "/User/";
+        const std::string u2 = model.GetPresetKeyFromPath(user + "Bank/U2");
+        const std::string gone = model.GetPresetKeyFromPath(user + "Other/Gone");
+        ASSERT_FALSE(u2.empty());
+        ASSERT_FALSE(gone.empty());
+        PresetInfo rename(u2, model);
+        rename.name = "U2 Renamed";
+        rename.keys = {u2};
+        const auto counter = [&] {
+            return Corvane::Test::ColumnOf(database, "SELECT value FROM Status WHERE name = 'UpdateCounter'");
+        };
+        const std::vector<std::string> counterBefore = counter();
+        browser->RefreshPresetList(true, false);
+        const auto u1 = std::find_if(model.results.begin(), model.results.end(),
+                                     [](const PresetListEntry& entry) { return entry.id.name == "U1"; });
+        ASSERT_NE(u1, model.results.end());
+        const auto u1Index = static_cast<std::int32_t>(u1 - model.results.begin());
+
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+        const std::uint64_t waits = database.GetMainLockWaits();
+        // What the user does meanwhile, each on the host's thread.
+        EXPECT_TRUE(browser->LoadResultAtIndex(u1Index));
+        browser->UpdateLastOpenTime(user + "Bank/U1"); // as the manager does once it loaded
+        WritePresetFile(home.Root(), std::string(kProduct) + "/User/Bank/Saved");
+        PresetData saved;
+        ASSERT_TRUE(PresetData::ReadPresetFile(user + "Bank/Saved", saved, 0));
+        EXPECT_TRUE(browser->ListSavedPreset(saved.id, user + "Bank/Saved")) << "listed once free";
+        EXPECT_TRUE(browser->GetTagList().ChangePresetsOfTag("Blue", {user + "Bank/U1"}, true));
+        EXPECT_TRUE(browser->MovePresetFiles(rename, u2, false));
+        EXPECT_FALSE(browser->DeletePreset(gone, user + "Other/Gone")) << "not deleted yet";
+        EXPECT_TRUE(browser->RenameBank("Moving", "Moved"));
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(database.GetMainLockWaits(), waits) << "no statement on the host's thread waited";
+        EXPECT_TRUE(browser->HasKeptLibraryEdits());
+        EXPECT_TRUE(fs::exists(user + "Other/Gone")) << "a file goes only with its row";
+        EXPECT_TRUE(fs::exists(user + "Bank/U2"));
+        EXPECT_TRUE(fs::exists(user + "Moving/M1"));
+        std::vector<std::string> told;
+        for (const LibraryNotice& notice : model.TakeNotices())
+            if (notice.kind == LibraryNotice::Kind::kEditsKept)
+                told.push_back(notice.Text());
+        EXPECT_EQ(told, std::vector<std::string>{"The preset library is busy (another program holds it): Saved will "
+                                                 "be saved when it is free."});
+
+        holder.reset(); // the other program lets go
+        browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_FALSE(browser->HasKeptLibraryEdits());
+        EXPECT_EQ(database.GetMainLockWaits(), waits);
+        std::vector<std::string> listed;
+        for (const PresetListEntry& entry : model.results)
+            listed.push_back(entry.id.name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "M1", "Saved", "U1", "U2 Renamed"}));
+        EXPECT_FALSE(fs::exists(user + "Other/Gone"));
+        EXPECT_FALSE(fs::exists(user + "Bank/U2"));
+        EXPECT_TRUE(fs::exists(user + "Bank/U2 Renamed"));
+        EXPECT_TRUE(fs::exists(user + "Moved/M1"));
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT p.name FROM Preset_Id pi JOIN Packs p ON p.key_id = "
+                                                    "pi.pack WHERE pi.name = 'M1' AND pi.file_path LIKE '%/Moved/M1'"),
+                  std::vector<std::string>{"Moved"});
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT pi.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
+                                                    "pi.key_id = pt.preset_key JOIN Tags_V2 t ON t.key_id = "
+                                                    "pt.tag_key WHERE t.name = 'Blue'"),
+                  std::vector<std::string>{"U1"});
+        EXPECT_NE(TempFolder::ReadFile(home.Root() + "/Shared/Tags/Blue.json").find("Bank/U1"), std::string::npos);
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT COUNT(*) FROM Preset_Id WHERE name = 'U1' AND "
+                                                    "time_last_open <> '0'"),
+                  std::vector<std::string>{"1"});
+        EXPECT_NE(counter(), counterBefore) << "the other instances hear of the changes";
+    }
+}
+
 namespace
 {
 /** The product's hooks, with a hold at one step of the walk or the row
