@@ -96,6 +96,7 @@ bool PresetsResultListHeader::SortByOtherHeading(DeclarativeUI::SmartComponent* 
         // The third heading keeps the title chosen in its menu: the list and
         // the stored choice go on showing it.
         SetActiveColumn(i);
+        ShowDirection(column);
         NotifyColumnTitleChanged(static_cast<int>(i), column.titleIndex, true);
         NotifySort(static_cast<int>(i), column.titleIndex, column.direction);
         repaint();

@@ -127,8 +127,27 @@ void PLUGIN_API ControllerProbes::GetRenderer(char* text, std::int32_t size)
 
 namespace
 {
-/** The items of the popup menu on the screen, one a line, as a screen
-    reader reads them; one that cannot be chosen ends with " (off)". */
+/** Appends the items below the component, one a line; one that cannot be
+    chosen (the toolkit hides it from screen readers) ends with " (off)". */
+void CollectMenuItems(juce::Component& parent, std::string& items)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        juce::AccessibilityHandler* item = child->getAccessibilityHandler();
+        const juce::AccessibilityRole role = item != nullptr ? item->getRole() : juce::AccessibilityRole::ignored;
+        const std::string title = item != nullptr ? item->getTitle().toStdString() : std::string();
+        if (!title.empty() && (role == juce::AccessibilityRole::menuItem || role == juce::AccessibilityRole::ignored))
+        {
+            const bool choosable = role == juce::AccessibilityRole::menuItem &&
+                                   item->getActions().contains(juce::AccessibilityActionType::press);
+            items += (items.empty() ? "" : "\n") + title + (choosable ? "" : " (off)");
+            continue;
+        }
+        CollectMenuItems(*child, items);
+    }
+}
+
+/** The items of the popup menu on the screen, one a line. */
 std::string ShownMenuItems()
 {
     juce::Desktop& desktop = juce::Desktop::getInstance();
@@ -140,13 +159,7 @@ std::string ShownMenuItems()
         if (menu == nullptr || menu->getRole() != juce::AccessibilityRole::popupMenu)
             continue;
         std::string items;
-        for (juce::AccessibilityHandler* item : menu->getChildren())
-        {
-            if (item == nullptr || item->getRole() != juce::AccessibilityRole::menuItem)
-                continue;
-            const bool choosable = item->getActions().contains(juce::AccessibilityActionType::press);
-            items += (items.empty() ? "" : "\n") + item->getTitle().toStdString() + (choosable ? "" : " (off)");
-        }
+        CollectMenuItems(*window, items);
         return items;
     }
     return {};
