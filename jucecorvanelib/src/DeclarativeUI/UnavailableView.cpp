@@ -1,8 +1,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/BreakTextLines.h"
 
 #include <utility>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -83,7 +85,13 @@ void UnavailableView::DrawBorder(juce::Graphics& g)
     g.setFont(juce::Font(headlineHeight * kReasonShare));
     const juce::Rectangle<int> reason =
         area.withTop(headline.getBottom()).reduced(area.getWidth() / 8, 0).withTrimmedBottom(area.getHeight() / 8);
-    g.drawFittedText(juce::String::fromUTF8(mReason.c_str()), reason, juce::Justification::centredTop, 6);
+    // The reason often names a path: its lines break at spaces and separators only.
+    const juce::Font font = g.getCurrentFont();
+    const std::vector<juce::String> lines =
+        BreakTextLines(juce::String::fromUTF8(mReason.c_str()), static_cast<float>(reason.getWidth()),
+                       [&](const juce::String& piece) { return font.getStringWidthFloat(piece); });
+    g.drawFittedText(juce::StringArray(lines.data(), static_cast<int>(lines.size())).joinIntoString("\n"), reason,
+                     juce::Justification::centredTop, 6);
 }
 
 bool UnavailableView::IsUnavailableView(const Signals* end)

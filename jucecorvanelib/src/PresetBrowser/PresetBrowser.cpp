@@ -284,6 +284,8 @@ void PresetBrowser::BindChildren()
         mFilterButtons.insert(mArtistsButton.getComponent());
 
     mNavigation.clear();
+    if (DeclarativeUI::SmartComponent* line = FindChildRecursive("PRL Library State", true))
+        mLibraryState = std::make_unique<LibraryStateLine>(*line, [this] { return mController->DescribeLibraryLimit(); });
     mController->setBrowserComponent(this);
     mController->ApplyResultListPreferences();
     mController->SetBrowserVisible(true);

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/LibraryStateLine.h"
 #include "jucecorvanelib/src/PresetBrowser/NavigationButton.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetsResultListHeader.h"
@@ -180,6 +181,7 @@ private:
 
     std::unordered_set<Button*> mFilterButtons;
     std::map<int, std::unique_ptr<NavigationButton>> mNavigation;
+    std::unique_ptr<LibraryStateLine> mLibraryState;
     bool mUpdateGuard = false;
     bool mHomePageReturn = false;
 

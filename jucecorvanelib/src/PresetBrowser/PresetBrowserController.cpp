@@ -447,6 +447,21 @@ std::string PresetBrowserController::TakeLibraryNoticeText()
     return text;
 }
 
+std::string PresetBrowserController::DescribeLibraryLimit() const
+{
+    if (presetManager != nullptr && !presetManager->GetLibraryUnavailable().empty())
+        return presetManager->GetLibraryUnavailable();
+    const Database& database = model.GetDatabase();
+    if (database.IsReadOnly())
+        return std::string("Saving is off: the preset library is read-only (") +
+               Database::DescribeWriteBlock(database.GetWriteBlock()) + ").";
+    if (model.IsHeldElsewhere())
+        return "The preset library is busy (another program holds it): your presets are listed once it is free.";
+    if (HasKeptLibraryEdits())
+        return "The preset library is busy (another program holds it): your changes will be saved when it is free.";
+    return {};
+}
+
 void PresetBrowserController::CheckDatabasePopulated()
 {
     if (populateCheckStarted)

@@ -197,6 +197,10 @@ public:
     /** The library can be read but not written: nothing is filled or saved. */
     bool IsLibraryReadOnly() const override { return model.GetDatabase().IsReadOnly(); }
     bool HasDatabase() const override { return model.GetDatabase().IsLoaded(); }
+    /** What keeps the library from doing all it can while it holds (it is
+        unavailable, read-only, or another program holds it), for the
+        Presets page; "" when nothing does. */
+    std::string DescribeLibraryLimit() const;
     void UpdateLastOpenTime(const std::string& path) override { UpdateTimeLastOpen(path); }
     void OnPresetLoaded(bool intoPart) override;
     std::string GetCurrentEntryText() const override;

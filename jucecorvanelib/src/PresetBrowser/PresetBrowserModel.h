@@ -165,6 +165,8 @@ public:
     void NoteHeldElsewhere();
     /** Takes back a held-elsewhere notice nobody has read yet (the lock went). */
     void WithdrawHeldNotice();
+    /** Another program holds the file: the start waits for it. */
+    bool IsHeldElsewhere() const { return heldNoticeGiven; }
     /** The notices not taken yet, oldest first; each is given once. */
     std::vector<LibraryNotice> TakeNotices();
     bool HasNotices() const { return noticesPending.load(); }

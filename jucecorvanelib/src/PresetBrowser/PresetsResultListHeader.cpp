@@ -81,8 +81,28 @@ void PresetsResultListHeader::onSmartComponentClicked(DeclarativeUI::SmartCompon
         NotifyFavoritesToggled(mFavoritesButton->GetToggleState(), true);
     else if (component != nullptr && component == mFeaturedButton)
         NotifyFeaturedToggled(mFeaturedButton->GetToggleState(), true);
-    else
+    else if (!SortByOtherHeading(component))
         ResultListHeader::onSmartComponentClicked(component, e);
+}
+
+bool PresetsResultListHeader::SortByOtherHeading(DeclarativeUI::SmartComponent* component)
+{
+    std::vector<ResultListColumn>& columns = Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        ResultListColumn& column = columns[i];
+        if (component == nullptr || component != column.headerComponent || i == GetActiveColumn())
+            continue;
+        // The third heading keeps the title chosen in its menu: the list and
+        // the stored choice go on showing it.
+        SetActiveColumn(i);
+        ShowDirection(column);
+        NotifyColumnTitleChanged(static_cast<int>(i), column.titleIndex, true);
+        NotifySort(static_cast<int>(i), column.titleIndex, column.direction);
+        repaint();
+        return true;
+    }
+    return false;
 }
 
 void PresetsResultListHeader::NotifyFavoritesToggled(bool on, bool refresh)

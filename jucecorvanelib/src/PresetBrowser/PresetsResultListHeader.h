@@ -57,6 +57,10 @@ public:
 
 private:
     void LeaveButtons();
+    /** A click on the heading of a column that does not sort the list yet:
+        it sorts by that column and its title choice; false for any other
+        component. */
+    bool SortByOtherHeading(DeclarativeUI::SmartComponent* component);
 
     bool mTwoColumns = false;
     int mFeaturedIconOffset = kDefaultFeaturedOffset;

@@ -349,6 +349,9 @@ void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
             const std::string& name = mController->playlists[i].name;
             menu.addItem(static_cast<int>(i) + 1, name, true, name == mController->currentPlaylist);
         }
+        // An empty menu would open as nothing at all.
+        if (mController->playlists.empty())
+            menu.addItem(kNoPlaylistItem, kNoPlaylistText, false, false);
         juce::Component::SafePointer<PlaylistLivePanel> self(this);
         MenuRunner::Show(menu, *mMenuButton, [self](int result) {
             if (self == nullptr || result <= 0 || self->mController == nullptr)

@@ -35,6 +35,9 @@ public:
     static constexpr const char* kViewportName = "Playlist Live Viewport";
     static constexpr const char* kLiveComponentName = "Live Playlist Component";
     static constexpr const char* kMenuButtonName = "Stage Choose Playlist Menu Button";
+    /** The playlists menu's one line while there is no playlist (disabled). */
+    static constexpr const char* kNoPlaylistText = "No playlist";
+    static constexpr int kNoPlaylistItem = 1;
 
     /** Throws std::runtime_error without a preset browser controller. */
     PlaylistLivePanel(const std::string& name, IPresetManager* presetManager);

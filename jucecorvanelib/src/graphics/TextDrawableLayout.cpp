@@ -3,8 +3,10 @@
 
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
 
+#include "jucecorvanelib/src/graphics/BreakTextLines.h"
+
 #include <cmath>
-#include <set>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,15 +17,6 @@ constexpr float kMinFontHeight = 0.1f;
 constexpr float kMaxFontHeight = 10000.0f;
 constexpr float kFittedShrinkStep = 0.1f;
 constexpr float kFittedMinHeight = 8.0f;
-
-/** Lines as distinct whole-number glyph tops. */
-int CountLines(const juce::GlyphArrangement& glyphs)
-{
-    std::set<int> tops;
-    for (const juce::PositionedGlyph& glyph : glyphs)
-        tops.insert(static_cast<int>(glyph.getTop()));
-    return static_cast<int>(tops.size());
-}
 
 /** The index of the first glyph to drop so that "..." fits after the kept
     ones, or -1 when no ellipsis is to be placed. overflow is the first glyph
@@ -152,16 +145,54 @@ void TextDrawable::ArrangeFitted(juce::GlyphArrangement& glyphs, juce::Font font
     const juce::Justification justification(GetInheritedJustification());
     const int maxLines = GetInheritedFittedMaxLines();
     const float minScale = GetInheritedFittedMinHorizontalScale();
-    const auto layOut = [&] {
+    const float narrowest = minScale > 0.0f ? minScale : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const bool oneLine = !text.containsAnyOf("\r\n") &&
+                         (maxLines <= 1 || font.getStringWidthFloat(text.trim()) * narrowest < area.getWidth());
+    if (oneLine)
+    {
         glyphs.addFittedText(font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(), justification,
                              maxLines, minScale);
+        return;
+    }
+    // The toolkit's own breaking cuts a long word (a path) anywhere: the
+    // lines break at spaces and path separators only.
+    const auto breakLines = [&] {
+        return BreakTextLines(text.trim(), area.getWidth(),
+                              [&](const juce::String& piece) { return font.getStringWidthFloat(piece); });
     };
-    layOut();
-    while (CountLines(glyphs) > maxLines && font.getHeight() > kFittedMinHeight)
+    std::vector<juce::String> lines = breakLines();
+    const auto tooMany = [&] {
+        return static_cast<int>(lines.size()) > maxLines ||
+               static_cast<float>(lines.size()) * font.getHeight() > area.getHeight();
+    };
+    while (tooMany() && font.getHeight() > kFittedMinHeight)
     {
-        glyphs.clear();
         font.setHeight(juce::jlimit(kMinFontHeight, kMaxFontHeight, font.getHeight() - kFittedShrinkStep));
-        layOut();
+        lines = breakLines();
+    }
+    const float lineHeight = font.getHeight();
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float top = area.getY();
+    if (justification.testFlags(juce::Justification::bottom))
+        top += area.getHeight() - blockHeight;
+    else if (!justification.testFlags(juce::Justification::top))
+        top += (area.getHeight() - blockHeight) / 2.0f;
+    const juce::Justification eachLine(justification.getOnlyHorizontalFlags() |
+                                       juce::Justification::verticallyCentred);
+    for (const juce::String& line : lines)
+    {
+        const int first = glyphs.getNumGlyphs();
+        glyphs.addLineOfText(font, line, area.getX(), top + font.getAscent());
+        const int count = glyphs.getNumGlyphs() - first;
+        if (count > 0)
+        {
+            // A piece wider than the line is narrowed, never cut.
+            const float lineWidth = glyphs.getGlyph(first + count - 1).getRight() - glyphs.getGlyph(first).getLeft();
+            if (lineWidth > area.getWidth() && lineWidth > 0.0f)
+                glyphs.stretchRangeOfGlyphs(first, count, area.getWidth() / lineWidth);
+            glyphs.justifyGlyphs(first, count, area.getX(), top, area.getWidth(), lineHeight, eachLine);
+        }
+        top += lineHeight;
     }
 }
 

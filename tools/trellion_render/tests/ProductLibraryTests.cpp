@@ -10,10 +10,10 @@
 // its popup with the reason above it, looks as the user left it once the
 // reason is closed (the keys go on into the name) and writes nothing
 // anywhere; a tag that cannot be written says so; a read-only library lists
-// every preset and the message bar says once that saving is off; a lock met
-// at the start is waited out, logged as no error; a save under another
-// program's lock returns at once, says the library is busy and is listed
-// once it lets go.
+// every preset, the message bar says once that saving is off and the
+// Presets page goes on saying it; a lock met at the start is waited out,
+// logged as no error; a save under another program's lock returns at once,
+// says the library is busy and is listed once it lets go.
 // What the editor shows is read through its own words (IEditorTexts) where
 // pixels cannot tell it.
 
@@ -430,6 +430,28 @@ protected:
             << "the keys go on into the name: " << ShownText(*mSession, kSaveNameEditor);
     }
 
+    /** The shown Presets page's line under the list says that saving is off,
+        in the text's light colour. */
+    static void ExpectSavingIsOffOnThePresetsPage(EditorSession& session)
+    {
+        const std::string line = "Saving is off: the preset library is read-only (its folder cannot be written).";
+        EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Library State") == line; }, kReadOnlySettleMs))
+            << "the Presets page says: " << ShownText(session, "PRL Library State");
+        const juce::Rectangle<int> area = Widget("PRL Library State").bounds;
+        const auto written = [&] {
+            const Corvane::Test::CapturedPixels shown = session.Capture();
+            long light = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const juce::Colour c(shown.At(x, y));
+                    light += c.getRed() >= 0x90 && c.getGreen() >= 0x90 && c.getBlue() >= 0x90 ? 1 : 0;
+                }
+            return light >= 40;
+        };
+        EXPECT_TRUE(PumpUntil(written, kReadOnlySettleMs)) << "the line is drawn under the list";
+    }
+
     static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sHostToolkit;
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
@@ -665,7 +687,7 @@ TEST_F(ProductLibrary, OnAFullDiskSaveAsKeepsItsPopupWithTheReasonAndATagThatCan
     writes.Fail(0);
 }
 
-TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavingIsOff)
+TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavingIsOffThePresetsPageAsLongAsItHolds)
 {
     Corvane::Test::PrepareXDisplayForJuce();
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -709,6 +731,10 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
         EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "Message Manager") == noLog; }, kReadOnlySettleMs))
             << "the message bar shows: " << ShownText(session, "Message Manager");
 
+        // The message bar's notice went; the Presets page says it on, under its list.
+        session.Click(session.ScreenCentre(Widget("Page Presets Button")));
+        ExpectSavingIsOffOnThePresetsPage(session);
+
         // Once: the editor opened again does not bring the notice back. The
         // notice is taken as the editor goes on the window, which its list
         // shown follows.
@@ -717,6 +743,8 @@ TEST_F(ProductLibrary, AReadOnlyHomeListsEveryPresetAndTheEditorSaysOnceThatSavi
         EXPECT_TRUE(PumpUntil([&] { return ShownText(session, "PRL Header") == listed; }, kReadOnlySettleMs))
             << "listed again: " << ShownText(session, "PRL Header");
         EXPECT_NE(ShownText(session, "Message Manager"), notice);
+        session.Click(session.ScreenCentre(Widget("Page Presets Button")));
+        ExpectSavingIsOffOnThePresetsPage(session);
     }
 }
 

@@ -3,14 +3,17 @@
 // makes it, presets dragged from the list onto its row join it, a click on
 // the row shows it in place of the list, its rows are reordered by dragging,
 // copied, pasted and deleted, a click loads a preset and "ALL SOUNDS" gives
-// the list back; the Perform page plays it on stage. What it holds is read
-// from its file in the temporary home.
+// the list back; the Perform page plays it on stage, and says so when there
+// is none. What it holds is read from its file in the temporary home, what
+// a menu offers through the editor's own words (IEditorTexts).
 
+#include "tools/trellion_render/tests/ComponentInterface.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XTestKeyboard.h"
+#include "wrapperlib/src/VST3/IEditorStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,11 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace Corvane::WrapperLib
+{
+DEF_CLASS_IID(IEditorTexts)
+} // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test
 {
@@ -88,6 +96,18 @@ std::vector<Entry> PlaylistEntries(const std::string& playlist, bool* found = nu
         }
     }
     return entries;
+}
+
+/** The items of the popup menu the session's open editor shows, one a line. */
+std::string ShownMenu(EditorSession& session)
+{
+    auto* texts = FindComponentInterface<Corvane::WrapperLib::IEditorTexts>(session.Plugin());
+    if (texts == nullptr)
+        return "<no IEditorTexts>";
+    char text[1024] = {};
+    texts->GetShownText(Corvane::WrapperLib::IEditorTexts::kShownMenu, text, static_cast<std::int32_t>(sizeof text));
+    texts->release();
+    return text;
 }
 
 std::vector<std::string> Names(const std::vector<Entry>& entries)
@@ -290,6 +310,21 @@ TEST_F(ProductPlaylists, APlaylistMadeFromTheListShowsInPlaceOfItKeepsItsOrderAn
     ASSERT_TRUE(keys.PressKey("Down"));
     EXPECT_TRUE(PumpUntil([&] { return Looks(second, "Toolbar_Preset_Preset", 0.99); }, kSettleMs))
         << "Down loads the second again";
+}
+
+TEST_F(ProductPlaylists, WithoutAPlaylistTheStagesPlaylistsMenuSaysSoOnALineThatCannotBeChosen)
+{
+    EditorSession& session = *mSession;
+    ASSERT_TRUE(session.OpenEditor(0));
+    ASSERT_TRUE(PumpUntil([&] { return session.FramesDrawn() > 0; }, kSettleMs)) << "the editor draws";
+    const juce::Rectangle<int> menuButton = Stage("Stage Choose Playlist Menu Button").bounds;
+    const auto before = session.Capture();
+    session.Click(At("Page Perform Button"));
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(session.Capture(), before, menuButton) < 0.9; }, kSettleMs))
+        << "the Perform page shows";
+    session.Click(OnScreen(menuButton.getCentre()));
+    EXPECT_TRUE(PumpUntil([&] { return ShownMenu(session) == "No playlist (off)"; }, kSettleMs))
+        << "the menu offers: \"" << ShownMenu(session) << "\"";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/RendererChoice.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UnavailableView.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
@@ -125,13 +126,67 @@ void PLUGIN_API ControllerProbes::GetRenderer(char* text, std::int32_t size)
     CopyText(root != nullptr ? root->GetRendererText() : "", text, size);
 }
 
+namespace
+{
+/** Appends the items below the component, one a line; one that cannot be
+    chosen (the toolkit hides it from screen readers) ends with " (off)". */
+void CollectMenuItems(juce::Component& parent, std::string& items)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        juce::AccessibilityHandler* item = child->getAccessibilityHandler();
+        const juce::AccessibilityRole role = item != nullptr ? item->getRole() : juce::AccessibilityRole::ignored;
+        const std::string title = item != nullptr ? item->getTitle().toStdString() : std::string();
+        if (!title.empty() && (role == juce::AccessibilityRole::menuItem || role == juce::AccessibilityRole::ignored))
+        {
+            const bool choosable = role == juce::AccessibilityRole::menuItem &&
+                                   item->getActions().contains(juce::AccessibilityActionType::press);
+            items += (items.empty() ? "" : "\n") + title + (choosable ? "" : " (off)");
+            continue;
+        }
+        CollectMenuItems(*child, items);
+    }
+}
+
+/** The items of the popup menu on the screen, one a line. */
+std::string ShownMenuItems()
+{
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        juce::Component* window = desktop.getComponent(i);
+        juce::AccessibilityHandler* menu =
+            window != nullptr && window->isShowing() ? window->getAccessibilityHandler() : nullptr;
+        if (menu == nullptr || menu->getRole() != juce::AccessibilityRole::popupMenu)
+            continue;
+        std::string items;
+        CollectMenuItems(*window, items);
+        return items;
+    }
+    return {};
+}
+
+/** The preset list's rows, one a line, their columns' texts joined by " | ". */
+std::string ShownRows(const JuceCorvaneLib::PresetsResultList& list)
+{
+    std::string rows;
+    for (const JuceCorvaneLib::SBrowserRow& row : list.GetRows())
+        rows += (rows.empty() ? "" : "\n") + row.text0 + " | " + row.text1 + " | " + row.text2;
+    return rows;
+}
+} // namespace
+
 void PLUGIN_API ControllerProbes::GetShownText(const char* componentName, char* text, std::int32_t size)
 {
     std::string shown;
     JucedViewComp* root = mController.mRootViewComponent.get();
-    juce::Component* found = componentName != nullptr && root != nullptr && mController.mEditorOpen[0].load() != 0
-                                 ? JuceCorvaneLib::FindDescendantNamed(*root, componentName)
-                                 : nullptr;
+    const bool open = componentName != nullptr && root != nullptr && mController.mEditorOpen[0].load() != 0;
+    if (open && std::strcmp(componentName, kShownMenu) == 0)
+    {
+        CopyText(ShownMenuItems(), text, size);
+        return;
+    }
+    juce::Component* found = open ? JuceCorvaneLib::FindDescendantNamed(*root, componentName) : nullptr;
     if (auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(found))
         shown = bar->GetDescriptionText();
     else if (auto* header = dynamic_cast<JuceCorvaneLib::PresetsResultListHeader*>(found))
@@ -142,6 +197,8 @@ void PLUGIN_API ControllerProbes::GetShownText(const char* componentName, char* 
         if (unavailable->isShowing())
             shown = unavailable->GetHeadline() + "\n" + unavailable->GetReason();
     }
+    else if (auto* list = dynamic_cast<JuceCorvaneLib::PresetsResultList*>(found))
+        shown = ShownRows(*list);
     else if (auto* widget = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(found))
         shown = widget->GetTextDrawable().GetInheritedText();
     CopyText(shown, text, size);

@@ -70,13 +70,19 @@ DECLARE_CLASS_IID(IRepaintStatistics, 0x7A41C0D2, 0x3E9B4C85, 0x8F26D1B7, 0x05CE
 class IEditorTexts : public Steinberg::FUnknown
 {
 public:
+    /** The name that stands for the popup menu the open editor shows. */
+    static constexpr const char* kShownMenu = "Shown Popup Menu";
+
     /** The text the named component of the open editor shows, written with
         a terminating zero into text (at most size bytes): the message
         bar's ("Message Manager") line, the preset list header's count of
-        listed presets ("PRL Header"), what an area standing in for an
-        unavailable view says while it is on the screen (its headline, a
-        line break, its reason), a widget's own text; empty without an
-        open editor or such a component. */
+        listed presets ("PRL Header"), the preset list's rows ("PRL Body":
+        one a line, the columns joined by " | "), the items of the shown
+        popup menu (kShownMenu: one a line, " (off)" after one that cannot
+        be chosen), what an area standing in for an unavailable view says
+        while it is on the screen (its headline, a line break, its reason),
+        a widget's own text; empty without an open editor or such a
+        component. */
     virtual void PLUGIN_API GetShownText(const char* componentName, char* text, std::int32_t size) = 0;
 
     static const Steinberg::FUID iid;

@@ -169,6 +169,26 @@ TEST_F(BrowserControllerTest, AnUnreadableStatusWritesNothingAndWaits)
     EXPECT_EQ(Status("DBUpdate"), "0@" + std::to_string(kStart - 60));
 }
 
+TEST_F(BrowserControllerTest, WhatLimitsTheLibraryIsToldWhileItHolds)
+{
+    PresetBrowserController& browser = Make();
+    EXPECT_EQ(browser.DescribeLibraryLimit(), "");
+    browser.Model().GetDatabase().SetBusyTimeout(0);
+    browser.Model().GetDatabase().SetRetrySleep([](std::chrono::milliseconds) {});
+    {
+        RawConnection other(DatabasePath());
+        other.Exec("BEGIN EXCLUSIVE");
+        browser.Init(true);
+        EXPECT_NE(browser.DescribeLibraryLimit().find("busy (another program holds it)"), std::string::npos)
+            << browser.DescribeLibraryLimit();
+        other.Exec("ROLLBACK");
+    }
+    browser.timerCallback(kTimer);
+    EXPECT_EQ(browser.DescribeLibraryLimit(), "") << "the lock went";
+    mManager.SetLibraryUnavailable("The preset database cannot be opened: disk I/O error");
+    EXPECT_EQ(browser.DescribeLibraryLimit(), "The preset database cannot be opened: disk I/O error");
+}
+
 TEST_F(BrowserControllerTest, DamageMetByALaterStatementSetsTheFileAsideAndRebuildsItOnce)
 {
     WritePreset(PresetSpec("Trellion 3/User/Bank/One"));

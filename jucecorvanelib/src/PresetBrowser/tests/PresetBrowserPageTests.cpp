@@ -69,6 +69,29 @@ TEST_F(PresetPageTest, BuildingBindsThePageOnceAndShowsTheResults)
     browser->setBrowserComponent(page);
 }
 
+TEST_F(PresetPageTest, TheLibraryStateLineSaysWhatLimitsTheLibraryAndHidesWhenNothingDoes)
+{
+    MakeBrowser();
+    mManager.SetLibraryUnavailable("The preset database cannot be opened: disk I/O error");
+    ASSERT_NE(BuildPage("<smartcomponent title=\"PRL Library State\" x=\"0\" y=\"560\" w=\"400\" h=\"20\" "
+                        "hide=\"1\"/>"),
+              nullptr)
+        << Error();
+    auto* line = Find("PRL Library State");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible()) << "said from the page's start";
+    EXPECT_EQ(line->GetText(), "The preset database cannot be opened: disk I/O error");
+
+    // What the line follows, asked on each poll.
+    std::string limit = "Saving is off";
+    LibraryStateLine follower(*line, [&] { return limit; });
+    EXPECT_EQ(line->GetText(), "Saving is off");
+    limit.clear();
+    follower.Update();
+    EXPECT_FALSE(line->isVisible()) << "nothing limits the library";
+    EXPECT_EQ(follower.GetShownText(), "");
+}
+
 TEST_F(PresetPageTest, TheArtistsButtonIsAFilterButtonOnlyInSoundDesignMode)
 {
     ASSERT_NE(BuildPage(), nullptr) << Error();

@@ -36,9 +36,9 @@ protected:
     /** The header "PRL Header" 400 wide with 20-wide buttons; null on failure. */
     PresetBrowserResultListHeader* BuildHeader(const std::string& attributes = {},
                                                const std::vector<std::string>& buttons = {"Favorites Button",
-                                                                                          "Featured Button", "Random"})
+                                                                                          "Featured Button", "Random"},
+                                               std::string children = {})
     {
-        std::string children;
         for (const std::string& button : buttons)
             children += "<button title=\"PRL Header " + button + "\" x=\"0\" y=\"5\" w=\"20\" h=\"20\"/>";
         children += "<button title=\"PRL Header Sort Button 1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>";
@@ -134,6 +134,24 @@ TEST_F(PresetListHeaderTest, FilterButtonClicksReportTheirToggleAndOthersReachTh
     header->onSmartComponentClicked(sort, MouseAt(*sort, {2.0f, 2.0f}));
     EXPECT_EQ(events.events,
               (std::vector<std::string>{"favorites on refresh", "featured off refresh", "sort 0"}));
+}
+
+TEST_F(PresetListHeaderTest, AClickOnTheThirdHeadingSortsByItsChosenTitleAndKeepsIt)
+{
+    std::string headings;
+    for (const char* k : {"1", "3"})
+        headings += std::string("<label title=\"PRL Header Header Component ") + k +
+                    "\" x=\"0\" y=\"0\" w=\"40\" h=\"40\" intercept-mouse=\"1\"/>";
+    ASSERT_NE(BuildHeader("", {"Favorites Button", "Featured Button"}, headings), nullptr) << Error();
+    auto* third = Find("PRL Header Header Component 3");
+    ASSERT_NE(third, nullptr);
+    header->SetColumnChoice(2, 1);
+    header->onSmartComponentClicked(third, MouseAt(*third, {2.0f, 2.0f}));
+    header->onSmartComponentClicked(third, MouseAt(*third, {2.0f, 2.0f}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"title 2,1", "sort 2", "sort 2"}));
+    EXPECT_EQ(header->GetActiveColumn(), 2u);
+    EXPECT_EQ(header->GetColumns()[2].title, "BANK");
+    EXPECT_FALSE(header->GetColumns()[2].direction) << "the second click sorts the other way";
 }
 
 } // namespace

@@ -592,6 +592,8 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         browser->timerCallback(PresetBrowserController::kPollTimer);
         EXPECT_EQ(database.GetMainLockWaits(), waits) << "no statement on the host's thread waited";
         EXPECT_TRUE(browser->HasKeptLibraryEdits());
+        EXPECT_NE(browser->DescribeLibraryLimit().find("your changes will be saved when it is free"), std::string::npos)
+            << "the Presets page says so while they wait";
         EXPECT_TRUE(fs::exists(user + "Other/Gone")) << "a file goes only with its row";
         EXPECT_TRUE(fs::exists(user + "Bank/U2"));
         EXPECT_TRUE(fs::exists(user + "Moving/M1"));
@@ -605,6 +607,7 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         holder.reset(); // the other program lets go
         browser->timerCallback(PresetBrowserController::kPollTimer);
         EXPECT_FALSE(browser->HasKeptLibraryEdits());
+        EXPECT_EQ(browser->DescribeLibraryLimit(), "") << "the Presets page says nothing more";
         EXPECT_EQ(database.GetMainLockWaits(), waits);
         std::vector<std::string> listed;
         for (const PresetListEntry& entry : model.results)

@@ -175,6 +175,25 @@ TEST_F(PlaylistLivePanelTest, TheMenuButtonSwitchesPlaylistsAndLoadsTheFirstPres
     EXPECT_EQ(Loads(), (std::vector<std::string>{"P3"}));
 }
 
+TEST_F(PlaylistLivePanelTest, WithoutPlaylistsTheMenuSaysSoOnADisabledLine)
+{
+    mMakePlaylistController = [](PresetBrowserController& owner) {
+        return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+    };
+    MakeTagBrowser();
+    controller = dynamic_cast<PlaylistController*>(browser->GetPlaylistController());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->playlists.empty());
+    ASSERT_NE(BuildPanel(), nullptr) << Error();
+    std::vector<std::string> shown;
+    AnswerMenu(PlaylistLivePanel::kNoPlaylistItem, &shown);
+    Click(dynamic_cast<DeclarativeUI::SmartComponent&>(*Find("Stage Choose Playlist Menu Button")));
+    EXPECT_EQ(shown, (std::vector<std::string>{"No playlist (off)"}));
+    RunPosted();
+    EXPECT_TRUE(controller->currentPlaylist.empty());
+    EXPECT_TRUE(Loads().empty());
+}
+
 TEST_F(PlaylistLivePanelTest, AWrongLiveComponentStopsTheSetUp)
 {
     MakePlaylists();

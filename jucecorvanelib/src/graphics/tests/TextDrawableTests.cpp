@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace Corvane::JuceCorvaneLib::Test
@@ -151,6 +152,30 @@ TEST_F(TextTest, FittedTextShrinksByTenthsWhileItHasTooManyLines)
     const float height = three.getGlyph(0).getBounds().getHeight();
     EXPECT_LE(height, 8.0f);
     EXPECT_GT(height, 7.85f);
+}
+
+TEST_F(TextTest, FittedTextBreaksALongPathOnlyAfterItsSeparators)
+{
+    Text({0.0f, 0.0f, 90.0f, 80.0f}, 12.0f);
+    mText.SetLayoutMode(TextDrawable::kFitted);
+    mText.SetFittedMaxLines(5);
+    const std::string text = "Kept as /home/someone/.local/share/Corvane/trellion_plugin/db.db3 now";
+    juce::GlyphArrangement glyphs;
+    mText.ArrangeGlyphs(glyphs, text, true);
+    std::map<int, std::string> lines;
+    for (const juce::PositionedGlyph& glyph : glyphs)
+        lines[static_cast<int>(glyph.getTop())] += juce::String::charToString(glyph.getCharacter()).toStdString();
+    ASSERT_GE(lines.size(), 2u) << Characters(glyphs);
+    std::size_t at = 0;
+    for (const auto& [top, line] : lines)
+    {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" is not a piece of the text";
+        EXPECT_TRUE(found == 0 || text[found - 1] == ' ' || text[found - 1] == '/')
+            << "a line starts inside a word: \"" << line << "\"";
+        at = found + line.size();
+    }
+    EXPECT_EQ(at, text.size()) << "nothing is left out";
 }
 
 TEST_F(TextTest, RotationTurnsTheTextAQuarterTurnAboutTheCentre)
