@@ -409,15 +409,22 @@ TEST(LibraryHostileHome, AHomeMovedWhileItsOldFolderStaysListsEveryPresetOnceFro
     }
 }
 
+/** The database's two journals: another program's lock keeps readers out
+    only in the rollback journal. */
+namespace
+{
+struct JournalCase
+{
+    const char* label;
+    const char* journal;
+};
+constexpr JournalCase kJournals[] = {{"write-ahead log", "WAL"}, {"rollback journal", "DELETE"}};
+} // namespace
+
 TEST(LibraryHostileHome, ALibraryAnotherProgramHoldsNeverHoldsTheHostAndFillsOnceLetGo)
 {
     juce::MessageManager::getInstance();
-    struct Case
-    {
-        const char* label;
-        const char* journal;
-    };
-    for (const Case& c : {Case{"write-ahead log", "WAL"}, Case{"rollback journal", "DELETE"}})
+    for (const JournalCase& c : kJournals)
     {
         SCOPED_TRACE(c.label);
         PreparedHome home;
@@ -536,12 +543,7 @@ TEST(LibraryHostileHome, PlaylistsAnotherProgramsLockKeptFromBeingReadAreReadOnc
 TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLetGo)
 {
     juce::MessageManager::getInstance();
-    struct Case
-    {
-        const char* label;
-        const char* journal;
-    };
-    for (const Case& c : {Case{"write-ahead log", "WAL"}, Case{"rollback journal", "DELETE"}})
+    for (const JournalCase& c : kJournals)
     {
         SCOPED_TRACE(c.label);
         PreparedHome home([](const std::string& root) {
