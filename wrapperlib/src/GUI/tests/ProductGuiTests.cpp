@@ -939,7 +939,8 @@ TEST_F(ProductGui, ThePresetListScrollsALibraryTallerThanItsPageAndDrawsOnlyTheR
     const int rows = static_cast<int>(browser->Model().results.size());
     ASSERT_GE(rows, 200);
 
-    EXPECT_EQ(container->getBounds(), juce::Rectangle<int>(324, 68, 620, 660)) << "where the page puts the list";
+    // The line on the library's state sits below the list.
+    EXPECT_EQ(container->getBounds(), juce::Rectangle<int>(324, 68, 620, 636)) << "where the page puts the list";
     EXPECT_GT(list->getHeight(), container->getHeight());
     // What fits, and a row each side at most.
     const int fitting = container->getHeight() / list->GetRowHeightPixels();
