@@ -689,6 +689,7 @@ private:
     bool MovePresetFilesNow(const PresetInfo& edit, const std::string& key, bool characteristicsChanged);
     bool DeletePresetNow(const std::string& key, const std::string& path);
     bool RenameBankNow(const std::string& oldName, const std::string& newName);
+    bool DeleteBankNow(const std::string& name);
     /** What statements met since the last look: a full disk is told once; a
         damaged file is set aside and the database filled again from the
         files, once in the controller's life (on a worker, or before the

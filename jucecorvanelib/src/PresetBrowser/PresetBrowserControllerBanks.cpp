@@ -198,6 +198,14 @@ bool PresetBrowserController::ConfirmNewBank(const std::string& name, const std:
 
 bool PresetBrowserController::DeleteBank(const std::string& name)
 {
+    auto deleted = std::make_shared<bool>(false);
+    if (RunLibraryEdit("the deletion of the bank " + name, [this, name, deleted] { *deleted = DeleteBankNow(name); }))
+        return *deleted;
+    return true; // deleted once the other program lets go
+}
+
+bool PresetBrowserController::DeleteBankNow(const std::string& name)
+{
     if (name == kFactoryBank || !Contains(GetBankNames(2), name))
         return false;
     try

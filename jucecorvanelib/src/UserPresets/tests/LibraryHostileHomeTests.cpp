@@ -549,6 +549,7 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         PreparedHome home([](const std::string& root) {
             WritePresetFile(root, std::string(kProduct) + "/User/Other/Gone");
             WritePresetFile(root, std::string(kProduct) + "/User/Moving/M1");
+            WritePresetFile(root, std::string(kProduct) + "/User/Doomed/D1");
         });
         {
             Corvane::Test::RawConnection setup(home.DatabasePath());
@@ -591,8 +592,10 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         EXPECT_TRUE(browser->MovePresetFiles(rename, u2, false));
         EXPECT_FALSE(browser->DeletePreset(gone, user + "Other/Gone")) << "not deleted yet";
         EXPECT_TRUE(browser->RenameBank("Moving", "Moved"));
+        EXPECT_TRUE(browser->DeleteBank("Doomed")) << "deleted once free";
         browser->timerCallback(PresetBrowserController::kPollTimer);
         EXPECT_EQ(database.GetMainLockWaits(), waits) << "no statement on the host's thread waited";
+        EXPECT_TRUE(fs::exists(user + "Doomed/D1")) << "the bank goes only with its rows";
         EXPECT_TRUE(browser->HasKeptLibraryEdits());
         EXPECT_NE(browser->DescribeLibraryLimit().find("your changes will be saved when it is free"), std::string::npos)
             << "the Presets page says so while they wait";
@@ -620,6 +623,9 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
         EXPECT_FALSE(fs::exists(user + "Bank/U2"));
         EXPECT_TRUE(fs::exists(user + "Bank/U2 Renamed"));
         EXPECT_TRUE(fs::exists(user + "Moved/M1"));
+        EXPECT_FALSE(fs::exists(user + "Doomed"));
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT COUNT(*) FROM Packs WHERE name = 'Doomed'"),
+                  std::vector<std::string>{"0"});
         EXPECT_EQ(Corvane::Test::ColumnOf(database, "SELECT p.name FROM Preset_Id pi JOIN Packs p ON p.key_id = "
                                                     "pi.pack WHERE pi.name = 'M1' AND pi.file_path LIKE '%/Moved/M1'"),
                   std::vector<std::string>{"Moved"});
