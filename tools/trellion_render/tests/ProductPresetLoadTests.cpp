@@ -33,8 +33,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int kSettleMs = 30000;
-/** Longer than the host's hold of a value before it sends it on. */
-constexpr int kHostSendMs = 60;
 /** What the GUI library logs when it is called off the message thread. */
 constexpr const char* kBreach = "GUI called off the message thread";
 
@@ -64,11 +62,14 @@ protected:
         ASSERT_EQ(mNames.size(), 13u);
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
+        mPresses = std::make_unique<HostedLoadProbe>(mSession->Plugin());
+        ASSERT_TRUE(mPresses->IsReady());
     }
     void TearDown() override
     {
         // What the instrument did, for a case that failed on another machine.
         const std::vector<std::string> lines = PluginLogLines();
+        mPresses.reset();
         mSession.reset();
         if (HasFailure() && !lines.empty())
         {
@@ -109,12 +110,15 @@ protected:
     }
 
     /** A press of the host's "Next Preset", as a controller's button gives
-        it: down, then up once the host has passed the press on (it sends a
-        parameter's latest value when its timer comes). */
-    static void PressNext(juce::AudioProcessorParameter& next)
+        it: down, then up once the instrument took the press. The host sends
+        a parameter's latest value when its timer comes, which a busy
+        machine delays: let go before that, the press would never arrive. */
+    void PressNext(juce::AudioProcessorParameter& next)
     {
+        const std::int64_t queued = mPresses->Count(LoadStep::kQueued);
         next.setValueNotifyingHost(1.0f);
-        Pump(kHostSendMs);
+        EXPECT_TRUE(PumpUntil([&] { return mPresses->Count(LoadStep::kQueued) > queued; }, kSettleMs))
+            << "the press reached the instrument";
         next.setValueNotifyingHost(0.0f);
     }
     /** The same from a thread of the host's other than its message thread,
@@ -147,6 +151,8 @@ protected:
 
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
+    /** Counts the loads the presses ask for. */
+    std::unique_ptr<HostedLoadProbe> mPresses;
     std::vector<std::string> mNames;
     const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
