@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
+#include "jucecorvanelib/src/PresetBrowser/FolderPrefix.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
@@ -20,21 +21,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 namespace fs = std::filesystem;
-
-/** The folder's text with a closing "/" (the root "/" keeps its one). */
-std::string RootPrefix(const fs::path& root)
-{
-    std::string prefix = root.generic_string();
-    if (prefix.empty() || prefix.back() != '/')
-        prefix += '/';
-    return prefix;
-}
-
-/** Strictly below: the prefix alone is not. */
-bool LiesBelow(const std::string& text, const std::string& prefix)
-{
-    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 } // namespace
 
 void PresetBrowserModel::FindLinkedFolders()
@@ -45,7 +31,7 @@ void PresetBrowserModel::FindLinkedFolders()
     // them may lead out of the root; the walk follows it, so the files below
     // its target are the library's, named through the link.
     constexpr int kLayoutDepth = 3;
-    const std::string rootPrefix = RootPrefix(dataRoot);
+    const std::string rootPrefix = FolderPrefix(dataRoot);
     std::vector<LinkedFolder> found;
     std::vector<std::pair<fs::path, int>> folders{{dataRoot, 0}};
     while (!folders.empty())
@@ -81,7 +67,7 @@ std::vector<PresetBrowserModel::LinkedFolder> PresetBrowserModel::GetLinkedFolde
 
 std::string PresetBrowserModel::ThroughLink(const std::string& resolvedPath) const
 {
-    if (dataRoot.empty() || LiesBelow(resolvedPath, RootPrefix(dataRoot)))
+    if (dataRoot.empty() || LiesBelow(resolvedPath, FolderPrefix(dataRoot)))
         return resolvedPath;
     const std::lock_guard<std::mutex> lock(linkMutex);
     const LinkedFolder* through = nullptr;
@@ -102,7 +88,7 @@ bool PresetBrowserModel::IsInLibrary(const std::string& storedPath) const
     if (dataRoot.empty())
         return false;
     const std::string normal = fs::path(storedPath).lexically_normal().generic_string();
-    if (LiesBelow(normal, RootPrefix(dataRoot)))
+    if (LiesBelow(normal, FolderPrefix(dataRoot)))
         return true;
     const std::lock_guard<std::mutex> lock(linkMutex);
     return std::any_of(linkedFolders.begin(), linkedFolders.end(),
@@ -113,7 +99,7 @@ SqlFragment PresetBrowserModel::LibraryCondition() const
 {
     if (dataRoot.empty())
         return {};
-    SqlFragment condition = BuildInsideFolderCondition(RootPrefix(dataRoot));
+    SqlFragment condition = BuildInsideFolderCondition(FolderPrefix(dataRoot));
     const std::vector<LinkedFolder> folders = GetLinkedFolders();
     if (folders.empty() || condition.text.empty())
         return condition;

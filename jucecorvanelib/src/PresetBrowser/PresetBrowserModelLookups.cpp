@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
+#include "jucecorvanelib/src/PresetBrowser/FolderPrefix.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 
 #include "basictools/log/CLog.h"
@@ -28,19 +29,6 @@ bool LessWithoutCase(const std::string& a, const std::string& b)
     });
 }
 
-/** The root's text with a closing "/" (the root "/" keeps its one). */
-std::string FolderPrefix(const std::filesystem::path& root)
-{
-    std::string prefix = root.generic_string();
-    if (prefix.empty() || prefix.back() != '/')
-        prefix += '/';
-    return prefix;
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 } // namespace
 
 void PresetBrowserModel::SetPresetFavorite(const std::string& key, bool favourite)
@@ -128,7 +116,7 @@ std::string PresetBrowserModel::GetRelativePathKey(const std::string& path) cons
     // Below a folder a link leads to: keyed through the link, as the walk reaches it.
     const std::string key = GetPathKey(path, false);
     const std::string prefix = FolderPrefix(dataRoot);
-    if (dataRoot.empty() || !StartsWith(key, prefix))
+    if (dataRoot.empty() || !LiesBelow(key, prefix))
     {
         CLOG(kDatabaseLog, CLog::kError, "Path outside the preset folder: ", path);
         return {};
