@@ -767,10 +767,9 @@ TEST(RawVst2Host, AProcessEndingUnderAnOpenEffectAndARunningAudioThreadEndsWitho
     ExpectEveryExitEndsWell(false);
 }
 
-// Still faults about once in 80 rounds: an exit within the first editor's
-// first tenth of a second meets the renderer probe's context thread, which
-// runs on while the process's statics go.
-TEST(RawVst2Host, DISABLED_AProcessEndingUnderAShownEditorAndARunningAudioThreadEndsWithoutASignal)
+// An exit within the first editor's first tenth of a second meets the
+// renderer probe's OpenGL thread starting its context.
+TEST(RawVst2Host, AProcessEndingUnderAShownEditorAndARunningAudioThreadEndsWithoutASignal)
 {
     ExpectEveryExitEndsWell(true);
 }

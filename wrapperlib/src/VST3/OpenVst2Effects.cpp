@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/OpenVst2Effects.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLExit.h"
 #include "jucecorvanelib/src/DeclarativeUI/RendererProbe.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -75,6 +76,8 @@ void OpenVst2Effects::EditorShown(void*, bool shown)
         {
             const PluginMessageThread::ScopedLock lock;
             JuceCorvaneLib::DeclarativeUI::RendererProbe::LoadDriver();
+            // Made before the exit's stop is registered, so that it goes after it.
+            JuceCorvaneLib::DeclarativeUI::OpenGLExit::MakeContextRecord();
         }
         catch (const std::exception& e)
         {

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/thread/SetThreadName.h"
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLExit.h"
 #include "jucecorvanelib/src/graphics/OwnDisplayErrors.h"
 #include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
@@ -46,6 +47,9 @@ std::int32_t gHostRunLoops = 0;
 std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gLibraryUse;
 /** Wakes the thread's wait: to stop, or when the watched descriptors change. */
 int gWakeFd = -1;
+/** Set by the exit: the thread's last work is to end the editors' OpenGL
+    threads, which would run on into the statics the exit takes away. */
+std::atomic<bool> gEndOpenGLAtStop{false};
 
 void Wake()
 {
@@ -56,7 +60,7 @@ void Wake()
 
 /** The process ends: the thread ends, the library's use stays to the
     process. */
-void EndForExit()
+void EndForExit(bool endOpenGLThreads)
 {
     if (!gThread.joinable())
         return;
@@ -65,6 +69,8 @@ void EndForExit()
         gThread.detach();
         return;
     }
+    if (endOpenGLThreads)
+        gEndOpenGLAtStop.store(true);
     gRunning.store(false);
     gStop.store(true);
     Wake();
@@ -78,7 +84,7 @@ struct StopAtExit
     StopAtExit() = default;
     StopAtExit(const StopAtExit&) = delete;
     StopAtExit& operator=(const StopAtExit&) = delete;
-    ~StopAtExit() { EndForExit(); }
+    ~StopAtExit() { EndForExit(false); }
 } gStopAtExit;
 
 /** Tells the wait that the library's descriptors changed. */
@@ -136,6 +142,18 @@ void Run(std::promise<void>* started)
         catch (...)
         {
             CLOG("message", CLog::kError, "message thread: unknown exception");
+        }
+    }
+    // After the last message, so that none attaches a context afterwards.
+    if (gEndOpenGLAtStop.load())
+    {
+        try
+        {
+            JuceCorvaneLib::DeclarativeUI::OpenGLExit::DetachAll();
+        }
+        catch (...)
+        {
+            CLOG("message", CLog::kError, "message thread: the editors' OpenGL threads did not end");
         }
     }
 }
@@ -234,7 +252,8 @@ void PluginMessageThread::StopFirstAtExit()
     // Run before the statics made so far go (the exit runs its handlers in
     // the reverse order of their registration); also at the module's
     // unload, when the thread has ended already.
-    if (std::atexit([] { EndForExit(); }) != 0)
+    // Registered once an editor shows: only then may OpenGL threads run.
+    if (std::atexit([] { EndForExit(true); }) != 0)
         CLOG("message", CLog::kWarning, "The message thread's end at the exit could not be registered");
 }
 

@@ -39,8 +39,9 @@ public:
     static void BeginHostRunLoop();
     static void EndHostRunLoop();
 
-    /** The process's exit ends the thread before the statics made so far
-        go, rather than as the module's own statics go. */
+    /** The process's exit ends the editors' OpenGL threads, then this
+        thread, before the statics made so far go, rather than as the
+        module's own statics go. */
     static void StopFirstAtExit();
 
     static bool IsRunning();
