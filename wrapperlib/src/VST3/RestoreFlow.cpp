@@ -318,11 +318,10 @@ tresult RestoreFlow::SetState(IBStream* stream)
 
 bool RestoreFlow::Settle()
 {
-    // The mapping tables and MIDI assignments a restore gives are the
-    // controller's data (the tables follow from its values by the mapping
-    // manager's own rules), so while the audio's fade or a load under way
-    // keeps the restore waiting, its controller side is applied now; the
-    // engines and the audio thread's tables and assignments keep what they
+    // The mapping tables a restore gives follow from its values by the
+    // mapping manager's own rules: they are the controller's data, so while
+    // the audio's fade or a load under way keeps the restore waiting, its
+    // controller side is applied now; the engines keep playing what they
     // have until the loader's application sends the values, once the slots
     // are silent. A load under way is not waited for: its values go in on
     // this thread only, and the restore's application follows them. A
@@ -516,6 +515,8 @@ bool RestoreFlow::ApplyRecord(const PresetData& state)
         services.mMappings->SetReloadSuspended(false);
         services.mMappings->ReloadMappings(0);
     }
+    // The MIDI assignments a settle ahead of the fade held back from the
+    // audio thread go with the values, in the application after it.
     if (services.mMidiConfig != nullptr)
         services.mMidiConfig->PublishWithheldAssignments();
     return result;
