@@ -213,8 +213,15 @@ public:
     void AddListener(IListener* listener);
     void RemoveListener(IListener* listener);
 
-    /** Publishes the current configurations to the lookup readers. */
+    /** Publishes the current configurations to the lookup readers; while
+        the hold says so, they keep the ones last published and the
+        publication waits for PublishWithheldLookup. */
     void PublishLookup();
+    /** Publishes what a hold kept back; nothing when none waits or the hold
+        is still on. */
+    void PublishWithheldLookup();
+    /** Asked at every publication; none: never held. */
+    void SetLookupHold(std::function<bool()> held) { mLookupHold = std::move(held); }
 
     //--- XML form
     /** Appends the "midiconfig" children of the element to the list. When
@@ -267,6 +274,9 @@ private:
     std::set<std::string> mKnownUserNames;
 
     MidiLookupSnapshots mSnapshots;
+    std::function<bool()> mLookupHold;
+    /** A publication the hold kept back (message thread). */
+    bool mLookupWithheld = false;
     MidiTakeoverState mTakeover;
 };
 

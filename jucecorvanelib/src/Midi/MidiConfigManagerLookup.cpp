@@ -70,12 +70,24 @@ int CheckedControllerIndex(std::int32_t controller, std::int32_t channel)
 
 void MidiConfigManager::PublishLookup()
 {
+    if (mLookupHold && mLookupHold())
+    {
+        mLookupWithheld = true;
+        return;
+    }
+    mLookupWithheld = false;
     auto snapshot = std::make_unique<MidiLookupSnapshot>();
     snapshot->user = mCurrentConfig;
     snapshot->fallback = mCurrentFallbackConfig;
     snapshot->userFirst = mUserFirst;
     snapshot->globalTakeoverMode = mGlobalTakeoverMode.load(std::memory_order_relaxed);
     mSnapshots.Publish(std::move(snapshot));
+}
+
+void MidiConfigManager::PublishWithheldLookup()
+{
+    if (mLookupWithheld)
+        PublishLookup();
 }
 
 MidiAssignmentConfig MidiConfigManager::GetPublishedCurrentConfig() const

@@ -405,6 +405,9 @@ void BaseController::ConnectMidiConfiguration()
              OnMidiAssignmentChanged(param < 0 ? kNoParamId : static_cast<std::uint32_t>(param), controller, channel,
                                      0, 0, 0);
          }});
+    // A restore's assignments settled ahead of its fade reach the audio
+    // thread with its values, in the loader's application after the fade.
+    mMidiConfigManager.GetManager().SetLookupHold([this] { return AreEngineSendsHeld(); });
     // Controller files name parameters; user files and host states give ids,
     // which must be parameters of the main instrument.
     mMidiConfigManager.SetParamLookups(

@@ -76,6 +76,7 @@ public:
     void SetCurrentMIDIConfigFromXML(const std::string& xml) override;
     std::string GetRememberedConfigName() const override;
     void SelectConfigByName(const std::string& name) override;
+    void PublishWithheldAssignments() override { mManager->PublishWithheldLookup(); }
     std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,
                                   std::int32_t channel) const override;
 

@@ -88,6 +88,8 @@ public:
     virtual void SetCurrentMIDIConfigFromXML(const std::string& xml) = 0;
     virtual std::string GetRememberedConfigName() const = 0;
     virtual void SelectConfigByName(const std::string& name) = 0;
+    /** Hands the audio thread the assignments a restore's settle kept back. */
+    virtual void PublishWithheldAssignments() = 0;
     /** The parameter a controller drives on a channel in the configuration
         of that name (the default one when none has it); −1 when none. */
     virtual std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,

@@ -515,6 +515,10 @@ bool RestoreFlow::ApplyRecord(const PresetData& state)
         services.mMappings->SetReloadSuspended(false);
         services.mMappings->ReloadMappings(0);
     }
+    // The MIDI assignments a settle ahead of the fade held back from the
+    // audio thread go with the values, in the application after it.
+    if (services.mMidiConfig != nullptr)
+        services.mMidiConfig->PublishWithheldAssignments();
     return result;
 }
 

@@ -53,6 +53,22 @@ TEST_F(MidiConfigManagerTest, LookupAcrossTheBanks)
     EXPECT_EQ(ignored.paramId, 201);
 }
 
+TEST_F(MidiConfigManagerTest, AHeldPublicationReachesTheReadersOnlyWhenLetGo)
+{
+    InstallUser(MakeConfig("Mine", false, {{10, 0, 100}}));
+    bool held = true;
+    mManager->SetLookupHold([&held] { return held; });
+    ASSERT_TRUE(mManager->SetMIDICCAssigned(200, 10, 0, false, false));
+    EXPECT_EQ(mManager->GetCurrentMIDIConfig(false).GetParamForController(10, 0), 200) << "the editor's side";
+    EXPECT_EQ(mManager->GetParamAssignment(10, 0, false).paramId, 100) << "the readers keep the last published";
+    mManager->PublishWithheldLookup();
+    EXPECT_EQ(mManager->GetParamAssignment(10, 0, false).paramId, 100) << "still held";
+
+    held = false;
+    mManager->PublishWithheldLookup();
+    EXPECT_EQ(mManager->GetParamAssignment(10, 0, false).paramId, 200);
+}
+
 TEST_F(MidiConfigManagerTest, GenericDefaultFallbackYieldsToANamedUserConfiguration)
 {
     InstallUser(MakeConfig("Mine", false, {{10, 0, 100}}));

@@ -103,6 +103,7 @@ public:
     void SetCurrentMIDIConfigFromXML(const std::string& xml) override { mApplied.push_back(xml); }
     std::string GetRememberedConfigName() const override { return mRemembered; }
     void SelectConfigByName(const std::string& name) override { mSelected.push_back(name); }
+    void PublishWithheldAssignments() override {}
     std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,
                                   std::int32_t channel) const override
     {

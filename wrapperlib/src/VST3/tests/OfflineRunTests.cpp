@@ -1,8 +1,12 @@
 // An offline run of the product instrument (a host's export) that follows
 // realtime blocks, without the host's reset before it: whatever played before
-// and however long the instance ran, the run gives the same samples.
+// and however long the instance ran, the run gives the same samples. A run
+// that meets a held slot at its first block is never reset, so freeing the
+// slot later cuts none of its voices.
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,36 @@ std::vector<float> PlayAfter(const Before& before, Steinberg::int32 runMode)
     return left;
 }
 
+/** Left channel of an offline run after a note still sounding, whose first
+    `heldBlocks` blocks find the main slot taken, as a load takes it: the
+    run's note starts in the first block after it is freed, where the
+    channel begins. */
+std::vector<float> PlayWithTheSlotHeld(int heldBlocks)
+{
+    std::vector<float> left;
+    ProductInstrumentRig rig;
+    EXPECT_TRUE(rig.IsReady());
+    EXPECT_TRUE(rig.LoadPreset(std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials/Bright Lead"));
+    PlugInsManager* manager = rig.Controller().GetPlugInsManager();
+    if (!rig.IsReady() || manager == nullptr)
+        return left;
+    EXPECT_TRUE(rig.Play({67}, 0.8f));
+    for (int b = 0; b < 20; ++b)
+        EXPECT_TRUE(rig.Automate({}));
+    rig.SetProcessMode(Steinberg::Vst::kOffline);
+    // A taken slot plays nothing and moves on nowhere until it is free.
+    manager->LockSlot(true, 0);
+    for (int b = 0; b < heldBlocks; ++b)
+        EXPECT_TRUE(rig.Automate({}));
+    manager->LockSlot(false, 0);
+    for (int b = 0; b < kRunBlocks; ++b)
+    {
+        EXPECT_TRUE(b == 0 ? rig.Play({60}, 0.8f) : rig.Automate({}));
+        left.insert(left.end(), rig.Left().begin(), rig.Left().end());
+    }
+    return left;
+}
+
 TEST(OfflineRun, AnOfflineRunAfterRealtimeBlocksRepeatsSampleForSample)
 {
     const Before rows[] = {
@@ -70,6 +104,19 @@ TEST(OfflineRun, AnOfflineRunAfterRealtimeBlocksRepeatsSampleForSample)
         EXPECT_EQ(PlayAfter(rows[r], Steinberg::Vst::kOffline), first) << rows[r].what;
     // Played on in realtime, the free voice and the echo carry on from before.
     EXPECT_NE(PlayAfter(rows[1], Steinberg::Vst::kRealtime), PlayAfter(rows[0], Steinberg::Vst::kRealtime));
+}
+
+TEST(OfflineRun, ARunWhoseFirstBlockMeetsAHeldSlotIsNotResetWhenTheSlotIsFreed)
+{
+    const std::vector<float> freedAtOnce = PlayWithTheSlotHeld(1);
+    ASSERT_EQ(freedAtOnce.size(), static_cast<std::size_t>(kRunBlocks * ProductInstrumentRig::kBlock));
+    float peak = 0.0f;
+    for (const float sample : freedAtOnce)
+        peak = std::max(peak, std::fabs(sample));
+    ASSERT_GT(peak, 0.05f) << "the run's note sounds";
+    EXPECT_NE(freedAtOnce, PlayAfter({"a note still sounding", 20, true}, Steinberg::Vst::kOffline))
+        << "the note before the run sounds on into it, where a reset would have cut it";
+    EXPECT_EQ(PlayWithTheSlotHeld(150), freedAtOnce) << "freed later, the slot plays on as it was left";
 }
 
 } // namespace

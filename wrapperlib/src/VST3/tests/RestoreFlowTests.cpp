@@ -94,6 +94,7 @@ public:
     void SetCurrentMIDIConfigFromXML(const std::string& xml) override { mApplied.push_back(xml); }
     std::string GetRememberedConfigName() const override { return "Remembered"; }
     void SelectConfigByName(const std::string& name) override { mSelected.push_back(name); }
+    void PublishWithheldAssignments() override {}
     std::int32_t GetAssignedParam(const std::string&, std::int32_t, std::int32_t) const override { return -1; }
 
     std::vector<std::string> mApplied;

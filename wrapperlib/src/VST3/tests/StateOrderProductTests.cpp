@@ -317,6 +317,39 @@ TEST_P(StateOrderProduct, TheEngineValueProbeTellsWhatTheEnginePlaysNotWhatTheCo
     EXPECT_NEAR(engine, restoredValue, 1e-4) << "the engine plays the restored value";
 }
 
+TEST_P(StateOrderProduct, ARestoredMidiMappingActsOnTheSoundOnlyAfterTheFade)
+{
+    BaseController& controller = mRig.Controller();
+    const std::uint32_t cutoff = *ProductInstrumentRig::ParamId("Filter1_Cutoff");
+    const std::uint32_t resonance = *ProductInstrumentRig::ParamId("Filter1_Resonance");
+    // Saved with controller 20 on the cutoff, which then moves to the resonance.
+    ASSERT_TRUE(controller.SetMIDICCAssigned(cutoff, 20, 0, 0, false));
+    const std::string saved = mRig.SaveState();
+    ASSERT_TRUE(controller.SetMIDICCAssigned(resonance, 20, 0, 0, false));
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(controller.getMidiControllerAssignment(0, 0, 20, helper), Steinberg::kResultOk);
+    IEngineValueProbe& probe = controller.GetProbes();
+    Steinberg::Vst::ParamValue engine = -1.0;
+
+    mHold->Arm();
+    ASSERT_TRUE(mRig.RestoreState(saved));
+    ASSERT_TRUE(Pump([this] { return mHold->IsHeld(); }));
+    // The old sound plays out under the old mapping.
+    ASSERT_EQ(probe.WatchEngineValue(resonance), Steinberg::kResultOk);
+    ASSERT_TRUE(mRig.Automate({{helper, 0.9}}) && mRig.Automate({}));
+    ASSERT_EQ(probe.GetEngineValue(resonance, &engine), Steinberg::kResultOk);
+    EXPECT_NEAR(engine, 0.9, 1e-3) << "controller 20 still drives the resonance";
+
+    mHold->Release();
+    ASSERT_TRUE(Pump([this] { return mRig.Controller().GetProbes().IsPresetLoaderIdle() != 0; }));
+    // The restore's own values reach the engine first.
+    ASSERT_TRUE(mRig.Automate({}) && mRig.Automate({}));
+    ASSERT_EQ(probe.WatchEngineValue(cutoff), Steinberg::kResultOk);
+    ASSERT_TRUE(mRig.Automate({{helper, 0.1}}) && mRig.Automate({}));
+    ASSERT_EQ(probe.GetEngineValue(cutoff, &engine), Steinberg::kResultOk);
+    EXPECT_NEAR(engine, 0.1, 1e-3) << "the restored mapping drives the cutoff";
+}
+
 // Held as it takes the load, and while it waits for the slots' fade.
 INSTANTIATE_TEST_SUITE_P(WorkerHeld, StateOrderProduct, ::testing::Values(1, 12),
                          [](const auto& info) { return info.param == 1 ? "AsItTakesTheLoad" : "WhileTheSlotsFade"; });
