@@ -184,8 +184,8 @@ public:
     bool IsPresetLoading() const override { return mState.IsLoading() || mState.IsDeliveringLoadRefresh(); }
     /** True on the thread that applies a restore's controller side ahead of
         its fade: nothing it does reaches the engines, the slots, the audio
-        thread's mapping tables and MIDI assignments or the host's processing. Other threads'
-        sends go on. */
+        thread's mapping tables and MIDI assignments or the host's
+        processing. Other threads' sends go on. */
     bool AreEngineSendsHeld() const { return mState.AreEngineSendsHeldHere(); }
     /** True while some thread applies a restore's controller side ahead of
         its fade: the engines play on what they have; any thread. */
