@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -659,7 +662,8 @@ public:
     static constexpr std::size_t kMostBlocks = 1 << 16;
 
     ChordOnAudioThread(juce::AudioPluginInstance& plugin, int blockSize)
-        : mBlockSize(blockSize), mEnergies(kMostBlocks, 0.0), mThread([this, &plugin] { Run(plugin); })
+        : mBlockSize(blockSize), mEnergies(kMostBlocks, 0.0), mSteps(kMostBlocks, 0.0f),
+          mThread([this, &plugin] { Run(plugin); })
     {
     }
     ~ChordOnAudioThread() { Stop(); }
@@ -693,6 +697,15 @@ public:
         }
         return levels;
     }
+    /** The largest step between two samples in a row of one channel over
+        blocks [from, to) (a block's first sample against the last before it). */
+    float LargestStep(std::size_t from, std::size_t to) const
+    {
+        float largest = 0.0f;
+        for (std::size_t block = from; block < to; ++block)
+            largest = std::max(largest, mSteps[block]);
+        return largest;
+    }
     /** The first block in [from, to) that is exact zeros on both channels. */
     std::optional<std::size_t> FirstSilentBlock(std::size_t from, std::size_t to) const
     {
@@ -713,6 +726,7 @@ private:
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(mBlockSize / 48000.0));
         auto due = std::chrono::steady_clock::now();
+        std::array<float, 2> last{};
         while (!mStop.load())
         {
             const std::size_t block = mBlocks.load();
@@ -724,16 +738,24 @@ private:
             juce::MidiBuffer midi = block == 0 ? chord : nothing;
             plugin.processBlock(buffer, midi);
             double sum = 0.0;
+            float step = 0.0f;
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < mBlockSize; ++i)
-                    sum += static_cast<double>(buffer.getSample(channel, i)) * buffer.getSample(channel, i);
+                {
+                    const float sample = buffer.getSample(channel, i);
+                    sum += static_cast<double>(sample) * sample;
+                    step = std::max(step, std::abs(sample - last[static_cast<std::size_t>(channel)]));
+                    last[static_cast<std::size_t>(channel)] = sample;
+                }
             mEnergies[block] = sum;
+            mSteps[block] = block == 0 ? 0.0f : step;
             mBlocks.store(block + 1);
         }
     }
 
     const int mBlockSize;
     std::vector<double> mEnergies;
+    std::vector<float> mSteps;
     std::atomic<std::size_t> mBlocks{0};
     std::atomic<bool> mStop{false};
     std::thread mThread;
@@ -841,6 +863,266 @@ TEST(JuceHostState, ARestoreWhileARealAudioThreadPlaysAChordFadesAndNeverCutsThe
             const std::vector<double> after = audio.WindowLevels(end - window, end, window);
             ASSERT_EQ(after.size(), 1u);
             EXPECT_LT(after.front(), before - 40.0) << "the restored silence is heard once the slots faded";
+        }
+    }
+}
+
+namespace
+{
+/** A host's audio thread at a 48 kHz device's pace, in blocks of one size,
+    a held chord from its start; a new note (the one before let go) played
+    when asked and the level of its first samples measured, so that a note
+    after each of many restores is heard without keeping every block. */
+class NotesOnAudioThread
+{
+public:
+    NotesOnAudioThread(juce::AudioPluginInstance& plugin, int blockSize)
+        : mBlockSize(blockSize), mThread([this, &plugin] { Run(plugin); })
+    {
+    }
+    ~NotesOnAudioThread() { Stop(); }
+    NotesOnAudioThread(const NotesOnAudioThread&) = delete;
+    NotesOnAudioThread& operator=(const NotesOnAudioThread&) = delete;
+
+    void Stop()
+    {
+        mStop.store(true);
+        if (mThread.joinable())
+            mThread.join();
+    }
+    /** Plays a new note at the next block and answers, once that many
+        samples of it played (waiting on blocks, never on time), their level
+        in dB. */
+    double PlayNote(int samples)
+    {
+        mMeasuredSamples.store(samples);
+        const std::size_t asked = mAsked.fetch_add(1) + 1;
+        while (mMeasured.load() < asked && !mStop.load())
+            std::this_thread::yield();
+        return mLevel.load();
+    }
+
+private:
+    void Run(juce::AudioPluginInstance& plugin)
+    {
+        juce::AudioBuffer<float> buffer(2, mBlockSize);
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(mBlockSize / 48000.0));
+        auto due = std::chrono::steady_clock::now();
+        bool started = false;
+        std::size_t played = 0;
+        int remaining = 0;
+        double sum = 0.0;
+        int counted = 0;
+        const auto noteOf = [](std::size_t n) { return 72 + static_cast<int>(n % 12); };
+        while (!mStop.load())
+        {
+            std::this_thread::sleep_until(due);
+            due += period;
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (!started)
+                for (const int note : {48, 55, 60, 64, 67})
+                    midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+            started = true;
+            if (remaining == 0 && mAsked.load() > played)
+            {
+                if (played != 0)
+                    midi.addEvent(juce::MidiMessage::noteOff(1, noteOf(played - 1)), 0);
+                midi.addEvent(juce::MidiMessage::noteOn(1, noteOf(played), 0.8f), 0);
+                ++played;
+                remaining = mMeasuredSamples.load();
+                sum = 0.0;
+                counted = 0;
+            }
+            plugin.processBlock(buffer, midi);
+            if (remaining == 0)
+                continue;
+            const int take = std::min(remaining, mBlockSize);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < take; ++i)
+                    sum += static_cast<double>(buffer.getSample(channel, i)) * buffer.getSample(channel, i);
+            counted += take;
+            remaining -= take;
+            if (remaining == 0)
+            {
+                mLevel.store(10.0 * std::log10(sum / (counted * 2.0) + 1e-30));
+                mMeasured.store(played);
+            }
+        }
+    }
+
+    const int mBlockSize;
+    std::atomic<int> mMeasuredSamples{0};
+    std::atomic<std::size_t> mAsked{0};
+    std::atomic<std::size_t> mMeasured{0};
+    std::atomic<double> mLevel{0.0};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+/** The archive's value of the key, as the state writes its values, times the factor. */
+std::string ScaledArchivedValue(const std::string& archive, const char* key, float factor)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9e", static_cast<double>(std::stof(ArchivedValue(archive, key)) * factor));
+    return text;
+}
+} // namespace
+
+TEST(JuceHostState, AHundredRestoresUnderARealAudioThreadEachLeaveTheNextNoteSoundingAndTheLoaderFree)
+{
+    // The host's audio thread plays a chord on, at one sample a block and
+    // at 64, through 100 restores of two sounding states in turn, every
+    // fifth with "Next Preset" pressed in the same turn of the host's
+    // loop. After each restore is in force a new note sounds: no restore
+    // leaves a slot silent or held. Then a preset load still lands, and
+    // the instance closes.
+    for (const int blockSize : {1, 64})
+    {
+        SCOPED_TRACE("blocks of " + std::to_string(blockSize));
+        const juce::ScopedJuceInitialiser_GUI library;
+        ProbedInstance instance(blockSize);
+        ASSERT_TRUE(instance.IsReady()) << instance.mError;
+        juce::AudioPluginInstance& plugin = *instance.mPlugin;
+        Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+        ASSERT_FALSE(ArchivedValue(instance.mArchive, "Filter1_Cutoff").empty());
+        const juce::MemoryBlock other = BlobWith(
+            instance.mSaved,
+            WithArchivedValue(instance.mArchive, "Filter1_Cutoff",
+                              ScaledArchivedValue(instance.mArchive, "Filter1_Cutoff", 0.9f)));
+        juce::AudioProcessorParameter* next = FindByName(plugin, "Next Preset");
+        ASSERT_NE(next, nullptr);
+        const auto pumpUntilIdle = [&] { return PumpUntil([&] { return probe.IsIdle(); }, 30000); };
+        constexpr int kNoteSamples = 2048;
+
+        NotesOnAudioThread audio(plugin, blockSize);
+        const double first = audio.PlayNote(kNoteSamples);
+        ASSERT_GT(first, -60.0) << "a note sounds before any restore";
+        int silent = 0;
+        std::string firstSilent;
+        for (int restore = 0; restore < 100; ++restore)
+        {
+            const juce::MemoryBlock& state = restore % 2 == 0 ? other : instance.mSaved;
+            if (restore % 5 == 4)
+            {
+                next->setValue(0.0f);
+                next->setValue(1.0f);
+                next->setValue(0.0f);
+            }
+            plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+            ASSERT_TRUE(pumpUntilIdle()) << "restore " << restore << ": the loader goes idle";
+            const double level = audio.PlayNote(kNoteSamples);
+            if (level < -60.0 && silent++ == 0)
+                firstSilent = "restore " + std::to_string(restore) + ": " + std::to_string(level) + " dB";
+        }
+        EXPECT_EQ(silent, 0) << "restores whose next note was silent, the first " << firstSilent;
+
+        const std::int64_t applied = probe.Count(Corvane::Tools::Test::LoadStep::kApplied);
+        next->setValue(0.0f);
+        next->setValue(1.0f);
+        next->setValue(0.0f);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return probe.Count(Corvane::Tools::Test::LoadStep::kApplied) > applied && probe.IsIdle(); }, 30000))
+            << "a preset load after the restores lands";
+        audio.Stop();
+        plugin.releaseResources();
+        instance.mProbe.reset();
+        instance.mPlugin.reset();
+    }
+}
+
+TEST(JuceHostState, APresetLoadARestoreOvertakesNeverBringsTheOldSoundBackUnfaded)
+{
+    // "Next Preset" pressed just before a restore that silences the chord:
+    // its worker held once it faded the slot and before its values go in
+    // (and again before the restore's application, while the audio plays
+    // on), and pressed in the same turn of the host's loop as the restore. The
+    // load lands nothing; the slot it silenced stays silent until the
+    // restore's own application makes it play again, with the restored
+    // silence: once the sound fell to exact zeros it never comes back, and
+    // no step between two samples is above the chord's own.
+    struct Row
+    {
+        const char* mName;
+        bool mHeldAfterItsFade;
+    };
+    for (const Row row : {Row{"held after its fade", true}, Row{"in the same turn", false}})
+    {
+        SCOPED_TRACE(row.mName);
+        const juce::ScopedJuceInitialiser_GUI library;
+        const ProbedInstance instance(64);
+        ASSERT_TRUE(instance.IsReady()) << instance.mError;
+        juce::AudioPluginInstance& plugin = *instance.mPlugin;
+        Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+        const juce::MemoryBlock silencing =
+            BlobWith(instance.mSaved, WithArchivedValue(instance.mArchive, "Amp1_Level", "0.000000000e+00"));
+        juce::AudioProcessorParameter* next = FindByName(plugin, "Next Preset");
+        ASSERT_NE(next, nullptr);
+        const std::size_t settle = 48000 / 4 / 64;
+        const std::size_t window = 1024 / 64;
+        const auto pumpUntil = [](const std::function<bool()>& done) { return PumpUntil(done, 30000); };
+
+        for (int round = 0; round < 6; ++round)
+        {
+            SCOPED_TRACE("round " + std::to_string(round));
+            plugin.setStateInformation(instance.mSaved.getData(), static_cast<int>(instance.mSaved.getSize()));
+            ASSERT_TRUE(pumpUntil([&] { return probe.IsIdle(); }));
+            ChordOnAudioThread audio(plugin, 64);
+            audio.WaitForMore(settle);
+            const std::size_t beforeFrom = audio.Blocks();
+            audio.WaitForMore(settle);
+            const std::size_t beforeTo = audio.Blocks();
+            const double before = audio.WindowLevels(beforeFrom, beforeTo, beforeTo - beforeFrom).front();
+            ASSERT_GT(before, -60.0) << "the chord sounds";
+            const float ownStep = audio.LargestStep(beforeFrom, beforeTo);
+
+            // Held after its fade, and then where the worker takes the
+            // restore's application, the blocks between played.
+            Corvane::Tools::Test::LoaderLatch latch(
+                {Corvane::Tools::Test::LoadStep::kApplying, Corvane::Tools::Test::LoadStep::kApplicationTaken});
+            if (row.mHeldAfterItsFade)
+                probe.Observe(&latch);
+            const std::size_t pressStart = audio.Blocks();
+            next->setValue(0.0f);
+            next->setValue(1.0f);
+            next->setValue(0.0f);
+            if (row.mHeldAfterItsFade)
+            {
+                ASSERT_TRUE(pumpUntil([&] { return latch.HeldAt().has_value(); })) << "the load faded the slot";
+            }
+            plugin.setStateInformation(silencing.getData(), static_cast<int>(silencing.getSize()));
+            if (row.mHeldAfterItsFade)
+            {
+                latch.Release();
+                ASSERT_TRUE(pumpUntil(
+                    [&] { return latch.HeldAt() == Corvane::Tools::Test::LoadStep::kApplicationTaken; }))
+                    << "the load gave way to the restore's application";
+                audio.WaitForMore(settle);
+            }
+            latch.Stop();
+            probe.Observe(nullptr);
+            ASSERT_TRUE(pumpUntil([&] { return probe.IsIdle(); }));
+            audio.WaitForMore(settle);
+            const std::size_t end = audio.Blocks();
+            audio.Stop();
+
+            const std::optional<std::size_t> zeros = audio.FirstSilentBlock(pressStart, end);
+            if (zeros)
+            {
+                const std::vector<double> after = audio.WindowLevels(*zeros, end, window);
+                const auto loudest = std::max_element(after.begin(), after.end());
+                ASSERT_NE(loudest, after.end());
+                EXPECT_LT(*loudest, before - 40.0) << "the chord came back " << (loudest - after.begin())
+                                                   << " blocks after it fell to zeros";
+            }
+            else
+            {
+                EXPECT_FALSE(row.mHeldAfterItsFade) << "a held load's fade reaches zeros";
+            }
+            EXPECT_LE(audio.LargestStep(pressStart, end), 2.0f * ownStep) << "a click: a step above the chord's own";
+            const std::vector<double> after = audio.WindowLevels(end - window, end, window);
+            EXPECT_LT(after.front(), before - 40.0) << "the restored silence is heard";
         }
     }
 }

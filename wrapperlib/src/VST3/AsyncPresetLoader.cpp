@@ -598,15 +598,16 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     const bool acting = IsLoaderThread();
     const std::function<void()> application = [&] {
         // A restore came while the slot fell silent: it is the newer, and
-        // its own application follows. Swapped engines are the load's to
-        // finish: the restore's application swaps them again.
+        // its own application follows, which finds the slot silent and
+        // makes it play again; cleared here, the old sound would come back
+        // at full gain before that application fades it once more. Swapped
+        // engines are the load's to finish: the restore's application swaps
+        // them again.
         if (!swapped && IsOvertaken(request))
         {
             overtaken = true;
             if (lockedHere)
                 mController->LockSlotsForLoad(false, slot);
-            if (!prepared)
-                mController->ClearSlotFadeState(slot);
             return;
         }
         const LoaderThreadScope loaderScope(acting);

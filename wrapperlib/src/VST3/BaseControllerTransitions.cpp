@@ -170,8 +170,14 @@ void BaseController::ClearSlotFadeState(std::uint32_t slot)
 {
     if (AreEngineSendsHeld())
         return;
-    if (slot < kSlotCount)
-        mTransitions.RequestClear(slot, mProcessEntry.IsProcessingActive());
+    // The whole instrument plays again: a part a load left silent when a
+    // restore overtook it as well.
+    const bool audioRunning = mProcessEntry.IsProcessingActive();
+    if (slot == 0)
+        for (std::uint32_t part = 0; part < kSlotCount; ++part)
+            mTransitions.RequestClear(part, audioRunning);
+    else if (slot < kSlotCount)
+        mTransitions.RequestClear(slot, audioRunning);
 }
 
 void BaseController::SwapReservedIds(std::uint32_t slot, bool swap)

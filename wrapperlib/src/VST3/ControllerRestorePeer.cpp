@@ -88,6 +88,11 @@ bool ControllerRestorePeer::ApplyBesideRunningLoad(const std::function<bool()>& 
     return Loader()->ApplyBesideRunningLoad(apply);
 }
 
+bool ControllerRestorePeer::ApplyHoldingApplications(const std::function<bool()>& apply)
+{
+    return Loader()->ApplyHoldingApplications(apply);
+}
+
 void ControllerRestorePeer::PostApplication()
 {
     mController.PostControllerMessage(eApplyHostState, 0, 0.0f);

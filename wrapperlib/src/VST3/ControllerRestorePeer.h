@@ -26,6 +26,7 @@ public:
     std::size_t CancelQueuedLoads() override;
     void QueueApplication(JuceCorvaneLib::PresetData shape) override;
     bool ApplyBesideRunningLoad(const std::function<bool()>& apply) override;
+    bool ApplyHoldingApplications(const std::function<bool()>& apply) override;
     void PostApplication() override;
     void PostHostValuesPass() override;
     bool ApplyStateRecord(const JuceCorvaneLib::PresetData& record) override;

@@ -47,6 +47,10 @@ public:
     virtual void QueueApplication(JuceCorvaneLib::PresetData shape) = 0;
     /** Runs the application on this thread beside the load under way. */
     virtual bool ApplyBesideRunningLoad(const std::function<bool()>& apply) = 0;
+    /** Runs the application on this thread holding the loader's
+        applications, false without running it while a worker's holds them;
+        this thread serves no work of the worker's meanwhile. */
+    virtual bool ApplyHoldingApplications(const std::function<bool()>& apply) = 0;
 
     //--- The application ---------------------------------------------------
     /** Posts the host state's application to the message thread. */

@@ -179,6 +179,9 @@ std::unique_lock<std::mutex> PresetManager::LockApplications()
 {
     if (!IsOnMessageThread())
         return std::unique_lock<std::mutex>(mApplyMutex);
+    // Held already, further up this thread.
+    if (mHoldingApplications)
+        return std::unique_lock<std::mutex>();
     // The worker may hold the mutex while it waits for this thread.
     std::unique_lock<std::mutex> lock(mApplyMutex, std::try_to_lock);
     while (!lock.owns_lock())
@@ -301,7 +304,8 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
 bool PresetManager::FinishRunningLoad()
 {
     // Only the message thread can wait: the worker needs nothing else of it.
-    if (!IsOnMessageThread())
+    // Holding the applications' lock it runs no work of the worker's either.
+    if (!IsOnMessageThread() || mHoldingApplications)
         return !mLoader->IsLoading();
     // The application the worker serves now is the load running; the one
     // before it ends its announcement first, never after it.
@@ -329,6 +333,20 @@ bool PresetManager::ApplyBesideRunningLoad(const std::function<bool()>& apply)
     if (!IsOnMessageThread())
         return false;
     const juce::ScopedValueSetter<bool> beside(mBesideRunningLoad, true);
+    return apply();
+}
+
+bool PresetManager::ApplyHoldingApplications(const std::function<bool()>& apply)
+{
+    if (!IsOnMessageThread() || mHoldingApplications)
+        return false;
+    std::unique_lock<std::mutex> lock(mApplyMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+    {
+        CLOG(kPresetManagerCategory, CLog::kInfo, "An application is under way: the restore waits for its turn");
+        return false;
+    }
+    const juce::ScopedValueSetter<bool> holding(mHoldingApplications, true);
     return apply();
 }
 

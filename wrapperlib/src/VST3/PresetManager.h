@@ -66,6 +66,12 @@ public:
     /** ApplyBesideRunningLoad is running on this thread (the message
         thread's flag is read there only). Any thread. */
     bool IsApplyingBesideRunningLoad() const override { return IsOnMessageThread() && mBesideRunningLoad; }
+    /** Runs apply (message thread) holding the applications' lock, taken
+        without waiting: false, and apply not run, while a worker's
+        application holds it. Meanwhile this thread runs nothing a worker
+        hands over: a restore settling on the controller holds the engine
+        sends, which that work needs. */
+    bool ApplyHoldingApplications(const std::function<bool()>& apply);
     /** A load is queued, prepared, applied or being finished. Any thread. */
     bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
@@ -239,6 +245,8 @@ private:
     std::atomic<bool> mStopRequested{false};
     /** Message thread only. */
     bool mBesideRunningLoad = false;
+    /** Message thread: ApplyHoldingApplications holds mApplyMutex. */
+    bool mHoldingApplications = false;
     std::atomic<bool> mSoundDesignOn{false};
     bool mSoundDesignFound = false;
     bool mValidatorMode = false;

@@ -343,9 +343,12 @@ bool RestoreFlow::Settle()
     bool applied = false;
     {
         // Held for this thread only: the loader's worker and the host's
-        // threads go on as they do.
+        // threads go on as they do. A worker's application that started
+        // since the look above keeps its turn: the restore then waits in the
+        // queue, as this thread cannot run that work with the sends held.
         const auto held = mState.HoldEngineSends();
-        applied = besideLoad ? mPeer.ApplyBesideRunningLoad([&] { return ApplyRecord(state); }) : ApplyRecord(state);
+        const auto apply = [&] { return ApplyRecord(state); };
+        applied = besideLoad ? mPeer.ApplyBesideRunningLoad(apply) : mPeer.ApplyHoldingApplications(apply);
     }
     if (!applied)
         return false;

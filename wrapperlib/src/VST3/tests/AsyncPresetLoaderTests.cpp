@@ -228,7 +228,7 @@ TEST_F(AsyncPresetLoaderTest, ALoadOvertakenByARestoreBeforeItLandsAppliesNothin
         {"restored while the slot falls silent",
          false,
          true,
-         {"begin 0", "silence 0", "lock 0", "unlock 0", "clear fade 0", "end"}},
+         {"begin 0", "silence 0", "lock 0", "unlock 0", "end"}},
     };
     for (const Case& c : cases)
     {
@@ -241,7 +241,8 @@ TEST_F(AsyncPresetLoaderTest, ALoadOvertakenByARestoreBeforeItLandsAppliesNothin
         EXPECT_EQ(rig.log.Entries(), (std::vector<std::string>{"handed P2", "finish", "done"}))
             << "no values, no current preset, no loading mark";
         EXPECT_EQ(rig.loader.GetStepCount(IPresetLoadObserver::kApplied), 0);
-        EXPECT_EQ(rig.controller.Steps(), c.controllerSteps) << "the slot is given back as it was";
+        // Its fade stays: the restore's own application makes the slot play again.
+        EXPECT_EQ(rig.controller.Steps(), c.controllerSteps) << "the slot is given back, still silent";
     }
 }
 

@@ -570,6 +570,58 @@ TEST_F(PresetManagerTest, ARecordLoadedWhileTheWorkerLoadsIsAppliedAfterItAndOne
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3") << "nothing under way: at once";
 }
 
+TEST_F(PresetManagerTest, HoldingTheApplicationsTheMessageThreadNeverRunsAWorkersApplication)
+{
+    // A restore settling on the controller holds the engine sends, which a
+    // worker's application needs to let its slot go: the message thread
+    // takes the applications' lock without waiting, and while a worker's
+    // application holds it the settle gives way, running none of that
+    // application's work; the worker's application is served after.
+    HoldWorkerIn(1);
+    mController.OpenGate();
+    const auto unlocked = [this] {
+        const std::vector<std::string> steps = mController.Steps();
+        return std::find(steps.begin(), steps.end(), "unlock 0") != steps.end();
+    };
+    int refused = 0;
+    int ran = 0;
+    for (;;)
+    {
+        if (!mManager->ApplyHoldingApplications([&] { return ++ran != 0; }))
+            ++refused;
+        ASSERT_FALSE(unlocked()) << "the worker's application ran inside the held call";
+        if (mManager->RunHandedOffWork())
+            break;
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(ran, 0) << "the worker's application held the lock throughout";
+    EXPECT_GE(refused, 1);
+    EXPECT_TRUE(unlocked()) << "served in turn, outside the held call";
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->IsLoadUnderWay(); }));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+
+    // Free, it runs: a record applied inside takes the lock held, at once,
+    // and a worker's hand-off waiting meanwhile (a load asked from another
+    // thread) stays for the message thread's own turn.
+    bool applied = false;
+    EXPECT_TRUE(mManager->ApplyHoldingApplications([&] {
+        std::thread asking([this] { mManager->LoadPreset(Request(Write(2), 1)); });
+        asking.join();
+        EXPECT_TRUE(WaitUntil([this] { return mManager->GetAsyncLoader().GetStepCount(
+                                                  IPresetLoadObserver::kTaken) >= 2; }));
+        mManager->FinishRunningLoad();
+        applied = mManager->LoadPresetDataNow(Preset(3), PresetLoadRequest());
+        return applied;
+    }));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(BothValues().back(), 0.3f) << "the record held went in at once";
+    const std::vector<std::string> steps = mController.Steps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "begin 0"), 2)
+        << "the worker's hand-off waited: the held call ran only the record's own";
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->IsLoadUnderWay(); }));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P2") << "the load asked after it lands";
+}
+
 TEST_F(PresetManagerTest, AnUndoPressedDuringALoadIsDoneOnlyOnceItsStateIsInForce)
 {
     // The step a whole preset's load (part 0) or a part copy (part 1) left:

@@ -351,13 +351,17 @@ TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
         samples += 44;
     };
     mController.WaitForSlotSilence(0);
-    mController.mOnWaitPause = nullptr;
     EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 3);
     EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
-    // The slot plays again from the audio thread's next block.
+    // A part a load left silent (one a restore overtook) plays again with
+    // the whole instrument, from the audio thread's next block.
+    mController.WaitForSlotSilence(1);
+    mController.mOnWaitPause = nullptr;
+    ASSERT_EQ(mController.GetSlotTransitions().FadeState(1), 3);
     mController.ClearSlotFadeState(0);
     ASSERT_EQ(Block(44, 0.0f), kResultOk);
     EXPECT_EQ(mController.GetSlotTransitions().FadeState(0), 0);
+    EXPECT_EQ(mController.GetSlotTransitions().FadeState(1), 0);
 }
 
 TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThreadRetiresTheOldOne)

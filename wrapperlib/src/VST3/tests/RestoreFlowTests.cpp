@@ -142,6 +142,13 @@ public:
         ++mBesideLoad;
         return apply();
     }
+    bool ApplyHoldingApplications(const std::function<bool()>& apply) override
+    {
+        if (mWorkerApplying)
+            return false;
+        ++mHoldingApplications;
+        return apply();
+    }
     void PostApplication() override { ++mPosted; }
     void PostHostValuesPass() override { ++mHostValuePasses; }
     bool ApplyStateRecord(const PresetData& record) override
@@ -196,6 +203,9 @@ public:
     std::size_t mQueuedLoads = 0;
     std::vector<PresetData> mQueued;
     int mBesideLoad = 0;
+    /** A worker's application holds the loader's applications. */
+    bool mWorkerApplying = false;
+    int mHoldingApplications = 0;
     int mPosted = 0;
     int mHostValuePasses = 0;
     std::vector<PresetData> mApplied;
@@ -268,11 +278,15 @@ TEST_F(RestoreFlowTest, WhereAStateIsAppliedFollowsTheThreadTheAudioAndTheLoader
         /** Applied on the controller inside setState, sends held. */
         bool settles;
         bool queued;
+        /** A worker's application started after the look for a load under way. */
+        bool workerApplying = false;
     };
     const Row rows[] = {
         {"idle message thread", true, false, false, true, false, false, kInstrument, false, false},
         {"no loader", true, true, false, false, false, false, kInstrument, false, false},
         {"audio runs", true, true, false, true, false, false, kInstrument, true, true},
+        {"audio runs, a worker's application just started", true, true, false, true, false, false, kInstrument, false,
+         true, true},
         {"beside a load", true, false, true, true, false, false, kInstrument, true, true},
         {"engine cache or swap", true, true, false, true, true, false, kInstrument, false, true},
         {"another instrument", true, true, false, true, false, false, kInstrument + 1, false, true},
@@ -291,6 +305,7 @@ TEST_F(RestoreFlowTest, WhereAStateIsAppliedFollowsTheThreadTheAudioAndTheLoader
         peer.mHasLoader = row.hasLoader;
         peer.mLoaderOwnsEngines = row.loaderOwnsEngines;
         peer.mApplyingPrepared = row.applyingPrepared;
+        peer.mWorkerApplying = row.workerApplying;
 
         ASSERT_EQ(flow.SetState(StreamOf(State("Pad", {{"Cutoff", 0.5f}}, row.instrument))), kResultOk) << row.name;
         EXPECT_TRUE(peer.mReceived) << row.name;
@@ -298,6 +313,8 @@ TEST_F(RestoreFlowTest, WhereAStateIsAppliedFollowsTheThreadTheAudioAndTheLoader
         EXPECT_EQ(peer.mApplied.size(), row.settles ? 1u : 0u) << row.name;
         EXPECT_EQ(peer.mSendsHeld, std::vector<bool>(row.settles ? 1 : 0, true)) << row.name;
         EXPECT_EQ(peer.mBesideLoad, row.settles && row.loadUnderWay ? 1 : 0) << row.name;
+        EXPECT_EQ(peer.mHoldingApplications, row.settles && !row.loadUnderWay ? 1 : 0)
+            << row.name << ": away from a load the settle holds the applications";
         ASSERT_EQ(peer.mQueued.size(), row.queued ? 1u : 0u) << row.name;
         EXPECT_EQ(peer.mPosted, row.queued ? 0 : 1) << row.name << ": queued or posted, never both";
         if (row.queued)
