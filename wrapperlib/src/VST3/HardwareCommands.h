@@ -30,12 +30,13 @@ class ParamValue;
     Threads: the message thread (the plug-in object's parameter listener
     and its message listener's timers), apart from
     DropPressesOvertakenByRestore, which runs where a restore's application
-    runs. It calls the plug-in
-    object it belongs to, a friend, directly: the table reaches dozens of
-    its operations and managers, which an interface would only repeat. The
-    gate and the two long-press timers stay the plug-in object's virtual
-    hooks; this object runs their defaults and asks the gate through the
-    plug-in object. Not copyable. */
+    runs. It calls the plug-in object it belongs to, a friend, directly:
+    the table reaches dozens of its operations and managers, which an
+    interface would only repeat. The gate and the two long-press timers
+    stay the plug-in object's virtual hooks; this object runs their
+    defaults and asks the gate through the plug-in object. Presses take a
+    place in the state's order, so that a restore asked after them drops
+    what they would still do. Not copyable. */
 class HardwareCommands
 {
 public:
