@@ -227,6 +227,12 @@ public:
         newer load was asked for meanwhile (the browser's selection is
         already there and stays). The base has no worker. */
     virtual bool IsNewerLoadRequested() const { return false; }
+    /** The place in the plug-in state's order of a step asked now (0: the
+        base keeps no order). */
+    virtual std::uint64_t AskStatePlace() { return 0; }
+    /** Whether a host's restore was asked after that place: a step waiting
+        since then went with the session the restore replaced. */
+    virtual bool IsOvertakenByRestore(std::uint64_t /*place*/) const { return false; }
     /** A load is queued for a loader's worker, served, or being finished:
         a record loaded now is applied after it. The base loads at once. */
     virtual bool IsLoadUnderWay() const { return false; }

@@ -378,8 +378,19 @@ void BrowserToolbarPreset::SelectAndScheduleLoad()
         if (mPresetButton->getAccessibilityHandler() != nullptr)
             mSuppressNextAnnouncement = true;
     }
+    mPendingPlace = mPresetManager != nullptr ? mPresetManager->AskStatePlace() : 0;
     stopTimer(kLoadTimer);
     startTimer(kLoadTimer, mPresetLoadDelay);
+}
+
+bool BrowserToolbarPreset::DropStepOvertakenByRestore()
+{
+    if (!isTimerRunning(kLoadTimer) || mPresetManager == nullptr ||
+        !mPresetManager->IsOvertakenByRestore(mPendingPlace))
+        return false;
+    stopTimer(kLoadTimer);
+    CLOG(kCategory, CLog::kNotice, "A restore came after the step to ", mPendingPresetPath, ": it loads nothing");
+    return true;
 }
 
 void BrowserToolbarPreset::ShowBrowserChoice(const std::string& path)
@@ -405,6 +416,13 @@ void BrowserToolbarPreset::timerCallback(int timerId)
         return;
     try
     {
+        // The host restored a state after the step: the step went with the
+        // session the restore replaced.
+        if (DropStepOvertakenByRestore())
+        {
+            OnCurrentPresetChanged();
+            return;
+        }
         PresetBrowserController& browser = GetBrowser();
         UpdateBackgroundImage(browser.GetPresetInfoByPath(mPendingPresetPath));
         stopTimer(kLoadTimer);

@@ -94,6 +94,9 @@ public:
     void LoadNextPreset();
     void LoadPreviousPreset();
     void SelectAndScheduleLoad();
+    /** Stops the load timer when a host's restore was asked after its step;
+        true when it did. */
+    bool DropStepOvertakenByRestore();
     void timerCallback(int timerId) override;
     void OnNewPresetToLoad(const std::string& nameOrPath, std::int32_t part);
     virtual bool IsLoadNextBlocked() const { return false; }
@@ -272,6 +275,8 @@ protected:
     ZTopLevelComponent* mPopupContainer = nullptr;
     std::string mVersionMismatchMessage;
     std::string mPendingPresetPath;
+    /** The place in the plug-in state's order of the step the load timer keeps. */
+    std::uint64_t mPendingPlace = 0;
     std::int32_t mPendingSavePart = 0;
     std::int32_t mPartIndex = 0;
     bool mInlineDelete = false;

@@ -107,6 +107,8 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
     // While a newer step waits (its load delayed here, or asked for and not
     // yet applied), the name and the list keep that selection: the next
     // step goes on from it, so fast browsing ends where the user steered.
+    // A step a host's restore came after waits no longer.
+    DropStepOvertakenByRestore();
     const bool newerStep = isTimerRunning(kLoadTimer) ||
                            (mPresetManager != nullptr && mPresetManager->IsNewerLoadRequested());
     const PresetDataId shown = GetShownPresetIdentity();

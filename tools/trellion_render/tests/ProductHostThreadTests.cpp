@@ -5,6 +5,7 @@
 // state saved at once, a burst traced step by step on a busy machine, and
 // the same burst repeated to the same end.
 
+#include "tools/trellion_render/tests/ComponentInterface.h"
 #include "tools/trellion_render/tests/DamagedHostStates.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
@@ -15,6 +16,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/PostedMessages.h"
 #include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/VST3/IHardwarePressProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Corvane::WrapperLib
+{
+DEF_CLASS_IID(IHardwarePressProbe)
+} // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test
 {
@@ -297,6 +304,29 @@ class ProductHostThreadsRestore : public ProductHostThreads, public ::testing::W
 {
 };
 
+/** The instance's hardware presses still to act through a timer. */
+class HostedPressProbe
+{
+public:
+    explicit HostedPressProbe(juce::AudioPluginInstance& plugin)
+        : mProbe(FindComponentInterface<Corvane::WrapperLib::IHardwarePressProbe>(plugin))
+    {
+    }
+    ~HostedPressProbe()
+    {
+        if (mProbe != nullptr)
+            mProbe->release();
+    }
+    HostedPressProbe(const HostedPressProbe&) = delete;
+    HostedPressProbe& operator=(const HostedPressProbe&) = delete;
+
+    bool IsReady() const { return mProbe != nullptr; }
+    std::int32_t Waiting() const { return mProbe->GetWaitingPressCount(); }
+
+private:
+    Corvane::WrapperLib::IHardwarePressProbe* mProbe;
+};
+
 TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEveryLoadAskedForBeforeIt)
 {
     // As a validator's editor automation and then its state test: every
@@ -305,7 +335,9 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
     // closed, and at once a state saved before restored; then 19 more
     // restores under the editor opened again, each after a burst of
     // navigation that has a load under way and one asked for as the host
-    // hands its values on. The loads land before the state, never after it.
+    // hands its values on. The loads land before the state, never after it,
+    // and after the last restore no press, hold or browse step asked before
+    // it starts one.
     ASSERT_TRUE(mSession->OpenEditor());
     juce::AudioPluginInstance& plugin = mSession->Plugin();
     const HostedEditController controller(plugin);
@@ -333,6 +365,14 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
     ASSERT_GT(controls.size(), 500u);
 
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    const auto floods = [&](auto&& pick) {
+        return std::count_if(parameters.begin(), parameters.end(),
+                             [&](juce::AudioProcessorParameter* parameter) { return pick(*parameter); });
+    };
+    ASSERT_EQ(floods([](const auto& parameter) { return HostedEditController::IsHoldButton(parameter); }), 2)
+        << "the flood holds the two validate buttons";
+    ASSERT_GT(floods([](const auto& parameter) { return parameter.getName(64).startsWith("MIDI CC helper"); }), 0)
+        << "the flood sends the MIDI helpers";
     std::atomic<bool> flooded{false};
     std::thread flood([&] {
         juce::Random random(0x5eed0 + (GetParam() ? 1 : 0));
@@ -376,6 +416,21 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
             << "the host reads the instrument's answers back once the loader is idle: " << apart;
         EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "once the loader is idle";
     }
+
+    // After the last restore nothing asked before it acts: the presses' and
+    // browse steps' timers are done or dropped and what was posted before
+    // has run, and still no load started and the state is the restored one.
+    const std::int64_t settledLoads = loadsTaken();
+    const HostedPressProbe presses(plugin);
+    ASSERT_TRUE(presses.IsReady());
+    EXPECT_TRUE(PumpUntil([&] { return presses.Waiting() == 0; }, kSettleMs)) << presses.Waiting() << " presses wait";
+    const auto drained = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([drained] { *drained = true; });
+    ASSERT_TRUE(PumpUntil([&] { return drained->load(); }, kSettleMs));
+    EXPECT_EQ(loadsTaken(), settledLoads) << "a load started after the last restore";
+    EXPECT_TRUE(probe.IsIdle());
+    EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "")
+        << "once what was asked before the restore is done";
     audio.reset();
 }
 

@@ -152,6 +152,11 @@ public:
     /** Shows the preset step places away; with load, loads the one the
         encoder rests on. */
     virtual void BrowseRelativePreset(std::int32_t /*step*/, bool /*load*/) {}
+    /** A browse step's load still to come (its timer runs). */
+    virtual bool IsBrowseLoadWaiting() const { return false; }
+    /** A restore takes its place after the browse step whose load is still
+        to come: the load goes. Where a restore's application runs. */
+    virtual void DropBrowseLoadOvertakenByRestore() {}
     /** One filter level back; true when the browser went back. */
     virtual bool BrowseBack() { return false; }
     /** Enters or leaves filter browsing on the keyboard. */

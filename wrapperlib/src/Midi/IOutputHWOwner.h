@@ -81,6 +81,10 @@ public:
     virtual void SetHardwareMessageText(const std::string& /*text*/) {}
     /** Null when the plug-in has no browser controller yet. */
     virtual JuceCorvaneLib::IPresetBrowserController* GetBrowserController() const { return nullptr; }
+    /** The place in the state's order of a step asked now (0: no order). */
+    virtual std::uint64_t AskStatePlace() { return 0; }
+    /** Whether a host's restore was asked after that place. Any thread. */
+    virtual bool IsOvertakenByRestore(std::uint64_t /*place*/) const { return false; }
 
     //--- The browser controller's filter navigation for the keyboards
     /** The part being browsed (0 none, 1 or 2). */

@@ -140,6 +140,10 @@ void OutputHWManager::RunTimer(int timerId)
         mLedsPending = false;
         break;
     case kLoadTimer:
+        // A restore asked after the browse step took its place: the step
+        // went with the session it was made in.
+        if (mOwner.IsOvertakenByRestore(mBrowseLoadPlace.load()))
+            break;
         if (JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController())
             browser->LoadBrowsed();
         else

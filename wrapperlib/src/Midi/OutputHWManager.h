@@ -9,6 +9,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -217,6 +218,8 @@ public:
     //--- Browsing (OutputHWManagerBrowsing.cpp)
     void ShowListPreset() override;
     void BrowseRelativePreset(std::int32_t step, bool load) override;
+    bool IsBrowseLoadWaiting() const override { return IsTimerActive(kLoadTimer); }
+    void DropBrowseLoadOvertakenByRestore() override;
     bool BrowseBack() override;
     void SetBrowsingActive(bool active) override;
     bool IsBrowsingActive() const override { return mFilterBrowsing; }
@@ -313,6 +316,9 @@ private:
     IOutputHWOwner& mOwner;
     OutputHWEnvironment mEnvironment;
     std::set<int> mManualRunning;
+    /** The place in the state's order of the browse step whose load the
+        load timer keeps; a restore asked since drops it. */
+    std::atomic<std::uint64_t> mBrowseLoadPlace{0};
 
     std::string mPersistentText;
     std::string mPendingPayload;

@@ -44,7 +44,16 @@ void OutputHWManager::BrowseRelativePreset(std::int32_t step, bool load)
     ShowPreset(PresetData(Browser().GetRelativePreset({step, 0.0f})), false, false);
     // Only the preset the encoder rests on is loaded.
     if (load)
+    {
+        mBrowseLoadPlace = mOwner.AskStatePlace();
         StartTimerFor(kLoadTimer, kLoadPeriod);
+    }
+}
+
+void OutputHWManager::DropBrowseLoadOvertakenByRestore()
+{
+    if (mOwner.IsOvertakenByRestore(mBrowseLoadPlace.load()))
+        StopTimerFor(kLoadTimer);
 }
 
 void OutputHWManager::ShowLoadedPreset()

@@ -155,6 +155,16 @@ JuceCorvaneLib::IPresetBrowserController* ControllerOutputHWOwner::GetBrowserCon
     return mController.Browser();
 }
 
+std::uint64_t ControllerOutputHWOwner::AskStatePlace()
+{
+    return mController.AskStatePlace();
+}
+
+bool ControllerOutputHWOwner::IsOvertakenByRestore(std::uint64_t place) const
+{
+    return mController.IsOvertakenByRestore(place);
+}
+
 std::string ControllerOutputHWOwner::GetCurrentControllerName() const
 {
     return mController.mOutputMidiManager != nullptr ? mController.mOutputMidiManager->GetCurrentControllerName()

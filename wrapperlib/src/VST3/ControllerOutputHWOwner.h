@@ -43,6 +43,8 @@ public:
     void SetHardwareMessageText(const std::string& text) override { mHardwareMessage = text; }
     const std::string& GetHardwareMessageText() const { return mHardwareMessage; }
     JuceCorvaneLib::IPresetBrowserController* GetBrowserController() const override;
+    std::uint64_t AskStatePlace() override;
+    bool IsOvertakenByRestore(std::uint64_t place) const override;
     std::string GetCurrentControllerName() const override;
     std::uint32_t GetCurrentControllerFlags() const override;
     bool HasOpenOutputPort() const override;

@@ -35,6 +35,7 @@ DEF_CLASS_IID(IPresetLoadProbe)
 DEF_CLASS_IID(IEngineValueProbe)
 DEF_CLASS_IID(IFileWriteProbe)
 DEF_CLASS_IID(IProcessStatistics)
+DEF_CLASS_IID(IHardwarePressProbe)
 
 namespace
 {
@@ -64,6 +65,7 @@ Steinberg::tresult ControllerProbes::Answer(const Steinberg::TUID iid, void** ob
     QUERY_INTERFACE(iid, obj, IEngineValueProbe::iid, IEngineValueProbe)
     QUERY_INTERFACE(iid, obj, IFileWriteProbe::iid, IFileWriteProbe)
     QUERY_INTERFACE(iid, obj, IProcessStatistics::iid, IProcessStatistics)
+    QUERY_INTERFACE(iid, obj, IHardwarePressProbe::iid, IHardwarePressProbe)
     return Steinberg::kNoInterface;
 }
 
@@ -311,6 +313,11 @@ std::int32_t PLUGIN_API ControllerProbes::GetSharedContentReleases()
 std::int32_t PLUGIN_API ControllerProbes::GetRendererProbes()
 {
     return JuceCorvaneLib::DeclarativeUI::RendererChoice::GetProbeCount();
+}
+
+std::int32_t PLUGIN_API ControllerProbes::GetWaitingPressCount()
+{
+    return mController.GetHardwareCommands().CountWaitingPresses();
 }
 
 } // namespace Corvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IEngineValueProbe.h"
 #include "wrapperlib/src/VST3/IFileWriteProbe.h"
+#include "wrapperlib/src/VST3/IHardwarePressProbe.h"
 #include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 #include "wrapperlib/src/VST3/IProcessStatistics.h"
 
@@ -16,7 +17,8 @@ class BaseController;
 /** What the project's own hosts (its desktop tests and benchmarks) ask an
     instance through its queryInterface: what the editor drew and shows,
     the preset loader's steps, the value the engine plays for a parameter,
-    a fault for the file writes, and what the module's instances share.
+    a fault for the file writes, what the module's instances share, and the
+    hardware presses still to act.
     Owns the engine value watch only; everything else is read from the
     plug-in object, which answers the interfaces' ids with this object and
     whose reference count it shares. Message thread, apart from the
@@ -27,7 +29,8 @@ class ControllerProbes : public IEditorStatistics,
                          public IPresetLoadProbe,
                          public IEngineValueProbe,
                          public IFileWriteProbe,
-                         public IProcessStatistics
+                         public IProcessStatistics,
+                         public IHardwarePressProbe
 {
 public:
     explicit ControllerProbes(BaseController& controller) : mController(controller) {}
@@ -66,6 +69,8 @@ public:
     std::int32_t PLUGIN_API GetContentReads() override;
     std::int32_t PLUGIN_API GetSharedContentReleases() override;
     std::int32_t PLUGIN_API GetRendererProbes() override;
+    //--- IHardwarePressProbe
+    std::int32_t PLUGIN_API GetWaitingPressCount() override;
 
 private:
     BaseController& mController;

@@ -110,7 +110,7 @@ bool ControllerRestorePeer::ApplyStateRecord(const JuceCorvaneLib::PresetData& r
 
 void ControllerRestorePeer::CancelHardwareLongPress()
 {
-    mController.GetHardwareCommands().CancelHardwareLongPress();
+    mController.GetHardwareCommands().DropPressesOvertakenByRestore();
 }
 
 std::string ControllerRestorePeer::SavedMidiControllerName()

@@ -675,9 +675,19 @@ void HardwareCommands::HandlePartTabButton(float v)
 {
     if (v > 0.5f)
     {
+        mPartTabPlace = mController.AskStatePlace();
         mController.StartControllerTimer(kPartTabTimer, kPartTabTimerMs);
         return;
     }
+    // Pressed before a restore: the press went with the session it was made in.
+    if (IsOvertaken(mPartTabPlace))
+    {
+        mController.StopControllerTimer(kPartTabTimer);
+        mPartTabLongPress = false;
+        mPartTabPlace = 0;
+        return;
+    }
+    mPartTabPlace = 0;
     const bool twoPart = IsTwoPartPreset(mController.mPresetManager.get());
     if (mPartTabLongPress)
     {
@@ -707,7 +717,7 @@ void HardwareCommands::HandlePartTabButton(float v)
 
 bool HardwareCommands::HandlePartTabLongPress()
 {
-    if (mPartTabLongPress)
+    if (mPartTabLongPress || IsOvertaken(mPartTabPlace))
         return false;
     mPartTabLongPress = true;
     if (IsEssentialKeyboard(mController.mOutputMidiManager.get()) && IsTwoPartPreset(mController.mPresetManager.get()))
@@ -745,6 +755,7 @@ void HardwareCommands::SetFilterBrowsingActive(bool active)
         return;
     if (active)
     {
+        mPressPlace = mController.AskStatePlace();
         mController.StartControllerTimer(kPressTimer, kPressTimerMs);
         return;
     }
@@ -752,6 +763,11 @@ void HardwareCommands::SetFilterBrowsingActive(bool active)
     // The long press of the filter button has acted; it must not cost the
     // next short preset validation its load.
     mHardwareBrowseLongPress = false;
+    // A hold from before a restore validates nothing in the restored session.
+    const bool overtaken = IsOvertaken(mPressPlace);
+    mPressPlace = 0;
+    if (overtaken)
+        return;
     RecordHardwareEvent("Validate Filter");
     const JuceCorvaneLib::BrowseDisplayRecord record = browser->ValidateFilter();
     browser->AnnounceFilter(record);
@@ -794,15 +810,19 @@ void HardwareCommands::SetPresetBrowsingActive(bool active)
     browser->SetHardwareBrowsing(active);
     if (active)
     {
+        mPressPlace = mController.AskStatePlace();
         mController.StartControllerTimer(kPressTimer, kPressTimerMs);
         return;
     }
     mController.StopControllerTimer(kPressTimer);
+    // A hold from before a restore loads nothing over the restored state.
+    const bool overtaken = IsOvertaken(mPressPlace);
+    mPressPlace = 0;
     if (mHardwareBrowseLongPress)
     {
         mHardwareBrowseLongPress = false;
     }
-    else
+    else if (!overtaken)
     {
         RecordHardwareEvent("Validate Preset");
         const PresetDataId preset = browser->GetRelativePreset({});
@@ -824,14 +844,42 @@ bool HardwareCommands::IsBlockedByDefault(std::uint32_t origin) const
 
 //--- Long press ---------------------------------------------------------------------
 
-void HardwareCommands::CancelHardwareLongPress()
+void HardwareCommands::DropPressesOvertakenByRestore()
 {
-    mController.StopControllerTimer(kPressTimer);
-    mHardwareBrowseLongPress = false;
+    if (IsOvertaken(mPressPlace))
+    {
+        mController.StopControllerTimer(kPressTimer);
+        mHardwareBrowseLongPress = false;
+    }
+    if (IsOvertaken(mPartTabPlace))
+    {
+        mController.StopControllerTimer(kPartTabTimer);
+        mPartTabLongPress = false;
+    }
+    if (mController.mOutputHWManager != nullptr)
+        mController.mOutputHWManager->DropBrowseLoadOvertakenByRestore();
+}
+
+std::int32_t HardwareCommands::CountWaitingPresses()
+{
+    std::int32_t waiting = 0;
+    waiting += mController.IsControllerTimerRunning(kPressTimer) ? 1 : 0;
+    waiting += mController.IsControllerTimerRunning(kPartTabTimer) ? 1 : 0;
+    if (mController.mOutputHWManager != nullptr && mController.mOutputHWManager->IsBrowseLoadWaiting())
+        ++waiting;
+    return waiting;
+}
+
+bool HardwareCommands::IsOvertaken(const std::atomic<std::uint64_t>& place) const
+{
+    return mController.IsOvertakenByRestore(place.load());
 }
 
 bool HardwareCommands::HandleHardwareLongPress(bool fromTimer)
 {
+    // A press from before a restore likes nothing of the restored session.
+    if (fromTimer && IsOvertaken(mPressPlace))
+        return false;
     // Without anything to like the timer keeps running until the release.
     return !ToggleCurrentPresetLiked(fromTimer);
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -27,13 +28,15 @@ class ParamValue;
     latency flag, the notes the computer keyboard holds).
 
     Threads: the message thread (the plug-in object's parameter listener
-    and its message listener's timers), apart from CancelHardwareLongPress,
-    which runs where a restore's application runs. It calls the plug-in
-    object it belongs to, a friend, directly: the table reaches dozens of
-    its operations and managers, which an interface would only repeat. The
-    gate and the two long-press timers stay the plug-in object's virtual
-    hooks; this object runs their defaults and asks the gate through the
-    plug-in object. Not copyable. */
+    and its message listener's timers), apart from
+    DropPressesOvertakenByRestore, which runs where a restore's application
+    runs. It calls the plug-in object it belongs to, a friend, directly:
+    the table reaches dozens of its operations and managers, which an
+    interface would only repeat. The gate and the two long-press timers
+    stay the plug-in object's virtual hooks; this object runs their
+    defaults and asks the gate through the plug-in object. Presses take a
+    place in the state's order, so that a restore asked after them drops
+    what they would still do. Not copyable. */
 class HardwareCommands
 {
 public:
@@ -68,9 +71,15 @@ public:
     /** The long press of a preset button: toggles the liked mark of the
         current preset; false when nothing was done. */
     bool ToggleCurrentPresetLiked(bool longPress);
-    /** A restore replaces the session a held hardware button belongs to:
-        its long press must not like a preset of the restored one. */
-    void CancelHardwareLongPress();
+    /** A restore takes its place after every press, hold and browse step
+        asked before it: their timers stop and their flags go, so that none
+        acts on the restored session (presses asked since keep theirs). The
+        same test stands where each of them would act later (the release,
+        the timers), since a restore may be applied after its asking. */
+    void DropPressesOvertakenByRestore();
+    /** Presses and browse steps still to act through a timer: the press
+        timer, the part button's, and the hardware's browse load. */
+    std::int32_t CountWaitingPresses();
     /** The plug-in object's timer hooks of the same names by default; each
         answers whether its timer keeps running. */
     bool HandleHardwareLongPress(bool fromTimer);
@@ -99,14 +108,22 @@ private:
     /** The current preset goes to the browser's display and the hardware. */
     void PushCurrentPresetToHardware();
     void RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content = std::nullopt);
+    /** Whether a restore was asked after the press that took that place. */
+    bool IsOvertaken(const std::atomic<std::uint64_t>& place) const;
 
     BaseController& mController;
-    bool mHardwareBrowseLongPress = false;
-    bool mPartTabLongPress = false;
+    // Cleared where a restore's application runs, too.
+    std::atomic<bool> mHardwareBrowseLongPress{false};
+    std::atomic<bool> mPartTabLongPress{false};
     bool mLatencyUpdated = false;
     bool mActiveFilterPreset = false;
     bool mActiveFilterCategory = false;
     std::bitset<128> mHeldNotes;
+    /** The places (in the state's order) of the press that started the
+        press timer and of the part button's; 0 when none. Read where a
+        restore's application runs. */
+    std::atomic<std::uint64_t> mPressPlace{0};
+    std::atomic<std::uint64_t> mPartTabPlace{0};
 };
 
 } // namespace Corvane::WrapperLib

@@ -224,6 +224,11 @@ Steinberg::tresult HostValueEntry::HandleMidiHelperValue(std::uint32_t id, doubl
     case 6:
     case 38: {
         fromRpn = true;
+        // The bytes of a parameter number or value sent before a restore
+        // went with the session it replaced: a message starts afresh.
+        if (mController.IsOvertakenByRestore(mRpnPlace))
+            mController.mMidiRpn = MidiRPN();
+        mRpnPlace = mController.AskStatePlace();
         const auto byte = static_cast<std::uint8_t>(ToMidiByte(value));
         const MidiRPNMessage message = mController.mMidiRpn.Feed(channel, controller, byte);
         if (message.mValid)

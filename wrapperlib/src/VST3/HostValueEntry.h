@@ -63,6 +63,8 @@ private:
     void SetMidiHelperValue(std::uint32_t id, double value);
 
     BaseController& mController;
+    /** The place in the state's order of the last RPN or NRPN byte. */
+    std::uint64_t mRpnPlace = 0;
     std::atomic<bool> mActivationAnnounced{false};
     std::atomic<bool> mSetupAnnounced{false};
 };

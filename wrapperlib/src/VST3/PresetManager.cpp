@@ -355,6 +355,16 @@ bool PresetManager::IsNewerLoadRequested() const
     return GetAsyncLoader().IsNewerRequested(mFinishingNumber.load());
 }
 
+std::uint64_t PresetManager::AskStatePlace()
+{
+    return mController != nullptr ? mController->AskStatePlace() : 0;
+}
+
+bool PresetManager::IsOvertakenByRestore(std::uint64_t place) const
+{
+    return mController != nullptr && mController->IsOvertakenByRestore(place);
+}
+
 void PresetManager::CancelQueuedLoads()
 {
     // An application the worker serves was queued after those it dropped.

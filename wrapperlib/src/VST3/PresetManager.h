@@ -75,6 +75,8 @@ public:
     /** A load is queued, prepared, applied or being finished. Any thread. */
     bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
+    std::uint64_t AskStatePlace() override;
+    bool IsOvertakenByRestore(std::uint64_t place) const override;
     /** The preset whose values were just applied is the current one: what
         the end of the load reads (the macros' reload) sees it, not the one
         before. */

@@ -50,6 +50,12 @@ public:
 
     RecordingLoader& Loader() { return static_cast<RecordingLoader&>(GetLoader()); }
 
+    /** The plug-in state's order: a restore takes a place after every step
+        asked before it. */
+    std::uint64_t AskStatePlace() override { return ++lastPlace; }
+    bool IsOvertakenByRestore(std::uint64_t place) const override { return place != 0 && lastRestore > place; }
+    void AskRestore() { lastRestore = ++lastPlace; }
+
     void OnDatabaseReady() override { ++databaseReady; }
     void OnResultSelected() override { ++resultSelections; }
     void NotifyHardwareFilterListsChanged() override { ++filterListNotices; }
@@ -96,6 +102,8 @@ public:
     }
 
     std::atomic<int> databaseReady{0};
+    std::uint64_t lastPlace = 0;
+    std::uint64_t lastRestore = 0;
     int resultSelections = 0;
     int filterListNotices = 0;
     bool soundDesign = false;

@@ -138,6 +138,34 @@ TEST_F(ToolbarTest, RapidStepsRenameAtOnceAndLoadTheLastPresetOnce)
     EXPECT_EQ(mManager.Loader().requests.size(), 1u) << "other timers are ignored";
 }
 
+TEST_F(ToolbarTest, AStepAHostsRestoreCameAfterLoadsNothing)
+{
+    BrowserToolbarPreset* toolbar = BuildToolbar(ToolbarXml("preset-load-delay=\"10\""));
+    ASSERT_NE(toolbar, nullptr) << Error();
+
+    // The restore is asked, its application still to come, as the timer fires.
+    toolbar->LoadNextPreset();
+    mManager.AskRestore();
+    toolbar->timerCallback(BrowserToolbarPreset::kLoadTimer);
+    EXPECT_TRUE(mManager.Loader().requests.empty());
+    EXPECT_FALSE(toolbar->isTimerRunning(BrowserToolbarPreset::kLoadTimer));
+
+    // The restore's preset comes in first: the step waits no longer and the
+    // name is the restored preset's.
+    toolbar->LoadNextPreset();
+    mManager.AskRestore();
+    PresetDataId restored = Preset(2);
+    restored.name = "Restored";
+    MakeCurrentPreset(restored);
+    EXPECT_FALSE(toolbar->isTimerRunning(BrowserToolbarPreset::kLoadTimer));
+    EXPECT_EQ(toolbar->GetPresetButton()->GetText(), "Restored");
+
+    // A step after the restore loads.
+    toolbar->LoadNextPreset();
+    toolbar->timerCallback(BrowserToolbarPreset::kLoadTimer);
+    EXPECT_EQ(mManager.Loader().requests.size(), 1u);
+}
+
 TEST_F(ToolbarTest, PreviousStepsBackAndWrapsAround)
 {
     BrowserToolbarPreset* toolbar = BuildToolbar();

@@ -112,6 +112,65 @@ TEST_F(BrowsingTest, ALongFilterPressDoesNotCostTheNextPresetItsLoad)
     EXPECT_EQ(Browser().mLoads, 1);
 }
 
+TEST_F(BrowsingTest, AValidateHoldAskedBeforeARestoreNeitherLikesNorValidatesAfterIt)
+{
+    // A restore is asked while the button is held; the press timer may fire
+    // before the restore is applied, and the application may come before
+    // the release. Whatever comes after the restore, the hold acts no more.
+    struct Case
+    {
+        const char* name;
+        bool filter;
+        bool timerFires;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"preset, released", false, false, false},
+        {"preset, the timer fires, released", false, true, false},
+        {"preset, the restore applied, released", false, false, true},
+        {"preset, the restore applied, a timer already due, released", false, true, true},
+        {"filter, released", true, false, false},
+        {"filter, the timer fires, released", true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto press = [&](bool pressed) {
+            if (c.filter)
+                Commands().SetFilterBrowsingActive(pressed);
+            else
+                Commands().SetPresetBrowsingActive(pressed);
+        };
+        const int loads = Browser().mLoads;
+        const int likes = Browser().mLikeToggles;
+        const int validations = Browser().mFilterValidations;
+        press(true);
+        EXPECT_EQ(Commands().CountWaitingPresses(), 1);
+        mController.AskRestore();
+        if (c.applied)
+        {
+            Commands().DropPressesOvertakenByRestore();
+            EXPECT_EQ(Commands().CountWaitingPresses(), 0) << "the press timer stops";
+        }
+        if (c.timerFires)
+            mController.FireTimer(kPressTimer);
+        EXPECT_EQ(Browser().mLikeToggles, likes);
+        press(false);
+        EXPECT_EQ(Browser().mLoads, loads);
+        EXPECT_EQ(Browser().mFilterValidations, validations);
+        EXPECT_EQ(Commands().CountWaitingPresses(), 0);
+        EXPECT_FALSE(Commands().IsHardwareBrowseLongPress());
+    }
+
+    // Pressed after the restore, the button validates: the restore's
+    // application meeting it leaves it be.
+    Commands().SetPresetBrowsingActive(true);
+    Commands().DropPressesOvertakenByRestore();
+    EXPECT_TRUE(mController.IsTimerRunning(kPressTimer));
+    Commands().SetPresetBrowsingActive(false);
+    EXPECT_EQ(Browser().mLoads, 1);
+}
+
 TEST_F(BrowsingTest, AnnouncementsNameTheBrowseOnceThenThePresets)
 {
     for (int step = 0; step < 3; ++step)

@@ -232,6 +232,32 @@ TEST_F(CommandTest, ThePartButtonOfTheEssentialKeyboard)
     EXPECT_EQ(Hardware().mTwoLines.size(), 2u);
 }
 
+TEST_F(CommandTest, ThePartButtonHeldBeforeARestoreMovesNoTabAfterIt)
+{
+    Mapping().mCurrentSlot = 2;
+    const std::uint32_t button = Known("MapControllerTab");
+    // Released after the restore, and held through it until its timer fired.
+    Change(button, 1.0f, kMidiController);
+    mController.AskRestore();
+    Change(button, 0.0f, kMidiController);
+    Change(button, 1.0f, kMidiController);
+    mController.AskRestore();
+    mController.FireTimer(kPartTabTimer);
+    Change(button, 0.0f, kMidiController);
+    // Held into the restore's application: its timer stops there.
+    Change(button, 1.0f, kMidiController);
+    mController.AskRestore();
+    mController.GetHardwareCommands().DropPressesOvertakenByRestore();
+    EXPECT_FALSE(mController.IsTimerRunning(kPartTabTimer));
+    Change(button, 0.0f, kMidiController);
+    EXPECT_TRUE(Mapping().mSlotEvents.empty());
+
+    // A press after the restore moves the tab.
+    Change(button, 1.0f, kMidiController);
+    Change(button, 0.0f, kMidiController);
+    EXPECT_EQ(Mapping().mSlotEvents, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 0}}));
+}
+
 TEST_F(CommandTest, ThePartButtonElsewhereMovesToTheNextTab)
 {
     Mapping().mCurrentSlot = 2;

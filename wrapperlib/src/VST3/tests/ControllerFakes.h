@@ -802,6 +802,8 @@ public:
     using BaseController::mPlugView;
     using BaseController::mPlugViewReferenced;
     void SetLoadingMark(bool loading) { mState.SetLoading(loading); }
+    /** A host's restore takes its place in the state's order, as setState does first. */
+    void AskRestore() { mState.AskRestore(); }
     using BaseController::mPresetManager;
     using BaseController::mProcessEntry;
 

@@ -106,6 +106,31 @@ TEST_F(HostValueTest, RpnIsAssembledPerChannel)
     EXPECT_EQ(controller.mMessages.size(), 1u);
 }
 
+TEST_F(HostValueTest, AnRpnHalfSentBeforeARestoreCompletesNothingAfterIt)
+{
+    RpnController controller;
+    controller.MakeCollaborators();
+    controller.BuildLiveSlot(0, kEditInstrument);
+    const auto sendNumber = [&] {
+        controller.setParamNormalized(Helper(0, 101), Cc(0));
+        controller.setParamNormalized(Helper(0, 100), Cc(5));
+    };
+    const auto sendValue = [&] {
+        controller.setParamNormalized(Helper(0, 6), Cc(1));
+        controller.setParamNormalized(Helper(0, 38), Cc(0));
+    };
+    sendNumber();
+    controller.AskRestore();
+    sendValue();
+    EXPECT_TRUE(controller.mMessages.empty()) << "the number went with the restored session";
+
+    // Sent whole after the restore, the message completes.
+    sendNumber();
+    sendValue();
+    ASSERT_EQ(controller.mMessages.size(), 1u);
+    EXPECT_EQ(controller.mMessages[0].mNumber, 5u);
+}
+
 TEST_F(HostValueTest, CompleteNrpnDrivesItsParameter)
 {
     const auto send = [this] {

@@ -119,6 +119,12 @@ public:
         descriptor.mIsList = true;
         return id;
     }
+    /** The state's order as the plug-in object keeps it: a restore takes a
+        place after every step asked before it. */
+    std::uint64_t AskStatePlace() override { return ++mLastPlace; }
+    bool IsOvertakenByRestore(std::uint64_t place) const override { return place != 0 && mLastRestore > place; }
+    void AskRestore() { mLastRestore = ++mLastPlace; }
+
     std::optional<std::uint32_t> FindReservedParam(const std::string& name) const override
     {
         const auto found = mReserved.find(name);
@@ -206,6 +212,8 @@ public:
     std::int32_t mBrowsedPart = 0;
     std::string mController = "Pocketa 3";
     std::uint32_t mFlags = 0;
+    std::uint64_t mLastPlace = 0;
+    std::uint64_t mLastRestore = 0;
     bool mDeviceName = false;
     bool mAllSounds = false;
     bool mThirdToggle = false;

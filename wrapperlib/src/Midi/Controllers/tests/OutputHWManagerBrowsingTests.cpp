@@ -53,6 +53,29 @@ TEST_F(BrowsingTest, TheEncoderShowsEachPresetAndLoadsOnlyTheOneItRestsOn)
     EXPECT_EQ(mBrowser.mIndex, 1);
 }
 
+TEST_F(BrowsingTest, ARestoreAskedAfterABrowseStepDropsTheLoadItsTimerKeeps)
+{
+    mOwner.mController = kPocketa;
+    // The timer fires before the restore is applied.
+    Bridge().BrowseRelativePreset(1, true);
+    EXPECT_TRUE(Bridge().IsBrowseLoadWaiting());
+    mOwner.AskRestore();
+    Fire(OutputHWManager::kLoadTimer);
+    EXPECT_EQ(mBrowser.mLoads, 0);
+
+    // The restore's application comes first and stops the timer.
+    Bridge().BrowseRelativePreset(1, true);
+    mOwner.AskRestore();
+    Bridge().DropBrowseLoadOvertakenByRestore();
+    EXPECT_FALSE(Bridge().IsBrowseLoadWaiting());
+
+    // A step asked after the restore loads, the restore's application notwithstanding.
+    Bridge().BrowseRelativePreset(1, true);
+    Bridge().DropBrowseLoadOvertakenByRestore();
+    Fire(OutputHWManager::kLoadTimer);
+    EXPECT_EQ(mBrowser.mLoads, 1);
+}
+
 TEST_F(BrowsingTest, WithoutABrowserControllerTheBrowsingOperationsThrow)
 {
     mOwner.mBrowserController = nullptr;
