@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -36,12 +37,7 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
     std::unique_lock<std::mutex> lock(mMutex);
     mQueue.push_back(&waiting);
     lock.unlock();
-    const std::weak_ptr<MessageThreadHandOff*> alive = mAlive;
-    if (!juce::MessageManager::callAsync([alive] {
-            if (const auto self = alive.lock())
-                (*self)->RunWaiting();
-        }))
-        CLOG("preset", CLog::kError, "Could not post work to the message thread: it runs in the thread's waits");
+    PostRuns(1);
     lock.lock();
     while (!waiting.mFinished)
     {
@@ -50,6 +46,16 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
         {
             mQueue.erase(queued);
             return false;
+        }
+        // The runs declined while held are posted again once it ends.
+        if (mDeclined && (!mHold || !mHold()))
+        {
+            mDeclined = false;
+            const auto runs = static_cast<int>(mQueue.size());
+            lock.unlock();
+            PostRuns(runs);
+            lock.lock();
+            continue;
         }
         mDone.wait_for(lock, kStopLook);
     }
@@ -63,6 +69,13 @@ bool MessageThreadHandOff::RunWaiting()
     std::unique_lock<std::mutex> lock(mMutex);
     if (mQueue.empty())
         return false;
+    if (mHold && mHold())
+    {
+        mDeclined = true;
+        if (!std::exchange(mQueue.front()->mHeld, true))
+            mHeldCount.fetch_add(1);
+        return false;
+    }
     Waiting* waiting = mQueue.front();
     mQueue.pop_front();
     lock.unlock();
@@ -81,6 +94,28 @@ bool MessageThreadHandOff::RunWaiting()
     lock.unlock();
     mDone.notify_all();
     return true;
+}
+
+void MessageThreadHandOff::SetHold(std::function<bool()> held)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mHold = std::move(held);
+}
+
+std::int64_t MessageThreadHandOff::GetHeldCount() const
+{
+    return mHeldCount.load();
+}
+
+void MessageThreadHandOff::PostRuns(int count)
+{
+    const std::weak_ptr<MessageThreadHandOff*> alive = mAlive;
+    for (int run = 0; run < count; ++run)
+        if (!juce::MessageManager::callAsync([alive] {
+                if (const auto self = alive.lock())
+                    (*self)->RunWaiting();
+            }))
+            CLOG("preset", CLog::kError, "Could not post work to the message thread: it runs in the thread's waits");
 }
 
 } // namespace Corvane::WrapperLib
