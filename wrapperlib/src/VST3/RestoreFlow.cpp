@@ -71,6 +71,23 @@ void LogFailure(const char* file, int line, const std::string& what)
     CLog::GetInstance().ConditionFailed("state", "false", file, line, what);
 }
 
+/** Whether two records name one preset. */
+bool NameTheSamePreset(const PresetData& a, const PresetData& b)
+{
+    return a.id.name == b.id.name && a.id.pack == b.id.pack && a.id.factory == b.id.factory &&
+           a.id.instrumentType == b.id.instrumentType;
+}
+
+/** A save whose halves differ (older versions wrote such) is one state: the
+    component's values, with the controller's identity only when both name
+    the same preset. */
+PresetData JoinHalves(PresetData component, const PresetData& controller)
+{
+    if (NameTheSamePreset(component, controller))
+        component.id = controller.id;
+    return component;
+}
+
 /** Parses the MIDI configuration a state carries, naming it in messages. */
 void ParseMidiConfiguration(const std::string& text)
 {
@@ -268,6 +285,8 @@ tresult RestoreFlow::SetState(IBStream* stream)
     if (DumpsEnabled())
         DumpStream(*stream, number);
 
+    // The component's half of this save, when the host handed it over just before.
+    const auto componentHalf = mState.TakeComponentHalf();
     PresetData incoming;
     std::size_t hash = 0;
     const tresult result = Read(stream, incoming, true, &hash);
@@ -275,6 +294,17 @@ tresult RestoreFlow::SetState(IBStream* stream)
     {
         CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
         return result == kInvalidArgument ? kResultOk : result;
+    }
+    mState.NoteStateBytes(hash);
+    if (componentHalf && componentHalf->second != hash)
+    {
+        const bool samePreset = NameTheSamePreset(componentHalf->first, incoming);
+        CLOG("state", CLog::kNotice, "[setState] the save's halves differ: ",
+             samePreset ? "its values with the controller's identity" : "the component's half whole");
+        incoming = JoinHalves(componentHalf->first, incoming);
+        // The component's half whole is the state applied already.
+        if (!samePreset)
+            hash = componentHalf->second;
     }
     // Every preset load asked for before the state gives way to it: those
     // waiting go, and one already taken lands nothing (its place in the
@@ -385,8 +415,14 @@ tresult RestoreFlow::SetComponentState(IBStream* stream)
     const auto stateCall = mHost.EnterStateCall(mPeer.IsOnMessageThread() && mHost.IsInStateRun());
     if (!mPeer.IsAuWrapperHost())
     {
-        // The controller is the component: nothing to read. A host that
-        // listed the parameters before this call reads the values now.
+        // The controller is the component: its values are the state's. A
+        // host that listed the parameters before this call reads them now.
+        // The half the host hands to both sides goes with the controller's
+        // half that follows.
+        PresetData half;
+        std::size_t hash = 0;
+        if (Read(stream, half, true, &hash) == kResultOk)
+            mState.KeepComponentHalf(std::move(half), hash);
         mPeer.AnnounceValuesOffDefaults();
         return kResultOk;
     }
