@@ -78,14 +78,18 @@ bool NameTheSamePreset(const PresetData& a, const PresetData& b)
            a.id.instrumentType == b.id.instrumentType;
 }
 
-/** A save whose halves differ (older versions wrote such) is one state: the
-    component's values, with the controller's identity only when both name
-    the same preset. */
+/** The halves of one save that name one preset, as one state: the
+    component's values with the controller's identity. */
 PresetData JoinHalves(PresetData component, const PresetData& controller)
 {
-    if (NameTheSamePreset(component, controller))
-        component.id = controller.id;
+    component.id = controller.id;
     return component;
+}
+
+/** One hash for the bytes of two halves, in their order. */
+std::size_t CombineHashes(std::size_t first, std::size_t second)
+{
+    return first ^ (second + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
 }
 
 /** Parses the MIDI configuration a state carries, naming it in messages. */
@@ -127,6 +131,8 @@ RestoreFlow::RestoreFlow(StateOwner& state, HostConversation& host, IRestoreFlow
 
 tresult RestoreFlow::GetState(IBStream* stream)
 {
+    // A save ends the restore before it: its component half joins no later state.
+    mState.TakeComponentHalf();
     if (stream == nullptr || mPeer.Services().mPresets == nullptr)
         return kResultFalse;
     // What the instrument holds, or will hold once the work in flight
@@ -287,6 +293,7 @@ tresult RestoreFlow::SetState(IBStream* stream)
 
     // The component's half of this save, when the host handed it over just before.
     const auto componentHalf = mState.TakeComponentHalf();
+    mState.TakeSetAside();
     PresetData incoming;
     std::size_t hash = 0;
     const tresult result = Read(stream, incoming, true, &hash);
@@ -298,14 +305,23 @@ tresult RestoreFlow::SetState(IBStream* stream)
     mState.NoteStateBytes(hash);
     if (componentHalf && componentHalf->second != hash)
     {
-        const bool samePreset = NameTheSamePreset(componentHalf->first, incoming);
-        CLOG("state", CLog::kNotice, "[setState] the save's halves differ: ",
-             samePreset ? "its values with the controller's identity" : "the component's half whole");
+        // Another restore's own component half comes the same way: it is
+        // handed to setComponentState next, and then applied whole.
+        mState.SetAside(incoming, hash);
+        if (!NameTheSamePreset(componentHalf->first, incoming))
+        {
+            CLOG("state", CLog::kNotice, "[setState] the save's halves name two presets: the component's half whole");
+            return kResultOk;
+        }
+        CLOG("state", CLog::kNotice, "[setState] the save's halves differ: its values with the controller's identity");
         incoming = JoinHalves(componentHalf->first, incoming);
-        // The component's half whole is the state applied already.
-        if (!samePreset)
-            hash = componentHalf->second;
+        hash = CombineHashes(componentHalf->second, hash);
     }
+    return Restore(std::move(incoming), hash, number);
+}
+
+tresult RestoreFlow::Restore(PresetData incoming, std::size_t hash, std::int32_t number)
+{
     // Every preset load asked for before the state gives way to it: those
     // waiting go, and one already taken lands nothing (its place in the
     // order is before the restore's); the state is applied after it.
@@ -421,8 +437,17 @@ tresult RestoreFlow::SetComponentState(IBStream* stream)
         // half that follows.
         PresetData half;
         std::size_t hash = 0;
+        const auto aside = mState.TakeSetAside();
         if (Read(stream, half, true, &hash) == kResultOk)
+        {
+            // The state set aside was a restore's own component half.
+            if (aside && aside->second == hash)
+            {
+                CLOG("state", CLog::kInfo, "[setComponentState] a restore of its own: applied whole");
+                Restore(aside->first, hash, mState.CountState());
+            }
             mState.KeepComponentHalf(std::move(half), hash);
+        }
         mPeer.AnnounceValuesOffDefaults();
         return kResultOk;
     }

@@ -229,6 +229,18 @@ std::optional<std::pair<StateOwner::Record, std::size_t>> StateOwner::TakeCompon
     return std::exchange(mComponentHalf, std::nullopt);
 }
 
+void StateOwner::SetAside(Record record, std::size_t hash)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mSetAside.emplace(std::move(record), hash);
+}
+
+std::optional<std::pair<StateOwner::Record, std::size_t>> StateOwner::TakeSetAside()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return std::exchange(mSetAside, std::nullopt);
+}
+
 HostStateServices StateOwner::ViewsOf(JuceCorvaneLib::IPresetManager& manager, IOutputHWManager* hardware,
                                       JuceCorvaneLib::PlaylistController* playlists)
 {

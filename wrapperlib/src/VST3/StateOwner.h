@@ -212,6 +212,12 @@ public:
     /** The component half kept for the state that comes now, if any; none
         is kept after. */
     std::optional<std::pair<Record, std::size_t>> TakeComponentHalf();
+    /** A state that followed a component half with other bytes: the
+        controller's half of that save, or another restore's component half
+        (then handed to setComponentState next). */
+    void SetAside(Record record, std::size_t hash);
+    /** The state set aside, if any; none is after. */
+    std::optional<std::pair<Record, std::size_t>> TakeSetAside();
 
 private:
     std::atomic<std::uint64_t> mLastPlace{0};
@@ -226,6 +232,7 @@ private:
     Record mComponentState;
     std::optional<std::size_t> mLastStateBytes;
     std::optional<std::pair<Record, std::size_t>> mComponentHalf;
+    std::optional<std::pair<Record, std::size_t>> mSetAside;
     std::optional<std::size_t> mRecordHash;
     std::optional<std::size_t> mPendingHash;
     std::uint64_t mPendingSerial = 0;

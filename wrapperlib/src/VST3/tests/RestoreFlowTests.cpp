@@ -507,14 +507,44 @@ TEST_F(RestoreFlowTest, ASaveWhoseHalvesDifferIsAppliedAsOneState)
         EXPECT_EQ(peer.mApplied.size(), 1u) << "applied once";
     }
 
-    // A controller's state without the component's half just before it is
-    // applied as it comes.
-    ASSERT_EQ(mFlow.SetComponentState(StreamOf(component)), kResultOk);
-    ASSERT_EQ(mFlow.SetState(StreamOf(other)), kResultOk);
-    EXPECT_TRUE(mFlow.Apply());
-    ASSERT_EQ(mPeer.mApplied.size(), 1u);
-    EXPECT_EQ(mPeer.mApplied[0].id.name, "Pad");
-    EXPECT_EQ(mPeer.mApplied[0].floatValues.at("__Macro1_Env1_X1"), 0.5f);
+    // Restores of a component's half alone, one after the other (a host's
+    // preset file): each is its own state, handed to setComponentState
+    // too; a save between them ends the first; a controller's state
+    // without the component's half just before it comes as it is.
+    struct Sequence
+    {
+        const char* name;
+        bool readBetween;
+        bool componentStateAfter;
+    };
+    for (const Sequence& sequence : {Sequence{"back to back", false, true}, Sequence{"a save between", true, true},
+                                     Sequence{"a save between, no component state after", true, false}})
+    {
+        SCOPED_TRACE(sequence.name);
+        StateOwner state;
+        HostConversation host{mQuiet};
+        FakeInstrument peer{state};
+        RestoreFlow flow{state, host, peer};
+        const std::string first = JuceCorvaneLib::PresetArchive::Write(component);
+        ASSERT_EQ(flow.SetState(StreamOf(first)), kResultOk);
+        ASSERT_EQ(flow.SetComponentState(StreamOf(first)), kResultOk);
+        EXPECT_TRUE(flow.Apply());
+        if (sequence.readBetween)
+        {
+            auto saved = Steinberg::owned(new Steinberg::MemoryStream);
+            ASSERT_EQ(flow.GetState(saved), kResultOk);
+        }
+        const std::string second = JuceCorvaneLib::PresetArchive::Write(other);
+        ASSERT_EQ(flow.SetState(StreamOf(second)), kResultOk);
+        if (sequence.componentStateAfter)
+        {
+            ASSERT_EQ(flow.SetComponentState(StreamOf(second)), kResultOk);
+        }
+        EXPECT_TRUE(flow.Apply());
+        ASSERT_EQ(peer.mApplied.size(), 2u);
+        EXPECT_EQ(peer.mApplied[1].id.name, "Pad");
+        EXPECT_EQ(peer.mApplied[1].floatValues.at("__Macro1_Env1_X1"), 0.5f);
+    }
 }
 
 // --- What the application restores besides the values ---------------------------------------
