@@ -48,7 +48,7 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
             return false;
         }
         // The runs declined while held are posted again once it ends.
-        if (mDeclined && (!mHold || !mHold()))
+        if (mDeclined && !HoldsFirst())
         {
             mDeclined = false;
             const auto runs = static_cast<int>(mQueue.size());
@@ -69,11 +69,9 @@ bool MessageThreadHandOff::RunWaiting()
     std::unique_lock<std::mutex> lock(mMutex);
     if (mQueue.empty())
         return false;
-    if (mHold && mHold())
+    if (HoldsFirst())
     {
         mDeclined = true;
-        if (!std::exchange(mQueue.front()->mHeld, true))
-            mHeldCount.fetch_add(1);
         return false;
     }
     Waiting* waiting = mQueue.front();
@@ -96,10 +94,26 @@ bool MessageThreadHandOff::RunWaiting()
     return true;
 }
 
-void MessageThreadHandOff::SetHold(std::function<bool()> held)
+void MessageThreadHandOff::SetHold(std::function<bool()> held, std::chrono::milliseconds longest, Clock clock)
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     mHold = std::move(held);
+    mLongestHold = longest;
+    mClock = std::move(clock);
+}
+
+bool MessageThreadHandOff::HoldsFirst()
+{
+    if (mQueue.empty() || !mHold || !mHold())
+        return false;
+    Waiting& first = *mQueue.front();
+    const auto now = mClock();
+    if (!first.mHeldSince)
+    {
+        first.mHeldSince = now;
+        mHeldCount.fetch_add(1);
+    }
+    return now - *first.mHeldSince < mLongestHold;
 }
 
 std::int64_t MessageThreadHandOff::GetHeldCount() const

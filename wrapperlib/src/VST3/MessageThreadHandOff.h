@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Corvane::WrapperLib
 {
@@ -38,22 +40,30 @@ public:
         ran. None runs while held. */
     bool RunWaiting();
 
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     /** Whether work waits (any thread, quick, taking no lock of the
-        hand-off's callers); set before any worker hands off. */
-    void SetHold(std::function<bool()> held);
+        hand-off's callers); set before any worker hands off. A piece waits
+        at most `longest` in all, however often the hold comes back, as the
+        clock measures it. */
+    void SetHold(std::function<bool()> held, std::chrono::milliseconds longest,
+                 Clock clock = [] { return std::chrono::steady_clock::now(); });
     /** How many pieces waited for the hold at least once. */
     std::int64_t GetHeldCount() const;
 
 private:
     /** Posts that many runs of the first work waiting to the message thread. */
     void PostRuns(int count);
+    /** Whether the first piece waiting waits for the hold; under the mutex. */
+    bool HoldsFirst();
 
     /** One handed-off piece; lives on its worker's stack until it ran or was given up. */
     struct Waiting
     {
         const std::function<void()>* mWork = nullptr;
         bool mFinished = false;
-        bool mHeld = false;
+        /** When the hold first kept it waiting. */
+        std::optional<std::chrono::steady_clock::time_point> mHeldSince;
         std::exception_ptr mFailure;
     };
 
@@ -62,6 +72,8 @@ private:
     /** Work not yet taken by the message thread, oldest first. */
     std::deque<Waiting*> mQueue;
     std::function<bool()> mHold;
+    std::chrono::milliseconds mLongestHold{0};
+    Clock mClock;
     /** The message thread declined a run while held: one run per piece
         waiting is posted again after. */
     bool mDeclined = false;

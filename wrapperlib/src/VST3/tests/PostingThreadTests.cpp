@@ -101,20 +101,34 @@ TEST(PostingThreads, WorkHandedOffDuringAHostsSaveRunsOnlyOnceTheSaveEnded)
     // The first read of a save opens it; work a worker hands off then (an
     // application) is declined by the message thread until the save ends:
     // at its second read, at the host's next state call, or once the
-    // longest save passed (a host that reads once). A host whose every read
-    // is a whole save holds nothing.
+    // longest save passed (a host that reads once). Saves that keep coming
+    // back (reads that never pair up) hold a piece no longer than that in
+    // all. A host whose every read is a whole save holds nothing.
     juce::MessageManager::getInstance(); // this thread is the message thread
     using Clock = std::chrono::steady_clock;
+    using Now = std::atomic<Clock::time_point>;
+    constexpr auto kLongest = HostSaveReads::kLongestSave;
     struct Row
     {
         const char* name;
-        std::function<void(HostSaveReads&, Clock::time_point&)> end;
+        std::function<void(HostSaveReads&, Now&)> end;
+        bool saveEnds;
     };
     const Row rows[] = {
-        {"the second read", [](HostSaveReads& reads, Clock::time_point&) { reads.NoteRead(); }},
-        {"the host's next state call", [](HostSaveReads& reads, Clock::time_point&) { reads.End(); }},
+        {"the second read", [](HostSaveReads& reads, Now&) { reads.NoteRead(); }, true},
+        {"the host's next state call", [](HostSaveReads& reads, Now&) { reads.End(); }, true},
         {"the longest save passed",
-         [](HostSaveReads&, Clock::time_point& now) { now += HostSaveReads::kLongestSave; }},
+         [](HostSaveReads&, Now& now) { now.store(now.load() + HostSaveReads::kLongestSave); }, true},
+        {"saves that keep coming back",
+         [](HostSaveReads& reads, Now& now) {
+             for (int save = 0; save < 3; ++save)
+             {
+                 now.store(now.load() + HostSaveReads::kLongestSave / 2 - std::chrono::milliseconds(1));
+                 reads.NoteRead();
+                 reads.NoteRead();
+             }
+         },
+         false},
     };
     const auto pumpUntil = [](const std::function<bool()>& done) {
         return Corvane::Test::WaitUntil(
@@ -127,12 +141,12 @@ TEST(PostingThreads, WorkHandedOffDuringAHostsSaveRunsOnlyOnceTheSaveEnded)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        // Read by the hand-off's threads: it moves only while the worker waits declined.
-        std::atomic<Clock::time_point> now{Clock::time_point{} + std::chrono::hours(1)};
-        Clock::time_point moved = now.load();
-        HostSaveReads reads([&now] { return now.load(); });
+        // Read by the hand-off's threads too.
+        Now now{Clock::time_point{} + std::chrono::hours(1)};
+        const auto clock = [&now] { return now.load(); };
+        HostSaveReads reads(clock);
         MessageThreadHandOff handOff;
-        handOff.SetHold([&reads] { return reads.IsOpen(); });
+        handOff.SetHold([&reads] { return reads.IsOpen(); }, kLongest, clock);
         reads.NoteRead();
         ASSERT_TRUE(reads.IsOpen());
         std::atomic<int> runs{0};
@@ -141,9 +155,8 @@ TEST(PostingThreads, WorkHandedOffDuringAHostsSaveRunsOnlyOnceTheSaveEnded)
         EXPECT_EQ(runs.load(), 0);
         // The message thread's own waits decline it too.
         EXPECT_FALSE(handOff.RunWaiting());
-        row.end(reads, moved);
-        now.store(moved);
-        EXPECT_FALSE(reads.IsOpen());
+        row.end(reads, now);
+        EXPECT_EQ(reads.IsOpen(), !row.saveEnds);
         ASSERT_TRUE(pumpUntil([&] { return runs.load() == 1; })) << "run once the save ended";
         worker.join();
         EXPECT_EQ(handOff.GetHeldCount(), 1);
