@@ -1272,10 +1272,10 @@ TEST(JuceHostState, ASaveWhoseHalvesNameTwoPresetsRestoresItsComponentsHalfWhole
 {
     // A save whose halves differ, as older versions could write: the
     // component's half names the first preset, the controller's the one
-    // "Next Preset" loaded, with that preset's identity and macros. Restored
-    // stopped or playing (applied within the call, or queued for the
-    // loader), it is one state: the component's half whole, which the
-    // instance then saves in both halves.
+    // "Next Preset" loaded, with that preset's identity, metadata and macro
+    // values. Restored stopped or playing (applied within the call, or
+    // queued for the loader), it is one state: the component's half whole,
+    // which the instance then saves in both halves.
     std::unique_ptr<juce::XmlElement> xml =
         juce::parseXML(juce::File(TRELLION_TEST_DATA).getChildFile("state_halves_two_presets.xml"));
     ASSERT_NE(xml, nullptr);
@@ -1285,7 +1285,7 @@ TEST(JuceHostState, ASaveWhoseHalvesNameTwoPresetsRestoresItsComponentsHalfWhole
     const std::string controller = Corvane::Tools::Test::InterfaceState(blob, "IEditController");
     ASSERT_NE(component.find(" 4 Init "), std::string::npos);
     ASSERT_NE(controller.find(" 10 Phased Pad "), std::string::npos);
-    ASSERT_NE(controller.find("__Macro"), std::string::npos);
+    ASSERT_NE(controller.find("Two detuned sawtooths"), std::string::npos) << "the other preset's metadata";
     juce::XmlElement bothController(*xml);
     juce::XmlElement* componentHalf = bothController.getChildByName("IComponent");
     componentHalf->deleteAllChildElements();
