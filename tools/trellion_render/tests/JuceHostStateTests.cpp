@@ -10,6 +10,7 @@
 #include "tools/trellion_render/tests/HostStateText.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
+#include "tools/trellion_render/tests/HostedStateProbe.h"
 #include "tools/trellion_render/tests/LinkedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,11 +33,13 @@
 #include <string>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IPresetLoadProbe)
+DEF_CLASS_IID(IHostStateProbe)
 } // namespace Corvane::WrapperLib
 
 namespace
@@ -1124,5 +1127,203 @@ TEST(JuceHostState, APresetLoadARestoreOvertakesNeverBringsTheOldSoundBackUnfade
             const std::vector<double> after = audio.WindowLevels(end - window, end, window);
             EXPECT_LT(after.front(), before - 40.0) << "the restored silence is heard";
         }
+    }
+}
+
+namespace
+{
+/** Runs the work once, at the first read of the host's state it hears,
+    on the reading thread. */
+class AtFirstRead : public Corvane::WrapperLib::IHostStateReadObserver
+{
+public:
+    explicit AtFirstRead(std::function<void()> work) : mWork(std::move(work)) {}
+    void PLUGIN_API OnHostStateRead() override
+    {
+        if (mReads++ == 0)
+            mWork();
+    }
+
+private:
+    std::function<void()> mWork;
+    int mReads = 0;
+};
+
+/** Waits on the calling thread, without running the host's loop, until
+    the condition holds, at most the given time (a bound for a loaded
+    machine); whether it held. */
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+/** The halves of a state blob of JUCE's VST3 hosting as one text each. */
+std::string HalvesApart(const std::string& blob)
+{
+    const juce::MemoryBlock block(blob.data(), blob.size());
+    const std::string component = Corvane::Tools::Test::InterfaceState(block, "IComponent");
+    const std::string controller = Corvane::Tools::Test::InterfaceState(block, "IEditController");
+    std::size_t at = 0;
+    while (at < component.size() && at < controller.size() && component[at] == controller[at])
+        ++at;
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    return "the halves part at " + std::to_string(at) + ":\n" + component.substr(from, 200) + "\n  against\n" +
+           controller.substr(from, 200);
+}
+} // namespace
+
+TEST(JuceHostState, BothReadsOfOneSaveAreOneStateWhereverALoadsApplicationFalls)
+{
+    // The host's "Next Preset" starts a load, its worker held where the
+    // values go over to the message thread; it is let go before the save
+    // (its values in force first), at the save's first read (the component's,
+    // the read waiting until the application landed or waits), or after the
+    // save. The component's and the controller's halves of the save are the
+    // same bytes in every row, and the save restored twenty times saves
+    // itself again, byte for byte.
+    const juce::ScopedJuceInitialiser_GUI library;
+    const ProbedInstance instance;
+    ASSERT_TRUE(instance.IsReady()) << instance.mError;
+    const std::unique_ptr<juce::AudioPluginInstance>& plugin = instance.mPlugin;
+    Corvane::Tools::Test::HostedLoadProbe& probe = *instance.mProbe;
+    Corvane::Tools::Test::HostedStateProbe reads(*plugin);
+    ASSERT_TRUE(reads.IsReady());
+    juce::AudioProcessorParameter* next = nullptr;
+    for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+        if (parameter->getName(64) == "Next Preset")
+            next = parameter;
+    ASSERT_NE(next, nullptr);
+    const auto pumpUntilIdle = [&] { return PumpUntil([&] { return probe.IsIdle(); }, 30000); };
+    using Step = Corvane::Tools::Test::LoadStep;
+
+    enum class LetGo
+    {
+        kBeforeTheSave,
+        kAtTheFirstRead,
+        kAfterTheSave
+    };
+    const std::pair<LetGo, const char*> rows[] = {{LetGo::kBeforeTheSave, "let go before the save"},
+                                                  {LetGo::kAtTheFirstRead, "let go at the save's first read"},
+                                                  {LetGo::kAfterTheSave, "let go after the save"}};
+    for (const auto& [letGo, name] : rows)
+    {
+        SCOPED_TRACE(name);
+        plugin->setStateInformation(instance.mSaved.getData(), static_cast<int>(instance.mSaved.getSize()));
+        ASSERT_TRUE(pumpUntilIdle());
+        Corvane::Tools::Test::LoaderLatch latch({Step::kApplying});
+        probe.Observe(&latch);
+        next->setValue(0.0f);
+        next->setValue(1.0f);
+        next->setValue(0.0f);
+        ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt() == Step::kApplying; }, 30000)) << "a load under way";
+        const std::int64_t applied = probe.Count(Step::kApplied);
+        const std::int64_t held = reads.WorkHeldForSaves();
+        const auto landedOrHeld = [&] {
+            return probe.Count(Step::kApplied) > applied || reads.WorkHeldForSaves() > held;
+        };
+        if (letGo == LetGo::kBeforeTheSave)
+        {
+            latch.Stop();
+            ASSERT_TRUE(PumpUntil([&] { return probe.Count(Step::kApplied) > applied; }, 30000));
+        }
+        bool metAtTheRead = false;
+        AtFirstRead atFirstRead([&] {
+            latch.Stop();
+            metAtTheRead = WaitUntil(landedOrHeld, 30000);
+        });
+        if (letGo == LetGo::kAtTheFirstRead)
+            reads.Observe(&atFirstRead);
+        const std::string saved = StateBytes(*plugin);
+        reads.Observe(nullptr);
+        if (letGo == LetGo::kAtTheFirstRead)
+        {
+            EXPECT_TRUE(metAtTheRead) << "the application neither landed nor waited";
+        }
+        latch.Stop();
+        probe.Observe(nullptr);
+        ASSERT_TRUE(pumpUntilIdle());
+        EXPECT_GT(probe.Count(Step::kApplied), applied) << "the load lands in the end";
+
+        const juce::MemoryBlock savedBlock(saved.data(), saved.size());
+        ASSERT_FALSE(Corvane::Tools::Test::ComponentState(savedBlock).empty());
+        EXPECT_TRUE(Corvane::Tools::Test::InterfaceState(savedBlock, "IComponent") ==
+                    Corvane::Tools::Test::InterfaceState(savedBlock, "IEditController"))
+            << HalvesApart(saved);
+        for (int restore = 0; restore < 20; ++restore)
+        {
+            plugin->setStateInformation(saved.data(), static_cast<int>(saved.size()));
+            ASSERT_TRUE(pumpUntilIdle());
+            const std::string again = StateBytes(*plugin);
+            ASSERT_TRUE(again == saved) << "restore " << restore << ": "
+                                        << Corvane::Tools::Test::ComponentStatesApart(
+                                               savedBlock, juce::MemoryBlock(again.data(), again.size()));
+        }
+    }
+}
+
+TEST(JuceHostState, ASaveWhoseHalvesNameTwoPresetsRestoresItsComponentsHalfWhole)
+{
+    // A save whose halves differ, as older versions could write: the
+    // component's half names the first preset, the controller's the one
+    // "Next Preset" loaded, with that preset's identity, metadata and macro
+    // values. Restored stopped or playing (applied within the call, or
+    // queued for the loader), it is one state: the component's half whole,
+    // which the instance then saves in both halves.
+    std::unique_ptr<juce::XmlElement> xml =
+        juce::parseXML(juce::File(TRELLION_TEST_DATA).getChildFile("state_halves_two_presets.xml"));
+    ASSERT_NE(xml, nullptr);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(*xml, blob);
+    const std::string component = Corvane::Tools::Test::InterfaceState(blob, "IComponent");
+    const std::string controller = Corvane::Tools::Test::InterfaceState(blob, "IEditController");
+    ASSERT_NE(component.find(" 4 Init "), std::string::npos);
+    ASSERT_NE(controller.find(" 10 Phased Pad "), std::string::npos);
+    ASSERT_NE(controller.find("Two detuned sawtooths"), std::string::npos) << "the other preset's metadata";
+    juce::XmlElement bothController(*xml);
+    juce::XmlElement* componentHalf = bothController.getChildByName("IComponent");
+    componentHalf->deleteAllChildElements();
+    componentHalf->addTextElement(bothController.getChildByName("IEditController")->getAllSubText());
+    juce::MemoryBlock controllerWhole;
+    juce::AudioProcessor::copyXmlToBinary(bothController, controllerWhole);
+
+    for (const bool playing : {false, true})
+    {
+        SCOPED_TRACE(playing ? "playing" : "stopped");
+        const juce::ScopedJuceInitialiser_GUI library;
+        const ProbedInstance instance;
+        ASSERT_TRUE(instance.IsReady()) << instance.mError;
+        const std::unique_ptr<juce::AudioPluginInstance>& plugin = instance.mPlugin;
+        std::optional<BackToBackBlocks> audio;
+        if (playing)
+        {
+            juce::AudioBuffer<float> buffer(2, 64);
+            juce::MidiBuffer midi;
+            plugin->processBlock(buffer, midi);
+            audio.emplace(*plugin);
+        }
+        // From the controller's preset, so that the restore changes the instrument.
+        plugin->setStateInformation(controllerWhole.getData(), static_cast<int>(controllerWhole.getSize()));
+        ASSERT_TRUE(PumpUntil([&] { return instance.mProbe->IsIdle(); }, 30000));
+        {
+            const std::string before = StateBytes(*plugin);
+            ASSERT_TRUE(Corvane::Tools::Test::InterfaceState(juce::MemoryBlock(before.data(), before.size()),
+                                                             "IComponent") == controller);
+        }
+        plugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+        ASSERT_TRUE(PumpUntil([&] { return instance.mProbe->IsIdle(); }, 30000));
+        audio.reset();
+        const std::string restored = StateBytes(*plugin);
+        const juce::MemoryBlock restoredBlock(restored.data(), restored.size());
+        EXPECT_TRUE(Corvane::Tools::Test::InterfaceState(restoredBlock, "IComponent") == component)
+            << Corvane::Tools::Test::ComponentStatesApart(blob, restoredBlock);
+        EXPECT_TRUE(Corvane::Tools::Test::InterfaceState(restoredBlock, "IEditController") == component)
+            << HalvesApart(restored);
     }
 }

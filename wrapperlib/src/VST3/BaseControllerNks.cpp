@@ -199,6 +199,8 @@ void BaseController::SendNksKey(std::uint8_t note, bool on)
 void BaseController::SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallback audioMaster)
 {
     mNksHostNotifier.SetVst2Host(effect, audioMaster);
+    // A VST2 host reads one chunk per save.
+    mSaveReads.SetReadsAreWholeSaves(effect != nullptr);
 }
 
 Vst2::VstIntPtr BaseController::HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr)

@@ -123,20 +123,23 @@ std::string BaseController::GetStateDumpFolder() const
 Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
 {
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
+    tresult result = kResultFalse;
     try
     {
         // A host's call acts for the message thread: no application runs
         // meanwhile. It only reads: the host values still waiting are put in
-        // as they will be held, never applied here, so that the two reads a
-        // host makes for one save (component, controller) give the same
-        // bytes whatever the loader's worker did between them.
+        // as they will be held, never applied here.
         const PluginMessageThread::ScopedLock lock;
         // Widgets shown a value late may still answer it (a rack slot gives
         // its module up): they do before the state is read.
         mEditor.DeliverCoalescedNow();
         // The host reads the values a state names before it reads the state.
         mHost.TellOwed();
-        return mRestore.GetState(state);
+        result = mRestore.GetState(state);
+        // The two reads a host makes for one save (component, controller)
+        // give the same bytes: no application lands between them.
+        if (result == Steinberg::kResultOk)
+            mSaveReads.NoteRead();
     }
     catch (const std::exception& e)
     {
@@ -147,7 +150,9 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // Nothing may cross into the host: a host's stream can throw anything.
         LogFailure(__FILE__, __LINE__, "getState: unknown exception");
     }
-    return kResultFalse;
+    if (IHostStateReadObserver* observer = mStateReadObserver.load())
+        observer->OnHostStateRead();
+    return result;
 }
 
 void BaseController::AddReservedStateKeys(PresetData& record)
@@ -169,6 +174,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     {
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
+        mSaveReads.End();
         return mRestore.SetState(state);
     }
     catch (const std::exception& e)
@@ -187,6 +193,7 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     try
     {
         const PluginMessageThread::ScopedLock lock;
+        mSaveReads.End();
         return mRestore.SetComponentState(state);
     }
     catch (const std::exception& e)

@@ -32,6 +32,7 @@ DEF_CLASS_IID(IEditorStatistics)
 DEF_CLASS_IID(IRepaintStatistics)
 DEF_CLASS_IID(IEditorTexts)
 DEF_CLASS_IID(IPresetLoadProbe)
+DEF_CLASS_IID(IHostStateProbe)
 DEF_CLASS_IID(IEngineValueProbe)
 DEF_CLASS_IID(IFileWriteProbe)
 DEF_CLASS_IID(IProcessStatistics)
@@ -62,6 +63,7 @@ Steinberg::tresult ControllerProbes::Answer(const Steinberg::TUID iid, void** ob
     QUERY_INTERFACE(iid, obj, IRepaintStatistics::iid, IRepaintStatistics)
     QUERY_INTERFACE(iid, obj, IEditorTexts::iid, IEditorTexts)
     QUERY_INTERFACE(iid, obj, IPresetLoadProbe::iid, IPresetLoadProbe)
+    QUERY_INTERFACE(iid, obj, IHostStateProbe::iid, IHostStateProbe)
     QUERY_INTERFACE(iid, obj, IEngineValueProbe::iid, IEngineValueProbe)
     QUERY_INTERFACE(iid, obj, IFileWriteProbe::iid, IFileWriteProbe)
     QUERY_INTERFACE(iid, obj, IProcessStatistics::iid, IProcessStatistics)
@@ -235,6 +237,17 @@ void PLUGIN_API ControllerProbes::SetPresetLoadObserver(IPresetLoadObserver* obs
 {
     if (AsyncPresetLoader* loader = LoaderOf(mController.mPresetManager.get()))
         loader->SetObserver(observer);
+}
+
+void PLUGIN_API ControllerProbes::SetHostStateReadObserver(IHostStateReadObserver* observer)
+{
+    mController.mStateReadObserver.store(observer);
+}
+
+std::int64_t PLUGIN_API ControllerProbes::GetWorkHeldForSaves()
+{
+    auto* presets = dynamic_cast<PresetManager*>(mController.mPresetManager.get());
+    return presets != nullptr ? presets->GetHandOff().GetHeldCount() : 0;
 }
 
 Steinberg::tresult PLUGIN_API ControllerProbes::WatchEngineValue(Steinberg::Vst::ParamID id)

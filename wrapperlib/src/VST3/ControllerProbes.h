@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/IEngineValueProbe.h"
 #include "wrapperlib/src/VST3/IFileWriteProbe.h"
 #include "wrapperlib/src/VST3/IHardwarePressProbe.h"
+#include "wrapperlib/src/VST3/IHostStateProbe.h"
 #include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 #include "wrapperlib/src/VST3/IProcessStatistics.h"
 
@@ -16,9 +17,9 @@ class BaseController;
 
 /** What the project's own hosts (its desktop tests and benchmarks) ask an
     instance through its queryInterface: what the editor drew and shows,
-    the preset loader's steps, the value the engine plays for a parameter,
-    a fault for the file writes, what the module's instances share, and the
-    hardware presses still to act.
+    the preset loader's steps, the host's reads of the state, the value
+    the engine plays for a parameter, a fault for the file writes, what the
+    module's instances share, and the hardware presses still to act.
     Owns the engine value watch only; everything else is read from the
     plug-in object, which answers the interfaces' ids with this object and
     whose reference count it shares. Message thread, apart from the
@@ -27,6 +28,7 @@ class ControllerProbes : public IEditorStatistics,
                          public IRepaintStatistics,
                          public IEditorTexts,
                          public IPresetLoadProbe,
+                         public IHostStateProbe,
                          public IEngineValueProbe,
                          public IFileWriteProbe,
                          public IProcessStatistics,
@@ -58,6 +60,9 @@ public:
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
     Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
     void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
+    //--- IHostStateProbe
+    void PLUGIN_API SetHostStateReadObserver(IHostStateReadObserver* observer) override;
+    std::int64_t PLUGIN_API GetWorkHeldForSaves() override;
     //--- IEngineValueProbe
     Steinberg::tresult PLUGIN_API WatchEngineValue(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API GetEngineValue(Steinberg::Vst::ParamID id,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -36,12 +37,7 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
     std::unique_lock<std::mutex> lock(mMutex);
     mQueue.push_back(&waiting);
     lock.unlock();
-    const std::weak_ptr<MessageThreadHandOff*> alive = mAlive;
-    if (!juce::MessageManager::callAsync([alive] {
-            if (const auto self = alive.lock())
-                (*self)->RunWaiting();
-        }))
-        CLOG("preset", CLog::kError, "Could not post work to the message thread: it runs in the thread's waits");
+    PostRuns(1);
     lock.lock();
     while (!waiting.mFinished)
     {
@@ -50,6 +46,16 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
         {
             mQueue.erase(queued);
             return false;
+        }
+        // The runs declined while held are posted again once it ends.
+        if (mDeclined && !HoldsFirst())
+        {
+            mDeclined = false;
+            const auto runs = static_cast<int>(mQueue.size());
+            lock.unlock();
+            PostRuns(runs);
+            lock.lock();
+            continue;
         }
         mDone.wait_for(lock, kStopLook);
     }
@@ -63,6 +69,11 @@ bool MessageThreadHandOff::RunWaiting()
     std::unique_lock<std::mutex> lock(mMutex);
     if (mQueue.empty())
         return false;
+    if (HoldsFirst())
+    {
+        mDeclined = true;
+        return false;
+    }
     Waiting* waiting = mQueue.front();
     mQueue.pop_front();
     lock.unlock();
@@ -81,6 +92,44 @@ bool MessageThreadHandOff::RunWaiting()
     lock.unlock();
     mDone.notify_all();
     return true;
+}
+
+void MessageThreadHandOff::SetHold(std::function<bool()> held, std::chrono::milliseconds longest, Clock clock)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mHold = std::move(held);
+    mLongestHold = longest;
+    mClock = std::move(clock);
+}
+
+bool MessageThreadHandOff::HoldsFirst()
+{
+    if (mQueue.empty() || !mHold || !mHold())
+        return false;
+    Waiting& first = *mQueue.front();
+    const auto now = mClock();
+    if (!first.mHeldSince)
+    {
+        first.mHeldSince = now;
+        mHeldCount.fetch_add(1);
+    }
+    return now - *first.mHeldSince < mLongestHold;
+}
+
+std::int64_t MessageThreadHandOff::GetHeldCount() const
+{
+    return mHeldCount.load();
+}
+
+void MessageThreadHandOff::PostRuns(int count)
+{
+    const std::weak_ptr<MessageThreadHandOff*> alive = mAlive;
+    for (int run = 0; run < count; ++run)
+        if (!juce::MessageManager::callAsync([alive] {
+                if (const auto self = alive.lock())
+                    (*self)->RunWaiting();
+            }))
+            CLOG("preset", CLog::kError, "Could not post work to the message thread: it runs in the thread's waits");
 }
 
 } // namespace Corvane::WrapperLib

@@ -120,6 +120,8 @@ public:
     void ServiceWorker();
     /** Message thread: runs the work the worker handed over, if any. */
     bool RunHandedOffWork();
+    /** The work workers hand to the message thread (its hold, its count). */
+    MessageThreadHandOff& GetHandOff() { return mHandOff; }
 
     //--- Saving
     bool SavePreset(JuceCorvaneLib::PresetData& record, std::int32_t part, bool flag) override;

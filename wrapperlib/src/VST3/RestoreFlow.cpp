@@ -71,6 +71,27 @@ void LogFailure(const char* file, int line, const std::string& what)
     CLog::GetInstance().ConditionFailed("state", "false", file, line, what);
 }
 
+/** Whether two records name one preset. */
+bool NameTheSamePreset(const PresetData& a, const PresetData& b)
+{
+    return a.id.name == b.id.name && a.id.pack == b.id.pack && a.id.factory == b.id.factory &&
+           a.id.instrumentType == b.id.instrumentType;
+}
+
+/** The halves of one save that name one preset, as one state: the
+    component's values with the controller's identity. */
+PresetData JoinHalves(PresetData component, const PresetData& controller)
+{
+    component.id = controller.id;
+    return component;
+}
+
+/** One hash for the bytes of two halves, in their order. */
+std::size_t CombineHashes(std::size_t first, std::size_t second)
+{
+    return first ^ (second + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
+}
+
 /** Parses the MIDI configuration a state carries, naming it in messages. */
 void ParseMidiConfiguration(const std::string& text)
 {
@@ -110,6 +131,8 @@ RestoreFlow::RestoreFlow(StateOwner& state, HostConversation& host, IRestoreFlow
 
 tresult RestoreFlow::GetState(IBStream* stream)
 {
+    // A save ends the restore before it: its component half joins no later state.
+    mState.TakeComponentHalf();
     if (stream == nullptr || mPeer.Services().mPresets == nullptr)
         return kResultFalse;
     // What the instrument holds, or will hold once the work in flight
@@ -268,6 +291,9 @@ tresult RestoreFlow::SetState(IBStream* stream)
     if (DumpsEnabled())
         DumpStream(*stream, number);
 
+    // The component's half of this save, when the host handed it over just before.
+    const auto componentHalf = mState.TakeComponentHalf();
+    mState.TakeSetAside();
     PresetData incoming;
     std::size_t hash = 0;
     const tresult result = Read(stream, incoming, true, &hash);
@@ -276,6 +302,26 @@ tresult RestoreFlow::SetState(IBStream* stream)
         CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
         return result == kInvalidArgument ? kResultOk : result;
     }
+    mState.NoteStateBytes(hash);
+    if (componentHalf && componentHalf->second != hash)
+    {
+        // Another restore's own component half comes the same way: it is
+        // handed to setComponentState next, and then applied whole.
+        mState.SetAside(incoming, hash);
+        if (!NameTheSamePreset(componentHalf->first, incoming))
+        {
+            CLOG("state", CLog::kNotice, "[setState] the save's halves name two presets: the component's half whole");
+            return kResultOk;
+        }
+        CLOG("state", CLog::kNotice, "[setState] the save's halves differ: its values with the controller's identity");
+        incoming = JoinHalves(componentHalf->first, incoming);
+        hash = CombineHashes(componentHalf->second, hash);
+    }
+    return Restore(std::move(incoming), hash, number);
+}
+
+tresult RestoreFlow::Restore(PresetData incoming, std::size_t hash, std::int32_t number)
+{
     // Every preset load asked for before the state gives way to it: those
     // waiting go, and one already taken lands nothing (its place in the
     // order is before the restore's); the state is applied after it.
@@ -385,8 +431,23 @@ tresult RestoreFlow::SetComponentState(IBStream* stream)
     const auto stateCall = mHost.EnterStateCall(mPeer.IsOnMessageThread() && mHost.IsInStateRun());
     if (!mPeer.IsAuWrapperHost())
     {
-        // The controller is the component: nothing to read. A host that
-        // listed the parameters before this call reads the values now.
+        // The controller is the component: its values are the state's. A
+        // host that listed the parameters before this call reads them now.
+        // The half the host hands to both sides goes with the controller's
+        // half that follows.
+        PresetData half;
+        std::size_t hash = 0;
+        const auto aside = mState.TakeSetAside();
+        if (Read(stream, half, true, &hash) == kResultOk)
+        {
+            // The state set aside was a restore's own component half.
+            if (aside && aside->second == hash)
+            {
+                CLOG("state", CLog::kInfo, "[setComponentState] a restore of its own: applied whole");
+                Restore(aside->first, hash, mState.CountState());
+            }
+            mState.KeepComponentHalf(std::move(half), hash);
+        }
         mPeer.AnnounceValuesOffDefaults();
         return kResultOk;
     }

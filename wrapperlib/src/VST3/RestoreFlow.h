@@ -56,6 +56,8 @@ public:
     void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
 
 private:
+    /** Gives a state read whole its place and arranges its application. */
+    Steinberg::tresult Restore(JuceCorvaneLib::PresetData incoming, std::size_t hash, std::int32_t number);
     /** A restore waiting for the audio's fade or a load under way is
         applied on the controller at once, nothing sent to the engines, and
         the record it settles on replaces the one read: the loader's

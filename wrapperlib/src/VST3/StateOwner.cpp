@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -205,6 +206,39 @@ bool StateOwner::HasComponentState() const
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     return mComponentState.id.restoredFromHostState;
+}
+
+void StateOwner::NoteStateBytes(std::size_t hash)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mLastStateBytes = hash;
+}
+
+bool StateOwner::KeepComponentHalf(Record record, std::size_t hash)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    if (mLastStateBytes != hash)
+        return false;
+    mComponentHalf.emplace(std::move(record), hash);
+    return true;
+}
+
+std::optional<std::pair<StateOwner::Record, std::size_t>> StateOwner::TakeComponentHalf()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return std::exchange(mComponentHalf, std::nullopt);
+}
+
+void StateOwner::SetAside(Record record, std::size_t hash)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mSetAside.emplace(std::move(record), hash);
+}
+
+std::optional<std::pair<StateOwner::Record, std::size_t>> StateOwner::TakeSetAside()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return std::exchange(mSetAside, std::nullopt);
 }
 
 HostStateServices StateOwner::ViewsOf(JuceCorvaneLib::IPresetManager& manager, IOutputHWManager* hardware,

@@ -203,6 +203,22 @@ public:
     void KeepComponentState(Record record);
     bool HasComponentState() const;
 
+    /** The bytes (their hash) of the last state a host's setState read. */
+    void NoteStateBytes(std::size_t hash);
+    /** A host that hands a save's component half to both sides (setState,
+        then setComponentState) has the controller's half follow: the half
+        is kept for it when it is the state setState just read (true). */
+    bool KeepComponentHalf(Record record, std::size_t hash);
+    /** The component half kept for the state that comes now, if any; none
+        is kept after. */
+    std::optional<std::pair<Record, std::size_t>> TakeComponentHalf();
+    /** A state that followed a component half with other bytes: the
+        controller's half of that save, or another restore's component half
+        (then handed to setComponentState next). */
+    void SetAside(Record record, std::size_t hash);
+    /** The state set aside, if any; none is after. */
+    std::optional<std::pair<Record, std::size_t>> TakeSetAside();
+
 private:
     std::atomic<std::uint64_t> mLastPlace{0};
     std::atomic<std::uint64_t> mLastRestore{0};
@@ -214,6 +230,9 @@ private:
     std::int32_t mStateCount = 0;
     Record mRecord;
     Record mComponentState;
+    std::optional<std::size_t> mLastStateBytes;
+    std::optional<std::pair<Record, std::size_t>> mComponentHalf;
+    std::optional<std::pair<Record, std::size_t>> mSetAside;
     std::optional<std::size_t> mRecordHash;
     std::optional<std::size_t> mPendingHash;
     std::uint64_t mPendingSerial = 0;

@@ -462,6 +462,91 @@ TEST_F(RestoreFlowTest, OnlyTheWrapperHostsComponentStateGivesValuesAndTheyJoinT
     EXPECT_EQ(mPeer.mApplied[0].floatValues.at("Cutoff"), 0.5f);
 }
 
+TEST_F(RestoreFlowTest, ASaveWhoseHalvesDifferIsAppliedAsOneState)
+{
+    // A host hands the component's half to setState and setComponentState,
+    // then the controller's half to setState. Saves of older versions could
+    // hold two states: the controller's identity goes with the component's
+    // values only when both name the same preset.
+    PresetData component = State("Init", {{"Cutoff", 0.5f}, {"Level", 0.25f}});
+    PresetData renamed = component;
+    renamed.id.comment = "described later";
+    renamed.floatValues["Cutoff"] = 0.75f;
+    PresetData other = State("Pad", {{"Cutoff", 0.125f}, {"Level", 1.0f}, {"__Macro1_Env1_X1", 0.5f}});
+    other.id.comment = "another preset's";
+    struct Row
+    {
+        const char* name;
+        PresetData controller;
+        std::string comment;
+    };
+    const Row rows[] = {
+        {"the same bytes", component, ""},
+        {"one preset, the identity changed", renamed, "described later"},
+        {"two presets", other, ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        StateOwner state;
+        HostConversation host{mQuiet};
+        FakeInstrument peer{state};
+        RestoreFlow flow{state, host, peer};
+        const std::string half = JuceCorvaneLib::PresetArchive::Write(component);
+        ASSERT_EQ(flow.SetState(StreamOf(half)), kResultOk);
+        ASSERT_EQ(flow.SetComponentState(StreamOf(half)), kResultOk);
+        ASSERT_EQ(flow.SetState(StreamOf(row.controller)), kResultOk);
+        EXPECT_TRUE(flow.Apply());
+        ASSERT_FALSE(peer.mApplied.empty());
+        const PresetData& applied = peer.mApplied.back();
+        EXPECT_EQ(applied.id.name, "Init");
+        EXPECT_EQ(applied.id.comment, row.comment);
+        EXPECT_EQ(applied.floatValues.at("Cutoff"), 0.5f);
+        EXPECT_EQ(applied.floatValues.at("Level"), 0.25f);
+        EXPECT_EQ(applied.floatValues.count("__Macro1_Env1_X1"), 0u) << "no macro of the other preset";
+        EXPECT_EQ(peer.mApplied.size(), 1u) << "applied once";
+    }
+
+    // Restores of a component's half alone, one after the other (a host's
+    // preset file): each is its own state, handed to setComponentState
+    // too; a save between them ends the first; a controller's state
+    // without the component's half just before it comes as it is.
+    struct Sequence
+    {
+        const char* name;
+        bool readBetween;
+        bool componentStateAfter;
+    };
+    for (const Sequence& sequence : {Sequence{"back to back", false, true}, Sequence{"a save between", true, true},
+                                     Sequence{"a save between, no component state after", true, false}})
+    {
+        SCOPED_TRACE(sequence.name);
+        StateOwner state;
+        HostConversation host{mQuiet};
+        FakeInstrument peer{state};
+        RestoreFlow flow{state, host, peer};
+        const std::string first = JuceCorvaneLib::PresetArchive::Write(component);
+        ASSERT_EQ(flow.SetState(StreamOf(first)), kResultOk);
+        ASSERT_EQ(flow.SetComponentState(StreamOf(first)), kResultOk);
+        EXPECT_TRUE(flow.Apply());
+        if (sequence.readBetween)
+        {
+            auto saved = Steinberg::owned(new Steinberg::MemoryStream);
+            ASSERT_EQ(flow.GetState(saved), kResultOk);
+        }
+        const std::string second = JuceCorvaneLib::PresetArchive::Write(other);
+        ASSERT_EQ(flow.SetState(StreamOf(second)), kResultOk);
+        if (sequence.componentStateAfter)
+        {
+            ASSERT_EQ(flow.SetComponentState(StreamOf(second)), kResultOk);
+        }
+        EXPECT_TRUE(flow.Apply());
+        ASSERT_EQ(peer.mApplied.size(), 2u);
+        EXPECT_EQ(peer.mApplied[1].id.name, "Pad");
+        EXPECT_EQ(peer.mApplied[1].floatValues.at("__Macro1_Env1_X1"), 0.5f);
+    }
+}
+
 // --- What the application restores besides the values ---------------------------------------
 
 TEST_F(RestoreFlowTest, TheSavedMidiControllerIsSelectedByTheNameItHasNow)
