@@ -866,6 +866,39 @@ TEST(LibraryHostileHome, ALockAnotherProgramTriesToTakeAsAnEditBeginsWaitsForThe
     }
 }
 
+TEST(LibraryHostileHome, ALikeUnderALockIsWrittenToItsFileAtOnceAndToItsRowOnceLetGo)
+{
+    // In the rollback journal the lock keeps the preset's row from being
+    // read as well: the listed entry names its file.
+    juce::MessageManager::getInstance();
+    for (const JournalCase& c : kJournals)
+    {
+        SCOPED_TRACE(c.label);
+        EditedHome edited(c.journal);
+        PresetBrowserModel& model = edited.browser->Model();
+        edited.browser->RefreshPresetList(true, false);
+        const std::string u1 = model.GetPresetKeyFromPath(edited.User() + "Bank/U1");
+        ASSERT_FALSE(u1.empty());
+        const std::uint64_t waits = model.GetDatabase().GetMainLockWaits();
+        const std::string liked = "SELECT favorite FROM Preset_Id WHERE name = 'U1'";
+
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(edited.home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+        EXPECT_TRUE(edited.browser->SetFavorite(u1, true, false, -1, true));
+        PresetData record;
+        ASSERT_TRUE(PresetData::ReadPresetFile(edited.User() + "Bank/U1", record, 0));
+        EXPECT_TRUE(record.id.liked) << "the file at once";
+        EXPECT_EQ(holder->Int(liked), 0);
+        EXPECT_EQ(edited.Told(), std::vector<std::string>{"The preset library is busy (another program holds it): U1 "
+                                                          "will be saved when it is free."});
+
+        holder.reset();
+        edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(Corvane::Test::RawConnection(edited.home.DatabasePath()).Int(liked), 1) << "the row once let go";
+        EXPECT_EQ(model.GetDatabase().GetMainLockWaits(), waits);
+    }
+}
+
 TEST(LibraryHostileHome, BankAndPlaylistEditsKeptUnderALockLandInTheirOrderAndAreToldOnce)
 {
     // A new bank, a playlist made, the bank's copy added to it, another
