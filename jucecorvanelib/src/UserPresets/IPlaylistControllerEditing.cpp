@@ -293,16 +293,22 @@ bool IPlaylistController::AddSong(const std::string& playlist, const std::string
     std::string name = song;
     if (!ValidateNewSongName(playlist, name, error, autoNumber))
         return false;
-    const bool added = Guarded("AddSong", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        return file != nullptr && file->AddSong(name, -1) != nullptr && SaveFile(*file);
-    });
-    if (!added)
+    // A new playlist's first song follows it, under another program's lock too.
+    auto added = std::make_shared<bool>(false);
+    if (!RunEdit("the playlist " + playlist, [this, playlist, name, added](bool) {
+            *added = Guarded("AddSong", false, [&] {
+                const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+                return file != nullptr && file->AddSong(name, -1) != nullptr && SaveFile(*file);
+            });
+            if (*added)
+                OnPlaylistSaved(playlist);
+        }))
+        return true;
+    if (!*added)
     {
         error = kNotSavedError;
         return false;
     }
-    OnPlaylistSaved(playlist);
     return true;
 }
 

@@ -737,16 +737,19 @@ const std::vector<BankOrPlaylistEdit>& BankAndPlaylistEdits()
                                     "p.name = 'Fresh' AND pi.hide_in_browser = 0 AND pi.file_path = '" +
                                     h.User() + "Fresh/U1'") == 1};
          }},
-        {"a new playlist",
+        {"a new playlist with its first song",
          [](EditedHome& h) {
              std::string name = "Live";
              std::string error;
-             return h.playlists->CreatePlaylist(name, error, false, {});
+             return h.playlists->CreatePlaylist(name, error, false, {}) &&
+                    h.playlists->AddSong("Live", "Song 1", error, false);
          },
          "the playlist Live", false,
          [](EditedHome& h, Corvane::Test::RawConnection& c) {
              return Sides{fs::exists(h.PlaylistsFolder() + "Live/Live.json"),
-                          c.Int("SELECT count(*) FROM Playlists_V2 WHERE name = 'Live'") == 1};
+                          c.Int("SELECT count(*) FROM Playlists_V2 WHERE name = 'Live'") == 1 &&
+                              c.Int("SELECT count(*) FROM Playlist_Songs WHERE name = 'Song 1' AND playlist_key = "
+                                    "(SELECT key_id FROM Playlists_V2 WHERE name = 'Live')") == 1};
          }},
         {"a preset added to a playlist",
          [](EditedHome& h) {
