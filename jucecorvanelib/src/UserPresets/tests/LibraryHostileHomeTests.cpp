@@ -679,7 +679,6 @@ struct EditedHome
 
     std::string User() const { return home.Root() + "/" + kProduct + "/User/"; }
     std::string PlaylistsFolder() const { return home.Root() + "/" + kProduct + "/Playlists/"; }
-    long long Count(Corvane::Test::RawConnection& connection, const std::string& sql) { return connection.Int(sql); }
     /** The kept-edit notices told since the last call. */
     std::vector<std::string> Told()
     {
@@ -820,9 +819,9 @@ TEST(LibraryHostileHome, NewBanksAndPlaylistEditsUnderALockNeverWaitAndLandWhole
             EXPECT_EQ(database.GetMainLockWaits(), waits) << "no statement on the host's thread waited";
             EXPECT_TRUE(edited.browser->HasKeptLibraryEdits());
             EXPECT_EQ(edit.present(edited, *holder), (Sides{edit.filesFirst, false}));
-            EXPECT_EQ(edited.Told(), std::vector<std::string>{"The preset library is busy (another program holds "
-                                                              "it): " +
-                                                              std::string(edit.told) + " will be saved when it is free."});
+            const std::string told = std::string("The preset library is busy (another program holds it): ") +
+                                     edit.told + " will be saved when it is free.";
+            EXPECT_EQ(edited.Told(), std::vector<std::string>{told}) << "told once";
 
             holder.reset(); // the other program lets go
             const std::uint64_t busy = database.GetMainBusyResults();
