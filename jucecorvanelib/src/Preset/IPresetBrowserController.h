@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -207,6 +208,14 @@ public:
     virtual bool ListSavedPreset(const PresetDataId& identity, const std::string& path)
     {
         return AddOrUpdatePreset(identity, path, 0, true) > 0;
+    }
+    /** Runs a user's edit of the library's files and rows now, or keeps it
+        until another program lets go of the library (the user is told once
+        with what: "the playlist Live"). True when it ran now. */
+    virtual bool RunLibraryEdit(const std::string& /*what*/, std::function<void()> edit)
+    {
+        edit();
+        return true;
     }
     /** Deletes a preset's rows, then its file; false when the file could
         not be removed. */

@@ -167,6 +167,7 @@ void Database::CloseAll()
         sqlite3_close_v2(handle);
     const std::lock_guard<std::mutex> lock(mTransactionMutex);
     mOpenTransactions.clear();
+    mWholeEdits.clear();
 }
 
 void Database::OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs)
@@ -423,6 +424,20 @@ void Database::ReleaseTransaction(sqlite3* connection)
 {
     const std::lock_guard<std::mutex> lock(mTransactionMutex);
     mOpenTransactions.erase(connection);
+    mWholeEdits.erase(connection);
+}
+
+void Database::MarkWholeEdit(sqlite3* connection)
+{
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    if (mOpenTransactions.count(connection) != 0)
+        mWholeEdits.insert(connection);
+}
+
+bool Database::HoldsWholeEdit(sqlite3* connection)
+{
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    return mWholeEdits.count(connection) != 0;
 }
 
 bool Database::InTransaction()

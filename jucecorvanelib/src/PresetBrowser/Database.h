@@ -268,6 +268,10 @@ private:
     bool ReserveTransaction(sqlite3* connection);
     void ReleaseTransaction(sqlite3* connection);
     bool HoldsTransaction(sqlite3* connection);
+    /** The connection's open transaction is a whole edit: guards begun in it
+        are its parts. Cleared when the transaction is released. */
+    void MarkWholeEdit(sqlite3* connection);
+    bool HoldsWholeEdit(sqlite3* connection);
     /** Runs a statement on that connection (a guard's BEGIN, COMMIT and
         ROLLBACK stay on the connection the guard began on). */
     int ExecuteOn(sqlite3* connection, const std::string& sql);
@@ -326,6 +330,7 @@ private:
 
     std::mutex mTransactionMutex; // guards mOpenTransactions
     std::unordered_set<sqlite3*> mOpenTransactions;
+    std::unordered_set<sqlite3*> mWholeEdits; // guarded by mTransactionMutex
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,9 +1,12 @@
 #include "jucecorvanelib/src/PresetBrowser/LibraryWriteQueue.h"
 
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
-#include <sqlite3.h>
+#include "basictools/log/CLog.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace Corvane::JuceCorvaneLib
@@ -17,13 +20,8 @@ bool LibraryWriteQueue::RunOrKeep(std::function<void()> edit)
         return true;
     }
     RunKept();
-    if (mKept.empty() && !WriteLockHeldElsewhere())
-    {
-        mRunning = true;
-        edit();
-        mRunning = false;
+    if (mKept.empty() && RunWhole(edit))
         return true;
-    }
     mKept.push_back(std::move(edit));
     return false;
 }
@@ -31,13 +29,9 @@ bool LibraryWriteQueue::RunOrKeep(std::function<void()> edit)
 std::size_t LibraryWriteQueue::RunKept()
 {
     std::size_t ran = 0;
-    while (!mKept.empty() && !mRunning && !WriteLockHeldElsewhere())
+    while (!mKept.empty() && !mRunning && RunWhole(mKept.front()))
     {
-        std::function<void()> edit = std::move(mKept.front());
         mKept.pop_front();
-        mRunning = true;
-        edit();
-        mRunning = false;
         ++ran;
     }
     if (mKept.empty())
@@ -53,19 +47,44 @@ bool LibraryWriteQueue::TakeTell()
     return true;
 }
 
-bool LibraryWriteQueue::WriteLockHeldElsewhere()
+bool LibraryWriteQueue::RunWhole(const std::function<void()>& edit)
 {
+    struct Running
+    {
+        explicit Running(bool& flag) : mFlag(flag) { mFlag = true; }
+        ~Running() { mFlag = false; }
+        bool& mFlag;
+    };
     // A read-only or missing library, or a transaction this thread holds,
     // lets the edit run and report its own outcome.
-    if (!mDatabase.IsAvailable() || mDatabase.IsReadOnly() || mDatabase.InTransaction())
-        return false;
-    const int result = mDatabase.execute("BEGIN IMMEDIATE");
-    if (result == SQLITE_OK)
+    std::optional<ScopedTransaction> whole;
+    if (mDatabase.IsAvailable() && !mDatabase.IsReadOnly() && !mDatabase.InTransaction())
     {
-        mDatabase.execute("ROLLBACK");
-        return false;
+        // The lock is taken for the whole edit, asked once without waiting:
+        // nobody takes it between the question and the edit's last row.
+        whole.emplace(mDatabase, ScopedTransaction::Kind::kWholeEdit);
+        if (Database::IsBusy(whole->BeginResult()))
+            return false;
+        if (!whole->Begun())
+            whole.reset();
     }
-    return (result & 0xFF) == SQLITE_BUSY;
+    const std::uint64_t busyBefore = mDatabase.GetMainBusyResults();
+    {
+        const Running running(mRunning);
+        edit();
+    }
+    if (!whole)
+        return true;
+    if (mDatabase.GetMainBusyResults() != busyBefore)
+    {
+        // A part refused by a lock: none of its rows land, all of it is
+        // tried again.
+        CLOG("preset", CLog::kNotice, "A library edit met a lock inside it; it is tried again whole");
+        return false; // the guard rolls back
+    }
+    if (!whole->Commit())
+        CLOG("preset", CLog::kError, "A library edit could not be committed; its rows were rolled back");
+    return true;
 }
 
 } // namespace Corvane::JuceCorvaneLib

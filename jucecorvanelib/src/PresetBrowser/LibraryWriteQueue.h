@@ -13,11 +13,13 @@ class Database;
 /** The user's edits of the library that met another program's lock on the
     database, kept in their order until the lock goes.
 
-    Nothing here waits: whether the write lock is free is asked once
-    ("BEGIN IMMEDIATE" on a connection that never waits, rolled back at
-    once). An edit runs only when it was free, so its file and row steps
-    run together as they do without a lock. Message thread only (the main
-    connection's thread). */
+    Nothing here waits: each edit runs in one transaction whose lock is
+    taken up front ("BEGIN EXCLUSIVE" on a connection that never waits), so
+    no other program can take it between the question and the edit's last
+    row. A lock met there keeps the edit; a lock met inside it (a busy
+    result) rolls its rows back and keeps it whole for the next try. The
+    transactions the edit opens itself become parts of that one. Message
+    thread only (the main connection's thread). */
 class LibraryWriteQueue
 {
 public:
@@ -34,10 +36,11 @@ public:
     bool HasKept() const { return !mKept.empty(); }
     /** True once for each spell of kept edits: the user is told once. */
     bool TakeTell();
-    /** Another connection holds the write lock (asked without waiting). */
-    bool WriteLockHeldElsewhere();
 
 private:
+    /** Runs the edit in one transaction; false when a lock kept it. */
+    bool RunWhole(const std::function<void()>& edit);
+
     Database& mDatabase;
     std::deque<std::function<void()>> mKept;
     bool mTold = false;

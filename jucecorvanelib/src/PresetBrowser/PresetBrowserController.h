@@ -180,7 +180,7 @@ public:
         finds the lock gone; nothing waits. what: the words the user is told
         ("Pad"), once per spell; "" for writes the user is not told about.
         True when it ran now. */
-    bool RunLibraryEdit(const std::string& what, std::function<void()> edit);
+    bool RunLibraryEdit(const std::string& what, std::function<void()> edit) override;
     bool HasKeptLibraryEdits() const { return libraryWrites.HasKept(); }
     PresetBrowserModel* GetModel() override;
     /** The bank names for the instrument, sorted by byte. */
@@ -483,8 +483,9 @@ public:
     /** Throws std::runtime_error when a file is in the bank folder's place;
         false when the folder exists. */
     bool CreatePack(const std::string& name, std::filesystem::path& folder);
-    bool CopyPresetToBank(PresetData preset, const std::string& bank);
-    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    bool CopyPresetToBank(PresetData preset, const std::string& bank, bool factory);
+    /** newUserBank: the bank was just made (a user bank, listed or not yet). */
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths, bool newUserBank = false);
     BankMenu GetBankMenu(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,
                          ITextInputPopup* textPopup);
     void OpenNewBankDialog(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,

@@ -93,15 +93,19 @@ bool PresetBrowserController::CreatePack(const std::string& name, fs::path& fold
     if (fs::exists(status))
         return false;
     fs::create_directories(folder);
-    model.AddPack(name, false);
-    RefreshAfterBankChange();
+    // The folder first: under another program's lock its row follows once
+    // it lets go.
+    RunLibraryEdit("the bank " + name, [this, name] {
+        model.AddPack(name, false);
+        RefreshAfterBankChange();
+    });
     return true;
 }
 
-bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::string& bank)
+bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::string& bank, bool factory)
 {
     preset.id.pack = bank;
-    preset.id.factory = !Contains(GetBankNames(1), bank);
+    preset.id.factory = factory;
     if (model.PresetExists(preset.id, true))
         return false;
     const fs::path instrumentFolder = model.GetDataRoot() / GetInstrumentFullName(preset.id.instrumentType, true);
@@ -123,14 +127,17 @@ bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::str
     return true;
 }
 
-void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths,
+                                                bool newUserBank)
 {
+    // A new bank's row may still wait for another program's lock.
+    const bool factory = !newUserBank && !Contains(GetBankNames(1), bank);
     for (const std::string& path : paths)
     {
         PresetData preset;
         if (PresetData::ReadPresetFile(path, preset,
                                        PresetData::kReadCheckFileSystem | PresetData::kReadApplyUpdates))
-            CopyPresetToBank(std::move(preset), bank);
+            CopyPresetToBank(std::move(preset), bank, factory);
     }
     RefreshAfterBankChange();
 }
@@ -192,7 +199,7 @@ bool PresetBrowserController::ConfirmNewBank(const std::string& name, const std:
         report(e.what());
         return false;
     }
-    CopyPresetsToBank(name, paths);
+    CopyPresetsToBank(name, paths, true);
     return true;
 }
 

@@ -70,7 +70,16 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
     const CTiming timing("SetFavorite", "timing", CLog::kInfo);
     if (key.empty())
         return false;
-    const std::string path = GetPresetFilePathByKey(key);
+    std::string path = GetPresetFilePathByKey(key);
+    // In the rollback journal another program's lock keeps the row from
+    // being read; the listed entry knows its file.
+    if (const auto listed = ParseKeyText(key); path.empty() && listed)
+    {
+        const auto found = std::find_if(model.results.begin(), model.results.end(),
+                                        [&](const PresetListEntry& e) { return e.keyId == *listed; });
+        if (found != model.results.end())
+            path = model.KeepInsidePresetsFolder(found->filePath);
+    }
     PresetData record;
     if (path.empty() ||
         !PresetData::ReadPresetFile(path, record, PresetData::kReadCheckFileSystem | PresetData::kReadApplyUpdates))

@@ -6,10 +6,17 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace Corvane::JuceCorvaneLib
 {
 
-ScopedTransaction::ScopedTransaction(Database& database) : mDatabase(database)
+namespace
+{
+constexpr const char* kPartSavepoint = "edit_part";
+}
+
+ScopedTransaction::ScopedTransaction(Database& database, Kind kind) : mDatabase(database), mKind(kind)
 {
     if (!mDatabase.IsLoaded())
     {
@@ -20,14 +27,30 @@ ScopedTransaction::ScopedTransaction(Database& database) : mDatabase(database)
     mConnection = mDatabase.GetConnection();
     if (!mDatabase.ReserveTransaction(mConnection))
     {
+        if (mDatabase.HoldsWholeEdit(mConnection))
+        {
+            mPart = true;
+            mBeginResult = mDatabase.ExecuteOn(mConnection, std::string("SAVEPOINT ") + kPartSavepoint);
+            mBegun = mBeginResult == SQLITE_OK;
+            mFailed = !mBegun;
+            return;
+        }
         CLOG("database", CLog::kError, "ScopedTransaction: could not begin a transaction on this connection.");
         return;
     }
-    Begin();
+    if (Begin() && mKind == Kind::kWholeEdit)
+        mDatabase.MarkWholeEdit(mConnection);
 }
 
 ScopedTransaction::~ScopedTransaction()
 {
+    if (mPart)
+    {
+        if (mBegun && mDatabase.HoldsTransaction(mConnection))
+            mDatabase.ExecuteOn(mConnection, std::string("ROLLBACK TO ") + kPartSavepoint + "; RELEASE " +
+                                                 kPartSavepoint);
+        return;
+    }
     // A thread connection closed under the guard took its transaction along.
     if (!mBegun || !mDatabase.HoldsTransaction(mConnection))
         return;
@@ -37,7 +60,8 @@ ScopedTransaction::~ScopedTransaction()
 
 bool ScopedTransaction::Begin()
 {
-    mBeginResult = mDatabase.ExecuteOn(mConnection, "BEGIN IMMEDIATE");
+    mBeginResult =
+        mDatabase.ExecuteOn(mConnection, mKind == Kind::kWholeEdit ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
     mBegun = mBeginResult == SQLITE_OK;
     mFailed = !mBegun;
     if (!mBegun)
@@ -47,13 +71,21 @@ bool ScopedTransaction::Begin()
 
 bool ScopedTransaction::BeginAgain()
 {
-    if (mBegun || !mFailed || mConnection == nullptr || !mDatabase.ReserveTransaction(mConnection))
+    if (mPart || mBegun || !mFailed || mConnection == nullptr || !mDatabase.ReserveTransaction(mConnection))
         return mBegun;
     return Begin();
 }
 
 bool ScopedTransaction::Commit()
 {
+    if (mPart)
+    {
+        if (!mBegun)
+            return mCommitted;
+        mCommitted = mDatabase.ExecuteOn(mConnection, std::string("RELEASE ") + kPartSavepoint) == SQLITE_OK;
+        mBegun = !mCommitted; // a refused release still rolls back
+        return mCommitted;
+    }
     if (!mBegun || !mDatabase.HoldsTransaction(mConnection))
         return mCommitted;
     mCommitted = mDatabase.ExecuteOn(mConnection, "COMMIT") == SQLITE_OK;
@@ -68,6 +100,16 @@ bool ScopedTransaction::Commit()
 
 bool ScopedTransaction::CommitAndBegin()
 {
+    if (mPart)
+    {
+        // The whole edit commits at its end; the part only starts afresh.
+        if (!mBegun || mDatabase.ExecuteOn(mConnection, std::string("RELEASE ") + kPartSavepoint) != SQLITE_OK)
+            return false;
+        mBeginResult = mDatabase.ExecuteOn(mConnection, std::string("SAVEPOINT ") + kPartSavepoint);
+        mBegun = mBeginResult == SQLITE_OK;
+        mFailed = !mBegun;
+        return true;
+    }
     if (!mBegun || !mDatabase.HoldsTransaction(mConnection))
         return false;
     if (mDatabase.ExecuteOn(mConnection, "COMMIT") != SQLITE_OK)

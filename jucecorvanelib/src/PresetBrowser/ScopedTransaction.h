@@ -17,11 +17,23 @@ class Database;
     guarded transaction open, the new guard begins nothing: it logs the
     refusal, its statements run inside the open transaction, its Commit
     returns false and its destruction does nothing. On an unloaded database
-    nothing begins and Failed() is true. */
+    nothing begins and Failed() is true.
+
+    A whole edit (kWholeEdit) begins with "BEGIN EXCLUSIVE": no other
+    connection writes, nor in the rollback journal reads, until it ends, so
+    its COMMIT meets no lock. The guards begun inside it are its parts: a
+    savepoint each, released by their Commit and rolled back alone when they
+    end without one. */
 class ScopedTransaction
 {
 public:
-    explicit ScopedTransaction(Database& database);
+    enum class Kind
+    {
+        kOwn,
+        kWholeEdit,
+    };
+
+    explicit ScopedTransaction(Database& database, Kind kind = Kind::kOwn);
     ~ScopedTransaction();
 
     ScopedTransaction(const ScopedTransaction&) = delete;
@@ -48,7 +60,9 @@ private:
     bool Begin();
 
     Database& mDatabase;
+    Kind mKind;
     sqlite3* mConnection = nullptr;
+    bool mPart = false; // a savepoint inside a whole edit
     bool mBegun = false;
     bool mCommitted = false;
     bool mFailed = false;

@@ -256,6 +256,16 @@ protected:
     bool SyncAndSave(PlaylistFile& file);
     /** Writes the file; false (logged) when it failed. */
     bool SaveFile(PlaylistFile& file);
+    /** Runs an edit of the playlists' files and rows now, or keeps it with
+        the library's other edits until another program lets go of the
+        database (the user is told once with what); a kept edit does nothing
+        once this controller is gone. late: it runs after the call returned.
+        True when it ran now. */
+    bool RunEdit(const std::string& what, std::function<void(bool late)> edit);
+    bool CreatePlaylistNow(const std::string& name, const BrowserPresetList& presets);
+    /** "" when renamed, else the refusal. */
+    std::string RenamePlaylistNow(const std::string& oldName, const std::string& newName);
+    bool DeletePlaylistNow(const std::string& name);
     /** Removes the presets' entries from every song of the file and deletes
         their copies. */
     static void RemoveEntriesFromFile(PlaylistFile& file, const std::vector<PlaylistPresetInfo>& presets);

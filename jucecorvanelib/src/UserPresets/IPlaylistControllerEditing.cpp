@@ -12,6 +12,7 @@
 #include "basictools/log/CLog.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace Corvane::JuceCorvaneLib
@@ -72,7 +73,21 @@ bool IPlaylistController::CreatePlaylist(std::string& name, std::string& error, 
         return false;
     if (presetManager != nullptr)
         presetManager->RecordUsageEvent("Playlist", "Add", nlohmann::json(name), 1);
-    const bool created = Guarded("CreatePlaylist", false, [&] {
+    // Under another program's lock the playlist is made once it lets go.
+    auto created = std::make_shared<bool>(false);
+    if (!RunEdit("the playlist " + name, [this, name, presets, created](bool) {
+            *created = CreatePlaylistNow(name, presets);
+            RefreshPlaylists();
+        }))
+        return true;
+    if (!*created)
+        error = kNotSavedError;
+    return *created;
+}
+
+bool IPlaylistController::CreatePlaylistNow(const std::string& name, const BrowserPresetList& presets)
+{
+    return Guarded("CreatePlaylist", false, [&] {
         std::unique_ptr<PlaylistFile> file;
         bool hadFile = false;
         bool saved = false;
@@ -93,10 +108,6 @@ bool IPlaylistController::CreatePlaylist(std::string& name, std::string& error, 
             file->DeleteAll();
         return saved;
     });
-    if (!created)
-        error = kNotSavedError;
-    RefreshPlaylists();
-    return created;
 }
 
 bool IPlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName,
@@ -138,17 +149,35 @@ bool IPlaylistController::RenamePlaylist(const std::string& oldName, const std::
 {
     if (oldName != newName)
     {
+        if (const int code = ValidateItemName(newName); code != 0)
+        {
+            error = GetItemNameErrorMessage(GetPlaylistTerm(false), code);
+            return false;
+        }
+    }
+    // Which names are taken is read with the edit: another program's lock
+    // may keep it from being read now.
+    auto refusal = std::make_shared<std::string>();
+    if (!RunEdit("the playlist " + newName,
+                 [this, oldName, newName, refusal](bool) { *refusal = RenamePlaylistNow(oldName, newName); }))
+        return true;
+    error = *refusal;
+    return error.empty();
+}
+
+std::string IPlaylistController::RenamePlaylistNow(const std::string& oldName, const std::string& newName)
+{
+    if (oldName != newName)
+    {
         std::string refusal;
         if (!PlaylistExists(oldName))
             refusal = "This playlist does not exist";
         else if (PlaylistExists(newName))
             refusal = "This playlist already exists";
-        else if (const int code = ValidateItemName(newName); code != 0)
-            refusal = GetItemNameErrorMessage(GetPlaylistTerm(false), code);
         if (!refusal.empty())
         {
-            error = refusal;
-            return false;
+            CLOG("playlists", CLog::kNotice, "Playlist ", oldName, " not renamed to ", newName, ": ", refusal);
+            return refusal;
         }
     }
     const bool renamed = Guarded("RenamePlaylist", false, [&] {
@@ -159,18 +188,27 @@ bool IPlaylistController::RenamePlaylist(const std::string& oldName, const std::
     });
     if (!renamed)
     {
-        error = kNotSavedError;
         RefreshPlaylists();
-        return false;
+        return kNotSavedError;
     }
     model->TouchPlaylist(newName);
     RefreshPlaylists();
     if (oldName == currentPlaylist)
         SetCurrentPlaylist(newName);
-    return true;
+    return "";
 }
 
 bool IPlaylistController::DeletePlaylist(const std::string& name)
+{
+    // Its file goes with its rows, once another program lets go of them.
+    auto deleted = std::make_shared<bool>(false);
+    if (!RunEdit("the deletion of the playlist " + name,
+                 [this, name, deleted](bool) { *deleted = DeletePlaylistNow(name); }))
+        return true;
+    return *deleted;
+}
+
+bool IPlaylistController::DeletePlaylistNow(const std::string& name)
 {
     PlaylistSummary deleted;
     const auto found = std::find_if(playlists.begin(), playlists.end(),
@@ -255,16 +293,22 @@ bool IPlaylistController::AddSong(const std::string& playlist, const std::string
     std::string name = song;
     if (!ValidateNewSongName(playlist, name, error, autoNumber))
         return false;
-    const bool added = Guarded("AddSong", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        return file != nullptr && file->AddSong(name, -1) != nullptr && SaveFile(*file);
-    });
-    if (!added)
+    // A new playlist's first song follows it, under another program's lock too.
+    auto added = std::make_shared<bool>(false);
+    if (!RunEdit("the playlist " + playlist, [this, playlist, name, added](bool) {
+            *added = Guarded("AddSong", false, [&] {
+                const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+                return file != nullptr && file->AddSong(name, -1) != nullptr && SaveFile(*file);
+            });
+            if (*added)
+                OnPlaylistSaved(playlist);
+        }))
+        return true;
+    if (!*added)
     {
         error = kNotSavedError;
         return false;
     }
-    OnPlaylistSaved(playlist);
     return true;
 }
 

@@ -4,10 +4,13 @@
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
 
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/log/CLog.h"
+
+#include <memory>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -68,6 +71,20 @@ void IPlaylistController::RemoveEntriesFromFile(PlaylistFile& file, const std::v
     for (const PlaylistPresetInfo& preset : presets)
         if (!preset.filePath.empty())
             file.DeletePresetFile(preset.filePath);
+}
+
+bool IPlaylistController::RunEdit(const std::string& what, std::function<void(bool late)> edit)
+{
+    // Kept edits outlive a call, not the controller.
+    const std::weak_ptr<bool> alive = lifetimeToken;
+    auto late = std::make_shared<bool>(false);
+    if (browserController->RunLibraryEdit(what, [alive, late, edit = std::move(edit)] {
+            if (alive.lock() != nullptr)
+                edit(*late);
+        }))
+        return true;
+    *late = true;
+    return false;
 }
 
 //--- Preset entries ----------------------------------------------------------------
@@ -133,15 +150,17 @@ void IPlaylistController::MoveLastEntries(const std::string& playlist, std::int3
 void IPlaylistController::InsertBrowserPresets(const BrowserPresetList& presets, const std::string& playlist,
                                                std::int32_t target)
 {
-    Guarded("InsertBrowserPresets", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        if (file == nullptr)
-            return false;
-        if (target == -1)
-            file->AddPresetsToLastSong(presets);
-        return SyncAndSave(*file);
+    RunEdit("the playlist " + playlist, [this, presets, playlist, target](bool) {
+        Guarded("InsertBrowserPresets", false, [&] {
+            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+            if (file == nullptr)
+                return false;
+            if (target == -1)
+                file->AddPresetsToLastSong(presets);
+            return SyncAndSave(*file);
+        });
+        RefreshCurrentPlaylist();
     });
-    RefreshCurrentPlaylist();
 }
 
 void IPlaylistController::RemoveEntries(const std::set<std::int32_t>& rows)
@@ -156,12 +175,16 @@ void IPlaylistController::RemoveEntries(const std::set<std::int32_t>& rows)
                         copiedEntries.end());
     if (currentPlaylist.empty())
         return;
-    Guarded("RemoveEntries", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(currentPlaylist);
-        if (file == nullptr)
-            return false;
-        RemoveEntriesFromFile(*file, presets);
-        return SyncAndSave(*file);
+    RunEdit("the playlist " + currentPlaylist, [this, presets, playlist = currentPlaylist](bool late) {
+        Guarded("RemoveEntries", false, [&] {
+            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+            if (file == nullptr)
+                return false;
+            RemoveEntriesFromFile(*file, presets);
+            return SyncAndSave(*file);
+        });
+        if (late)
+            OnPlaylistSaved(playlist); // the caller refreshed before it landed
     });
 }
 

@@ -142,21 +142,23 @@ void PlaylistController::LoadHighlightedPreset()
 
 void PlaylistController::AddPresetFilesToPlaylist(const std::vector<std::string>& paths, const std::string& playlist)
 {
-    Guarded("AddPresetFilesToPlaylist", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        if (file == nullptr)
-            return false;
-        for (const std::string& path : paths)
-        {
-            JsonData::Song* song =
-                file->data.songs.empty() ? file->AddSong(NextFreeSongName(playlist), -1) : &file->data.songs.back();
-            if (song == nullptr)
-                break;
-            file->AddPresetToSong(path, *song, -1);
-        }
-        return SyncAndSave(*file);
+    RunEdit("the playlist " + playlist, [this, paths, playlist](bool) {
+        Guarded("AddPresetFilesToPlaylist", false, [&] {
+            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+            if (file == nullptr)
+                return false;
+            for (const std::string& path : paths)
+            {
+                JsonData::Song* song = file->data.songs.empty() ? file->AddSong(NextFreeSongName(playlist), -1)
+                                                                : &file->data.songs.back();
+                if (song == nullptr)
+                    break;
+                file->AddPresetToSong(path, *song, -1);
+            }
+            return SyncAndSave(*file);
+        });
+        OnPlaylistSaved(playlist);
     });
-    OnPlaylistSaved(playlist);
 }
 
 void PlaylistController::AddPresetFileToSong(const std::string& path, const std::string& playlist,
@@ -168,26 +170,32 @@ void PlaylistController::AddPresetFileToSong(const std::string& path, const std:
 void PlaylistController::AddPresetFilesAtPositions(const std::vector<std::pair<std::string, std::int32_t>>& files,
                                                    const std::string& playlist, const std::string& song)
 {
-    Guarded("AddPresetFilesAtPositions", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        if (file == nullptr)
-            return false;
-        for (const auto& [path, position] : files)
-            file->AddPresetToNamedSong(path, song, position);
-        return SyncAndSave(*file);
+    RunEdit("the playlist " + playlist, [this, files, playlist, song](bool) {
+        Guarded("AddPresetFilesAtPositions", false, [&] {
+            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+            if (file == nullptr)
+                return false;
+            for (const auto& [path, position] : files)
+                file->AddPresetToNamedSong(path, song, position);
+            return SyncAndSave(*file);
+        });
+        OnPlaylistSaved(playlist);
     });
-    OnPlaylistSaved(playlist);
 }
 
 void PlaylistController::RemovePresetEntries(const std::string& playlist,
                                              const std::vector<PlaylistPresetInfo>& presets)
 {
-    Guarded("RemovePresetEntries", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-        if (file == nullptr)
-            return false;
-        RemoveEntriesFromFile(*file, presets);
-        return SyncAndSave(*file);
+    RunEdit("the playlist " + playlist, [this, playlist, presets](bool late) {
+        Guarded("RemovePresetEntries", false, [&] {
+            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
+            if (file == nullptr)
+                return false;
+            RemoveEntriesFromFile(*file, presets);
+            return SyncAndSave(*file);
+        });
+        if (late)
+            OnPlaylistSaved(playlist);
     });
 }
 

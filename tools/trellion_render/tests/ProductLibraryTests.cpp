@@ -12,8 +12,8 @@
 // anywhere; a tag that cannot be written says so; a read-only library lists
 // every preset, the message bar says once that saving is off and the
 // Presets page goes on saying it; a lock met at the start is waited out,
-// logged as no error; a save under another program's lock returns at once,
-// says the library is busy and is listed once it lets go.
+// logged as no error; a save or a new playlist under another program's
+// lock returns at once, says the library is busy and lands once it lets go.
 // What the editor shows is read through its own words (IEditorTexts) where
 // pixels cannot tell it.
 
@@ -791,6 +791,64 @@ TEST_F(ProductLibrary, ASaveWhileAnotherProgramHoldsTheLibraryReturnsSaysSoAndIs
                           2 * kLibrarySettleMs))
         << "listed once the other program let go: " << ShownText(*mSession, "PRL Header") << " for "
         << LibraryCount(presets);
+}
+
+TEST_F(ProductLibrary, APlaylistMadeWhileAnotherProgramHoldsTheLibraryReturnsSaysSoAndIsMadeOnceLetGo)
+{
+    const Corvane::Test::TempFolder home;
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.Path().c_str());
+    const fs::path presets = home / (std::string("Corvane/") + kLibraryModule + "/preset");
+    ASSERT_TRUE(Open(Tours::kOffered));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return !LibraryTagFiles(home.Path()).empty() && ShownText(*mSession, "PRL Header") == LibraryCount(presets);
+        },
+        3 * kLibrarySettleMs))
+        << "the library is made: " << ShownText(*mSession, "PRL Header");
+    const fs::path file = presets / kLibraryProductFolder / "Playlists" / "Playlist 1" / "Playlist 1.json";
+    const auto rows = [&] {
+        sqlite3* reader = nullptr;
+        long long count = -1;
+        if (sqlite3_open_v2((presets / "db.db3").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(reader, "SELECT count(*) FROM Playlists_V2 WHERE name = 'Playlist 1'", -1,
+                                   &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                count = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close_v2(reader);
+        return count;
+    };
+    ASSERT_EQ(rows(), 0);
+    const Corvane::Test::CapturedPixels patch = mSession->Capture();
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(patch, mSession->Capture(), Widget("PRL Viewport").bounds) < 0.9; },
+                          kLibrarySettleMs))
+        << "the Presets page shows";
+
+    HeldDatabase held(presets / "db.db3");
+    ASSERT_TRUE(held.IsHeld());
+    const Corvane::Test::CapturedPixels before = mSession->Capture();
+    mSession->Click(At("New Playlist Button"));
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(before, mSession->Capture(), Widget("TextInputPopup").bounds) < 0.9; },
+                          kLibrarySettleMs))
+        << "the name popup shows";
+    mSession->Click(At("TextInputPopup Buttons 1"));
+
+    // Its Ok returns at once and the message bar says what waits; nothing
+    // of the playlist is written meanwhile.
+    const std::string told = "The preset library is busy (another program holds it): the playlist Playlist 1 will be "
+                             "saved when it is free.";
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(*mSession, "Message Manager").find(told) != std::string::npos; },
+                          kLibrarySettleMs))
+        << "the message bar shows: " << ShownText(*mSession, "Message Manager");
+    EXPECT_FALSE(fs::exists(file)) << "no file without its rows";
+
+    held.Release();
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(file) && rows() == 1; }, 2 * kLibrarySettleMs))
+        << "made, file and rows, once the other program let go";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The edits another connection's lock keeps: in their order, run once the
-// lock goes, told once per spell, and nothing waits for the lock meanwhile.
+// lock goes, told once per spell, and nothing waits for the lock meanwhile;
+// an edit holds the lock from its start to its end.
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 #include "jucecorvanelib/src/PresetBrowser/LibraryWriteQueue.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "PresetDatabaseTestSupport.h"
 
@@ -11,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -51,4 +55,46 @@ TEST(LibraryWriteQueue, EditsKeptUnderALockRunInTheirOrderOnceItGoesAndAreToldOn
     EXPECT_EQ(ColumnOf(database, "SELECT x FROM t ORDER BY rowid"),
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(database.GetMainLockWaits(), 0u);
+}
+
+TEST(LibraryWriteQueue, AnEditHoldsTheLockToItsEndAndItsOwnTransactionsArePartsOfIt)
+{
+    for (const char* journal : {"WAL", "DELETE"})
+    {
+        SCOPED_TRACE(journal);
+        const TempFolder folder;
+        const std::string path = folder / "db.db3";
+        Database database(path, Database::JournalSwitch::kAtOpen, Database::LockWait::kDontWait);
+        database.execute(std::string("PRAGMA journal_mode=") + journal);
+        database.execute("CREATE TABLE t (x)");
+        LibraryWriteQueue queue(database);
+        RawConnection other(path);
+        other.Exec("PRAGMA busy_timeout = 0");
+        bool otherWrote = true;
+        EXPECT_TRUE(queue.RunOrKeep([&] {
+            {
+                ScopedTransaction part(database);
+                ASSERT_TRUE(part.Begun());
+                database.execute("INSERT INTO t VALUES (1)");
+                EXPECT_TRUE(part.Commit());
+            }
+            try
+            {
+                other.Exec("INSERT INTO t VALUES (9)");
+            }
+            catch (const std::runtime_error&)
+            {
+                otherWrote = false;
+            }
+            {
+                ScopedTransaction failed(database);
+                database.execute("INSERT INTO t VALUES (2)");
+            } // ends without a commit: only its own row goes
+            database.execute("INSERT INTO t VALUES (3)");
+        }));
+        EXPECT_FALSE(otherWrote) << "the lock was the edit's from its start to its end";
+        EXPECT_FALSE(database.InTransaction());
+        EXPECT_EQ(ColumnOf(database, "SELECT x FROM t ORDER BY rowid"), (std::vector<std::string>{"1", "3"}));
+        EXPECT_EQ(database.GetMainLockWaits(), 0u);
+    }
 }

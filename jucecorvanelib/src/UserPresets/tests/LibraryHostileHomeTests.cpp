@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -35,6 +36,8 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <random>
 
 using namespace Corvane;
@@ -638,6 +641,305 @@ TEST(LibraryHostileHome, EditsUnderALockTakenAfterTheStartNeverWaitAndLandOnceLe
                                                     "time_last_open <> '0'"),
                   std::vector<std::string>{"1"});
         EXPECT_NE(counter(), counterBefore) << "the other instances hear of the changes";
+    }
+}
+
+namespace
+{
+/** Which of an edit's two sides are there: its files, its rows. */
+struct Sides
+{
+    bool files = false;
+    bool rows = false;
+    bool operator==(const Sides& other) const { return files == other.files && rows == other.rows; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Sides& sides)
+{
+    return out << "files " << sides.files << ", rows " << sides.rows;
+}
+
+/** The prepared home's browser and its playlists, over the journal asked. */
+struct EditedHome
+{
+    explicit EditedHome(const char* journal)
+    {
+        browser = StartBrowser(home.DatabasePath(), &manager);
+        browser->timerCallback(PresetBrowserController::kPollTimer); // what the start changed is shown
+        Database& database = browser->Model().GetDatabase();
+        std::string mode = journal;
+        std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(Corvane::Test::ColumnOf(database, std::string("PRAGMA journal_mode=") + journal),
+                  std::vector<std::string>{mode});
+        database.SetLockWait(Database::LockWait::kDontWait); // the host's thread waits for no lock
+        playlists = &dynamic_cast<PlaylistController&>(*browser->GetPlaylistController());
+        playlists->SetCurrentPlaylist("Playlist 1");
+        browser->Model().TakeNotices();
+    }
+
+    std::string User() const { return home.Root() + "/" + kProduct + "/User/"; }
+    std::string PlaylistsFolder() const { return home.Root() + "/" + kProduct + "/Playlists/"; }
+    /** The kept-edit notices told since the last call. */
+    std::vector<std::string> Told()
+    {
+        std::vector<std::string> told;
+        for (const LibraryNotice& notice : browser->Model().TakeNotices())
+            if (notice.kind == LibraryNotice::Kind::kEditsKept)
+                told.push_back(notice.Text());
+        return told;
+    }
+
+    PreparedHome home;
+    Corvane::Test::RecordingPresetManager manager;
+    std::unique_ptr<PresetBrowserController> browser;
+    PlaylistController* playlists = nullptr;
+};
+
+/** Another program's try to take the write lock, without waiting. */
+bool TakesTheLock(Corvane::Test::RawConnection& other)
+{
+    try
+    {
+        other.Exec("PRAGMA busy_timeout = 0");
+        other.Exec("BEGIN EXCLUSIVE");
+        return true;
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
+
+/** A user's edit of banks or playlists: what it does, the words the user
+    is told while it waits, whether its files go first, and what of it is
+    there (read through a connection of the test's own, which may be the
+    one holding the lock). */
+struct BankOrPlaylistEdit
+{
+    const char* label;
+    std::function<bool(EditedHome&)> act;
+    const char* told;
+    bool filesFirst;
+    std::function<Sides(EditedHome&, Corvane::Test::RawConnection&)> present;
+};
+
+const std::vector<BankOrPlaylistEdit>& BankAndPlaylistEdits()
+{
+    static const std::vector<BankOrPlaylistEdit> edits = {
+        {"a new bank with a copy",
+         [](EditedHome& h) { return h.browser->ConfirmNewBank("Fresh", {h.User() + "Bank/U1"}, nullptr); },
+         "the bank Fresh", true,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{fs::exists(h.User() + "Fresh/U1"),
+                          c.Int("SELECT count(*) FROM Packs WHERE name = 'Fresh' AND factory = 0") == 1 &&
+                              c.Int("SELECT count(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE "
+                                    "p.name = 'Fresh' AND pi.hide_in_browser = 0 AND pi.file_path = '" +
+                                    h.User() + "Fresh/U1'") == 1};
+         }},
+        {"a new playlist with its first song",
+         [](EditedHome& h) {
+             std::string name = "Live";
+             std::string error;
+             return h.playlists->CreatePlaylist(name, error, false, {}) &&
+                    h.playlists->AddSong("Live", "Song 1", error, false);
+         },
+         "the playlist Live", false,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{fs::exists(h.PlaylistsFolder() + "Live/Live.json"),
+                          c.Int("SELECT count(*) FROM Playlists_V2 WHERE name = 'Live'") == 1 &&
+                              c.Int("SELECT count(*) FROM Playlist_Songs WHERE name = 'Song 1' AND playlist_key = "
+                                    "(SELECT key_id FROM Playlists_V2 WHERE name = 'Live')") == 1};
+         }},
+        {"a preset added to a playlist",
+         [](EditedHome& h) {
+             h.playlists->AddPresetFilesToPlaylist({h.User() + "Bank/U1"}, "Playlist 1");
+             return true;
+         },
+         "the playlist Playlist 1", false,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{TempFolder::ReadFile(h.home.PlaylistPath()).find("\"name\":\"U1\"") != std::string::npos,
+                          c.Int("SELECT count(*) FROM Playlist_Presets pp JOIN Preset_Id pi ON pi.key_id = "
+                                "pp.preset_key WHERE pi.name = 'U1'") == 1};
+         }},
+        {"a preset removed from a playlist",
+         [](EditedHome& h) {
+             h.playlists->RemoveEntries({1});
+             return true;
+         },
+         "the playlist Playlist 1", false,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{TempFolder::ReadFile(h.home.PlaylistPath()).find("\"name\":\"U2\"") == std::string::npos,
+                          c.Int("SELECT count(*) FROM Playlist_Presets") == 0};
+         }},
+        {"a playlist renamed",
+         [](EditedHome& h) {
+             std::string error;
+             return h.playlists->RenamePlaylist("Playlist 1", "Stage", error);
+         },
+         "the playlist Stage", false,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{fs::exists(h.PlaylistsFolder() + "Stage/Stage.json") && !fs::exists(h.home.PlaylistPath()),
+                          c.Int("SELECT count(*) FROM Playlists_V2 WHERE name = 'Stage'") == 1 &&
+                              c.Int("SELECT count(*) FROM Playlists_V2 WHERE name = 'Playlist 1'") == 0};
+         }},
+        {"a playlist deleted",
+         [](EditedHome& h) { return h.playlists->DeletePlaylist("Playlist 1"); },
+         "the deletion of the playlist Playlist 1", false,
+         [](EditedHome& h, Corvane::Test::RawConnection& c) {
+             return Sides{!fs::exists(h.home.PlaylistPath()),
+                          c.Int("SELECT count(*) FROM Playlists_V2") == 0 &&
+                              c.Int("SELECT count(*) FROM Playlist_Presets") == 0};
+         }},
+    };
+    return edits;
+}
+} // namespace
+
+TEST(LibraryHostileHome, NewBanksAndPlaylistEditsUnderALockNeverWaitAndLandWholeOnceLetGo)
+{
+    juce::MessageManager::getInstance();
+    const Sides whole{true, true};
+    for (const JournalCase& c : kJournals)
+    {
+        for (const BankOrPlaylistEdit& edit : BankAndPlaylistEdits())
+        {
+            SCOPED_TRACE(std::string(c.label) + ", " + edit.label);
+            EditedHome edited(c.journal);
+            Database& database = edited.browser->Model().GetDatabase();
+            const std::uint64_t waits = database.GetMainLockWaits();
+            {
+                Corvane::Test::RawConnection fresh(edited.home.DatabasePath());
+                ASSERT_EQ(edit.present(edited, fresh), Sides{}) << "the home does not hold it yet";
+            }
+
+            auto holder = std::make_unique<Corvane::Test::RawConnection>(edited.home.DatabasePath());
+            holder->Exec("BEGIN EXCLUSIVE");
+            EXPECT_TRUE(edit.act(edited)) << "it will land";
+            edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+            EXPECT_EQ(database.GetMainLockWaits(), waits) << "no statement on the host's thread waited";
+            EXPECT_TRUE(edited.browser->HasKeptLibraryEdits());
+            EXPECT_EQ(edit.present(edited, *holder), (Sides{edit.filesFirst, false}));
+            const std::string told = std::string("The preset library is busy (another program holds it): ") +
+                                     edit.told + " will be saved when it is free.";
+            EXPECT_EQ(edited.Told(), std::vector<std::string>{told}) << "told once";
+
+            holder.reset(); // the other program lets go
+            const std::uint64_t busy = database.GetMainBusyResults();
+            edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+            EXPECT_FALSE(edited.browser->HasKeptLibraryEdits());
+            EXPECT_EQ(database.GetMainBusyResults(), busy) << "it landed without meeting a lock";
+            Corvane::Test::RawConnection fresh(edited.home.DatabasePath());
+            EXPECT_EQ(edit.present(edited, fresh), whole);
+            EXPECT_TRUE(edited.Told().empty());
+            EXPECT_EQ(database.GetMainLockWaits(), waits);
+        }
+    }
+}
+
+TEST(LibraryHostileHome, ALockAnotherProgramTriesToTakeAsAnEditBeginsWaitsForTheWholeEdit)
+{
+    // The lock is asked for once, as the edit begins, and kept to its last
+    // row: another program that comes in between is refused, not the edit.
+    juce::MessageManager::getInstance();
+    for (const JournalCase& c : kJournals)
+    {
+        for (const BankOrPlaylistEdit& edit : BankAndPlaylistEdits())
+        {
+            SCOPED_TRACE(std::string(c.label) + ", " + edit.label);
+            EditedHome edited(c.journal);
+            Database& database = edited.browser->Model().GetDatabase();
+            const std::uint64_t waits = database.GetMainLockWaits();
+            Corvane::Test::RawConnection other(edited.home.DatabasePath());
+            bool otherTookIt = false;
+            bool answer = false;
+            EXPECT_TRUE(edited.browser->RunLibraryEdit("", [&] {
+                otherTookIt = TakesTheLock(other);
+                answer = edit.act(edited);
+            }));
+            if (otherTookIt)
+                other.Exec("ROLLBACK");
+            EXPECT_FALSE(otherTookIt) << "the edit held the lock from its start";
+            EXPECT_TRUE(answer);
+            EXPECT_FALSE(edited.browser->HasKeptLibraryEdits());
+            EXPECT_EQ(edit.present(edited, other), (Sides{true, true}));
+            EXPECT_TRUE(edited.Told().empty());
+            EXPECT_EQ(database.GetMainLockWaits(), waits);
+        }
+    }
+}
+
+TEST(LibraryHostileHome, ALikeUnderALockIsWrittenToItsFileAtOnceAndToItsRowOnceLetGo)
+{
+    // In the rollback journal the lock keeps the preset's row from being
+    // read as well: the listed entry names its file.
+    juce::MessageManager::getInstance();
+    for (const JournalCase& c : kJournals)
+    {
+        SCOPED_TRACE(c.label);
+        EditedHome edited(c.journal);
+        PresetBrowserModel& model = edited.browser->Model();
+        edited.browser->RefreshPresetList(true, false);
+        const std::string u1 = model.GetPresetKeyFromPath(edited.User() + "Bank/U1");
+        ASSERT_FALSE(u1.empty());
+        const std::uint64_t waits = model.GetDatabase().GetMainLockWaits();
+        const std::string liked = "SELECT favorite FROM Preset_Id WHERE name = 'U1'";
+
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(edited.home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+        EXPECT_TRUE(edited.browser->SetFavorite(u1, true, false, -1, true));
+        PresetData record;
+        ASSERT_TRUE(PresetData::ReadPresetFile(edited.User() + "Bank/U1", record, 0));
+        EXPECT_TRUE(record.id.liked) << "the file at once";
+        EXPECT_EQ(holder->Int(liked), 0);
+        EXPECT_EQ(edited.Told(), std::vector<std::string>{"The preset library is busy (another program holds it): U1 "
+                                                          "will be saved when it is free."});
+
+        holder.reset();
+        edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(Corvane::Test::RawConnection(edited.home.DatabasePath()).Int(liked), 1) << "the row once let go";
+        EXPECT_EQ(model.GetDatabase().GetMainLockWaits(), waits);
+    }
+}
+
+TEST(LibraryHostileHome, BankAndPlaylistEditsKeptUnderALockLandInTheirOrderAndAreToldOnce)
+{
+    // A new bank, a playlist made, the bank's copy added to it, another
+    // playlist deleted: each needs the one before it landed.
+    juce::MessageManager::getInstance();
+    for (const JournalCase& c : kJournals)
+    {
+        SCOPED_TRACE(c.label);
+        EditedHome edited(c.journal);
+        const std::string fresh = edited.User() + "Fresh/U1";
+        auto holder = std::make_unique<Corvane::Test::RawConnection>(edited.home.DatabasePath());
+        holder->Exec("BEGIN EXCLUSIVE");
+        EXPECT_TRUE(edited.browser->ConfirmNewBank("Fresh", {edited.User() + "Bank/U1"}, nullptr));
+        std::string name = "Live";
+        std::string error;
+        EXPECT_TRUE(edited.playlists->CreatePlaylist(name, error, false, {}));
+        edited.playlists->AddPresetFilesToPlaylist({fresh}, "Live");
+        EXPECT_TRUE(edited.playlists->DeletePlaylist("Playlist 1"));
+        edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+        EXPECT_EQ(edited.Told(), std::vector<std::string>{"The preset library is busy (another program holds it): "
+                                                          "the bank Fresh will be saved when it is free."});
+        EXPECT_TRUE(fs::exists(edited.home.PlaylistPath()));
+
+        holder.reset();
+        edited.browser->timerCallback(PresetBrowserController::kPollTimer);
+        ASSERT_TRUE(Corvane::Test::RunPostedMessages());
+        EXPECT_FALSE(edited.browser->HasKeptLibraryEdits());
+        Corvane::Test::RawConnection after(edited.home.DatabasePath());
+        EXPECT_EQ(after.Column("SELECT pi.name FROM Playlist_Presets pp JOIN Preset_Id pi ON pi.key_id = "
+                               "pp.preset_key JOIN Playlists_V2 pl ON pl.key_id = pp.playlist_key WHERE pl.name = "
+                               "'Live'"),
+                  std::vector<std::string>{"U1"})
+            << "made before the preset was added to it";
+        EXPECT_EQ(after.Int("SELECT count(*) FROM Preset_Id WHERE file_path = '" + fresh + "'"), 1);
+        EXPECT_EQ(after.Column("SELECT name FROM Playlists_V2"), std::vector<std::string>{"Live"});
+        EXPECT_FALSE(fs::exists(edited.home.PlaylistPath()));
+        ASSERT_EQ(edited.playlists->playlists.size(), 1u) << "the playlists are shown as they landed";
+        EXPECT_EQ(edited.playlists->playlists[0].name, "Live");
+        EXPECT_TRUE(edited.Told().empty()) << "told once for the spell";
     }
 }
 
