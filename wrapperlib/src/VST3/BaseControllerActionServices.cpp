@@ -79,7 +79,10 @@ void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& 
     if (param == nullptr || &param->GetMapping() == &mapping)
         return;
     param->SetMapping(mapping);
-    if (IsHostListed(id))
+    // The value stays as it is: a host shows it through the new mapping when
+    // it asks. A load or restore announces its parameters again, and a
+    // read-back then would take back the edits a host has on their way.
+    if (IsHostListed(id) && !mState.IsLoading() && !mPresetIsLoading)
         RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
 }
 

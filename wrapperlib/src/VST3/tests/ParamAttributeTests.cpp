@@ -93,6 +93,15 @@ TEST_F(ParamAttributeTest, AMappingReachesHostVisibleParametersOnly)
     EXPECT_EQ(param->GetMapping().GetMin(), 20.0f);
     EXPECT_EQ(param->GetMapping().GetMax(), 400.0f);
     EXPECT_EQ(mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
+
+    // A load announces its parameters again, re-setting their mappings: a
+    // read-back then would have a host take back the edits it has on their
+    // way, and the value itself stays.
+    mController.SetLoadingMark(true);
+    mapping.SetRange(30.0f, 300.0f);
+    mController.SetParamMapping(EditIds::kPlain, mapping);
+    EXPECT_EQ(param->GetMapping().GetMax(), 300.0f);
+    EXPECT_EQ(mHost.mRestarts.size(), 1u) << "no read-back during a load";
 }
 
 TEST_F(ParamAttributeTest, RawValuesGiveTheSizeAsTypeAndTheChangedFlag)
