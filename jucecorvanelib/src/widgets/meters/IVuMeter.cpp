@@ -18,7 +18,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace VuMeterNames = WidgetNames::IVuMeter;
+namespace MeterBaseNames = WidgetNames::IVuMeter;
 
 namespace
 {
@@ -49,26 +49,26 @@ void IVuMeter::SetVuMeterAttributes(XmlNode& node, DeclarativeUI::UIBuilder& bui
     auto number = [&](std::string_view name, double fallback) {
         return XMLUtils::GetComputedAttributeOr(name, &node, style, fallback, constants, kMaxNumber);
     };
-    mVertical = !XMLUtils::GetBoolAttributeOr(VuMeterNames::kHorizontal, &node, style, false, constants);
-    mReleaseTicks = Ticks(number(VuMeterNames::kReleaseTime, 400.0));
-    mPeakReleaseTicks = Ticks(number(VuMeterNames::kPeakReleaseTime, mReleaseTicks * kTickMs));
-    mPeakHoldTicks = Ticks(number(VuMeterNames::kPeakHoldTime, 400.0));
-    mPeakCursorSize = XMLUtils::TruncateToInt(number(VuMeterNames::kPeakCursorSize, 0.0));
-    mInfinitePeak = XMLUtils::GetBoolAttributeOr(VuMeterNames::kInfinitePeak, &node, style, false, constants);
+    mVertical = !XMLUtils::GetBoolAttributeOr(MeterBaseNames::kHorizontal, &node, style, false, constants);
+    mReleaseTicks = Ticks(number(MeterBaseNames::kReleaseTime, 400.0));
+    mPeakReleaseTicks = Ticks(number(MeterBaseNames::kPeakReleaseTime, mReleaseTicks * kTickMs));
+    mPeakHoldTicks = Ticks(number(MeterBaseNames::kPeakHoldTime, 400.0));
+    mPeakCursorSize = XMLUtils::TruncateToInt(number(MeterBaseNames::kPeakCursorSize, 0.0));
+    mInfinitePeak = XMLUtils::GetBoolAttributeOr(MeterBaseNames::kInfinitePeak, &node, style, false, constants);
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("peak-color", &node, style))
     {
         mPeakColour = ZColour::GetColourFromAttribute(colour, context);
         mPeakColourSet = true;
     }
-    mInvert = XMLUtils::GetBoolAttributeOr(VuMeterNames::kInvert, &node, style, false, constants);
+    mInvert = XMLUtils::GetBoolAttributeOr(MeterBaseNames::kInvert, &node, style, false, constants);
     const std::string mapping = context.ExpandConstants(
-        XMLUtils::GetAttributeOr(VuMeterNames::kVuMapping, &node, style, VuMeterNames::kMappingPpm));
-    if (mapping == VuMeterNames::kMappingPpm)
+        XMLUtils::GetAttributeOr(MeterBaseNames::kVuMapping, &node, style, MeterBaseNames::kMappingPpm));
+    if (mapping == MeterBaseNames::kMappingPpm)
         mMapping = kPpm;
-    else if (mapping == VuMeterNames::kMappingParam)
+    else if (mapping == MeterBaseNames::kMappingParam)
         mMapping = kParam;
     else
-        CORVANE_THROW(std::string(VuMeterNames::kVuMapping) + "argument for component " + getName().toStdString() +
+        CORVANE_THROW(std::string(MeterBaseNames::kVuMapping) + "argument for component " + getName().toStdString() +
                       "is not a valid vu-meter mapping.");
     mShowPeak = mPeakHoldTicks > 0 && mPeakCursorSize > 0;
 }
