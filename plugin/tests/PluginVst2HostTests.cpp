@@ -20,6 +20,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -542,7 +544,8 @@ constexpr const char* kExitWithEditor = "TRELLION_VST2_EXIT_WITH_EDITOR";
 /** Whether a child process of this program, running the cases the filter
     names with the variables ("NAME=value") set, ended with exit code 0
     within two minutes (it is killed otherwise). */
-::testing::AssertionResult ChildEndsWell(const std::string& filter, const std::vector<std::string>& variables)
+::testing::AssertionResult ChildEndsWell(const std::string& filter, const std::vector<std::string>& variables,
+                                         pid_t* spawned = nullptr)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filterArgument = "--gtest_filter=" + filter;
@@ -562,6 +565,8 @@ constexpr const char* kExitWithEditor = "TRELLION_VST2_EXIT_WITH_EDITOR";
     pid_t child = 0;
     if (const int error = ::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()); error != 0)
         return ::testing::AssertionFailure() << "the process could not start: " << std::strerror(error);
+    if (spawned != nullptr)
+        *spawned = child;
     int status = 0;
     if (!Corvane::Test::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::minutes(2)))
     {
@@ -743,6 +748,23 @@ TEST(RawVst2HostExitRound, TheProcessEndsWithTheEffectOpenAndTheAudioThreadRunni
 
 namespace
 {
+/** The shared memory segments a process made that nothing removes once
+    the X server lets go of them: left for good. */
+int SegmentsLeftBy(pid_t process)
+{
+    shm_info info{};
+    const int highest = ::shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds*>(&info));
+    int left = 0;
+    for (int index = 0; index <= highest; ++index)
+    {
+        shmid_ds segment{};
+        if (::shmctl(index, SHM_STAT, &segment) >= 0 && segment.shm_cpid == process &&
+            (segment.shm_perm.mode & SHM_DEST) == 0)
+            ++left;
+    }
+    return left;
+}
+
 /** Two rounds of each way of ending the process. */
 void ExpectEveryExitEndsWell(bool withEditor)
 {
@@ -756,7 +778,10 @@ void ExpectEveryExitEndsWell(bool withEditor)
                                                   std::string(kExitWay) + "=" + way};
             if (withEditor)
                 variables.push_back(std::string(kExitWithEditor) + "=1");
-            EXPECT_TRUE(ChildEndsWell("RawVst2HostExitRound.*", variables));
+            pid_t child = 0;
+            EXPECT_TRUE(ChildEndsWell("RawVst2HostExitRound.*", variables, &child));
+            // The editor's images shared their pixels with the X server.
+            EXPECT_EQ(SegmentsLeftBy(child), 0);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationTasks.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/graphics/ImageSegmentsAtExit.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "platform/vst3/IPluginCompatibility.h"
@@ -163,6 +164,10 @@ __attribute__((destructor)) void CloseVst2EffectsLeftAtUnload()
 {
     if (!gStaticsGoing)
         OpenVst2Effects::CloseAll();
+    else
+        // The editors left open keep their images' shared segments: they
+        // go with the process and the X server's hold.
+        JuceCorvaneLib::ImageSegmentsAtExit::MarkForRemoval();
 }
 } // namespace
 
