@@ -269,6 +269,9 @@ protected:
     /** Removes the presets' entries from every song of the file and deletes
         their copies. */
     static void RemoveEntriesFromFile(PlaylistFile& file, const std::vector<PlaylistPresetInfo>& presets);
+    /** Removes the presets' entries from the playlist, kept under another
+        program's lock until it lets go. */
+    void RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets);
     /** Runs an operation; an exception (a file-system failure) is logged
         and gives the failure value. */
     template <typename Result, typename Work>

@@ -175,8 +175,14 @@ void IPlaylistController::RemoveEntries(const std::set<std::int32_t>& rows)
                         copiedEntries.end());
     if (currentPlaylist.empty())
         return;
-    RunEdit("the playlist " + currentPlaylist, [this, presets, playlist = currentPlaylist](bool late) {
-        Guarded("RemoveEntries", false, [&] {
+    RemovePresetsFromPlaylist(currentPlaylist, presets);
+}
+
+void IPlaylistController::RemovePresetsFromPlaylist(const std::string& playlist,
+                                                    const std::vector<PlaylistPresetInfo>& presets)
+{
+    RunEdit("the playlist " + playlist, [this, presets, playlist](bool late) {
+        Guarded("RemovePresetsFromPlaylist", false, [&] {
             const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
             if (file == nullptr)
                 return false;

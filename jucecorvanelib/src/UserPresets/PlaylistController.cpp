@@ -186,17 +186,7 @@ void PlaylistController::AddPresetFilesAtPositions(const std::vector<std::pair<s
 void PlaylistController::RemovePresetEntries(const std::string& playlist,
                                              const std::vector<PlaylistPresetInfo>& presets)
 {
-    RunEdit("the playlist " + playlist, [this, playlist, presets](bool late) {
-        Guarded("RemovePresetEntries", false, [&] {
-            const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(playlist);
-            if (file == nullptr)
-                return false;
-            RemoveEntriesFromFile(*file, presets);
-            return SyncAndSave(*file);
-        });
-        if (late)
-            OnPlaylistSaved(playlist);
-    });
+    RemovePresetsFromPlaylist(playlist, presets);
 }
 
 } // namespace Corvane::JuceCorvaneLib
