@@ -28,7 +28,6 @@
 #include "wrapperlib/src/VST3/HardwareSteps.h"
 #include "wrapperlib/src/VST3/HardwareCommands.h"
 #include "wrapperlib/src/VST3/HostConversation.h"
-#include "wrapperlib/src/VST3/HostSaveReads.h"
 #include "wrapperlib/src/VST3/HostValueEntry.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/IProcessEntryHost.h"
@@ -1071,10 +1070,6 @@ protected:
     ControllerRestorePeer mRestorePeer{*this};
     /** A host's state on its way in and out. */
     RestoreFlow mRestore{mState, mHost, mRestorePeer};
-    /** The reads of the host's save open now: applications wait for its end. */
-    HostSaveReads mSaveReads;
-    /** Told of every host read (the project's own hosts' probe). */
-    std::atomic<IHostStateReadObserver*> mStateReadObserver{nullptr};
     /** The change comes from the user (the editor, a MIDI controller). */
     static bool IsUsersEdit(std::uint32_t origin);
     HostStateStandIns mHostStateStandIns;

@@ -249,7 +249,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     // The applications a worker hands to the message thread wait for the
     // end of a host's save, so that both of its reads give one state.
     if (auto* presets = dynamic_cast<PresetManager*>(mPresetManager.get()))
-        presets->GetHandOff().SetHold([this] { return mSaveReads.IsOpen(); }, HostSaveReads::kLongestSave);
+        presets->GetHandOff().SetHold([this] { return mHost.SaveReads().IsOpen(); }, HostSaveReads::kLongestSave);
     if (mPresetManager != nullptr)
     {
         mPresetManager->AddListener(this);

@@ -200,7 +200,7 @@ void BaseController::SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallbac
 {
     mNksHostNotifier.SetVst2Host(effect, audioMaster);
     // A VST2 host reads one chunk per save.
-    mSaveReads.SetReadsAreWholeSaves(effect != nullptr);
+    mHost.SaveReads().SetReadsAreWholeSaves(effect != nullptr);
 }
 
 Vst2::VstIntPtr BaseController::HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr)

@@ -139,7 +139,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // The two reads a host makes for one save (component, controller)
         // give the same bytes: no application lands between them.
         if (result == Steinberg::kResultOk)
-            mSaveReads.NoteRead();
+            mHost.SaveReads().NoteRead();
     }
     catch (const std::exception& e)
     {
@@ -150,8 +150,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // Nothing may cross into the host: a host's stream can throw anything.
         LogFailure(__FILE__, __LINE__, "getState: unknown exception");
     }
-    if (IHostStateReadObserver* observer = mStateReadObserver.load())
-        observer->OnHostStateRead();
+    mHost.TellStateRead();
     return result;
 }
 
@@ -174,7 +173,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     {
         // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
-        mSaveReads.End();
+        mHost.SaveReads().End();
         return mRestore.SetState(state);
     }
     catch (const std::exception& e)
@@ -193,7 +192,7 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     try
     {
         const PluginMessageThread::ScopedLock lock;
-        mSaveReads.End();
+        mHost.SaveReads().End();
         return mRestore.SetComponentState(state);
     }
     catch (const std::exception& e)

@@ -241,7 +241,7 @@ void PLUGIN_API ControllerProbes::SetPresetLoadObserver(IPresetLoadObserver* obs
 
 void PLUGIN_API ControllerProbes::SetHostStateReadObserver(IHostStateReadObserver* observer)
 {
-    mController.mStateReadObserver.store(observer);
+    mController.mHost.SetStateReadObserver(observer);
 }
 
 std::int64_t PLUGIN_API ControllerProbes::GetWorkHeldForSaves()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/HostSaveReads.h"
 #include "wrapperlib/src/VST3/HostValueInbox.h"
 #include "wrapperlib/src/VST3/HostValuePass.h"
+#include "wrapperlib/src/VST3/IHostStateProbe.h"
 
 #include <atomic>
 #include <chrono>
@@ -139,6 +141,16 @@ public:
     /** A value the host lists changed while a pass runs. */
     void NotePassChange(std::uint32_t id) { mPass.NoteChange(id); }
 
+    /** The reads of the host's save open now: applications wait for its end. */
+    HostSaveReads& SaveReads() { return mSaveReads; }
+    /** Told of every host read (the project's own hosts' probe); any thread. */
+    void SetStateReadObserver(IHostStateReadObserver* observer) { mStateReadObserver.store(observer); }
+    void TellStateRead()
+    {
+        if (IHostStateReadObserver* observer = mStateReadObserver.load())
+            observer->OnHostStateRead();
+    }
+
 private:
     void RunPass(const std::vector<HostValueInbox::Entry>& entries, const std::vector<std::uint64_t>& orders,
                  bool afterLoad);
@@ -146,6 +158,8 @@ private:
 
     IHostConversationPeer& mPeer;
     HostValueInbox mValues;
+    HostSaveReads mSaveReads;
+    std::atomic<IHostStateReadObserver*> mStateReadObserver{nullptr};
     /** The pass's own ids, and whether it moved listed values besides them. */
     HostValuePass mPass;
     std::atomic<std::uint64_t> mValueSerial{0};
